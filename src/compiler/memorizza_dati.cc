@@ -1,0 +1,57 @@
+#include "compiler/memorizza_dati.h"
+
+#include <cstdio>
+
+#include "compiler/memorizza_dati_interno.h"
+#include "platform/piattaforma.h"
+
+namespace scenario {
+
+void registra(compilazione& c, quale_file f, const lettore_campi& l, std::int32_t codice) {
+  c.stato.codice_errore = codice;
+  c.origine = {f, l.riga()};
+}
+
+void registra(compilazione& c, quale_file f, const lettore_campi& l, std::int32_t codice,
+              std::int32_t posizione) {
+  registra(c, f, l, codice);
+  c.stato.posizione_errore = posizione;
+}
+
+void elimina_descrizione(const compilazione& c, const std::string& percorso) {
+  if (!c.file.elimina) return;
+  try {
+    elimina_file(percorso);
+  } catch (const guasto_non_gestito& g) {
+    throw guasto_compilazione(g.what());
+  }
+}
+
+bool entro_percorso(const percorso& p, std::int64_t posizione, std::int64_t margine) {
+  return posizione + margine <= 50 * static_cast<std::int64_t>(p.ultima());
+}
+
+void memorizza_dati(compilazione& c) {
+  try {
+    std::int32_t voce_cartello = voce::primo_cartello;
+    if (meta_linea(c, voce_cartello) == esito_linea::ritorna) return;
+    meta_treno(c, voce_cartello);
+  } catch (const guasto_compilazione& g) {
+    // The failure handler: nothing is open (each file is read whole), so it
+    // deletes what is left of the description files and records 25.
+    c.motivo_guasto = g.what();
+    if (c.file.elimina) {
+      for (const std::string* f : {&c.file.file_linea, &c.file.file_treno}) {
+        if (!esiste_file(*f)) continue;
+        try {
+          elimina_file(*f);
+        } catch (const guasto_non_gestito& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+        }
+      }
+    }
+    c.stato.codice_errore = 25;
+  }
+}
+
+}  // namespace scenario

@@ -1,0 +1,44 @@
+// The scenario compiler: memorizza_dati reads the line description file and
+// then the train description file and builds the model from them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "compiler/modello.h"
+#include "run/stato.h"
+
+namespace scenario {
+
+// Where the two description files are, and whether the compile deletes them
+// when it has done with them (the package does; an author's compile does not).
+struct descrizioni {
+  std::string file_linea;
+  std::string file_treno;
+  bool elimina = true;
+};
+
+// Which file and line set the build status last, for the authors' messages.
+enum class quale_file : std::uint8_t { nessuno, linea, treno };
+struct origine_stato {
+  quale_file file = quale_file::nessuno;
+  std::int32_t riga = 0;
+};
+
+// Everything one compile works on.
+struct compilazione {
+  modello& m;
+  stato_build& stato;
+  const descrizioni& file;
+  std::int32_t j;  // non-zero: build the plan grid
+  const std::string& nome_linea;
+  const std::string& numero_treno;
+  origine_stato origine{};
+  std::string motivo_guasto;  // what the run-time failure was, when status 25
+};
+
+// The whole compile. Always returns normally: the outcome is in the build
+// status. Any run-time failure inside becomes status 25.
+void memorizza_dati(compilazione& c);
+
+}  // namespace scenario

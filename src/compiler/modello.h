@@ -1,0 +1,147 @@
+// The compiled scenario: the track (percorso, one cella per 50 m), the
+// scenario table (87 voce_scenario entries) and the plan grid (griglia_linea).
+//
+// Every table is reached through an access that checks the index: an index
+// outside the table throws guasto_compilazione, never touches memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "run/guasti.h"
+
+namespace scenario {
+
+struct cella {
+  std::uint8_t tipo = 0;
+  std::int16_t valore_a = 0;
+  std::int16_t valore_b = 0;
+  std::int16_t valore_c = 0;
+  std::int16_t valore_d = 0;
+  std::uint8_t tempo_segnale = 0;
+  std::uint8_t segno_avvicinamento = 0;
+  std::uint8_t montagna = 0;
+  std::uint8_t limite_velocita = 0;
+  std::uint8_t pendenza = 0;
+  std::uint8_t aderenza = 0;
+};
+
+// Kind codes of cella::tipo.
+namespace tipo_cella {
+inline constexpr std::uint8_t vuota = 0;
+inline constexpr std::uint8_t segnale = 1;
+inline constexpr std::uint8_t fine_rallentamento = 2;
+inline constexpr std::uint8_t inizio_rallentamento = 3;
+inline constexpr std::uint8_t avviso_rallentamento = 4;
+inline constexpr std::uint8_t approccio_rallentamento = 5;
+inline constexpr std::uint8_t indicatori_v_max = 6;
+inline constexpr std::uint8_t fermata = 10;
+inline constexpr std::uint8_t segno_montagna = 11;
+inline constexpr std::uint8_t abbattimento = 12;
+inline constexpr std::uint8_t abbattimento_senza_valore = 13;
+inline constexpr std::uint8_t cartello = 14;
+}  // namespace tipo_cella
+
+// A cell is free when nothing stands on it but a mountain mark.
+inline bool libera(const cella& c) {
+  return c.tipo == tipo_cella::vuota || c.tipo == tipo_cella::segno_montagna;
+}
+
+// The track: cells 0 to U. It does not exist until the route length creates it.
+class percorso {
+ public:
+  // Creates the track anew, cells 0 to ultima, every member 0.
+  void crea(std::int64_t ultima);
+  bool esiste() const { return esiste_; }
+  // U, the number of the last cell.
+  std::int32_t ultima() const;
+  cella& operator()(std::int64_t n);
+  const cella& operator()(std::int64_t n) const;
+  const std::vector<cella>& celle() const { return celle_; }
+
+ private:
+  bool esiste_ = false;
+  std::vector<cella> celle_;
+};
+
+struct voce_scenario {
+  std::uint8_t tipo = 0;
+  std::int32_t valore_1 = 0;
+  std::int32_t valore_2 = 0;
+  std::int32_t valore_3 = 0;
+  std::uint8_t segno_1 = 0;
+  std::string testo;  // Windows-1252 bytes
+  std::int16_t numero_1 = 0;
+  std::int16_t numero_2 = 0;
+  std::int16_t numero_3 = 0;
+  std::int16_t numero_4 = 0;
+  std::int16_t numero_5 = 0;
+  std::uint8_t segno_2 = 0;
+  std::uint8_t segno_3 = 0;
+  std::uint8_t segno_4 = 0;
+  std::uint8_t segno_5 = 0;
+  std::int32_t valore_4 = 0;
+};
+
+// The scenario table, entries 0 to 86.
+class scenario_tabella {
+ public:
+  static constexpr std::int32_t voci = 87;
+  voce_scenario& operator()(std::int64_t n);
+  const voce_scenario& operator()(std::int64_t n) const;
+  // Every number member 0, every text empty.
+  void svuota();
+
+ private:
+  std::array<voce_scenario, voci> voci_{};
+};
+
+// Entries with a fixed meaning.
+namespace voce {
+inline constexpr std::int32_t prima_stazione = 1;
+inline constexpr std::int32_t primo_cartello = 80;
+inline constexpr std::int32_t progressiva_tre = 81;
+inline constexpr std::int32_t progressiva_due = 82;
+inline constexpr std::int32_t progressiva_uno = 83;
+inline constexpr std::int32_t treno = 84;
+inline constexpr std::int32_t linea = 85;
+inline constexpr std::int32_t generale_treno = 86;
+}  // namespace voce
+
+// The plan grid: points 0 to L + 7000, two tagged values each (ascissa,
+// ordinata). A value is empty, a 16-bit whole number or a double.
+class griglia_linea {
+ public:
+  enum class genere : std::uint8_t { vuoto = 0, intero = 2, reale = 5 };
+  static constexpr int ascissa = 0;
+  static constexpr int ordinata = 1;
+
+  // Creates the grid anew with points 0 to ultimo, every value empty.
+  void crea(std::int64_t ultimo);
+  bool esiste() const { return esiste_; }
+  void distruggi();
+  // The number of the last point.
+  std::int64_t ultimo() const { return static_cast<std::int64_t>(tipi_.size() / 2) - 1; }
+
+  void imposta_intero(std::int64_t punto, int coordinata, std::int16_t v);
+  void imposta_reale(std::int64_t punto, int coordinata, double v);
+  genere tipo(std::int64_t punto, int coordinata) const;
+  // The value as a real; an empty value reads as 0.
+  double valore(std::int64_t punto, int coordinata) const;
+
+ private:
+  std::size_t indice(std::int64_t punto, int coordinata) const;
+  bool esiste_ = false;
+  std::vector<std::uint8_t> tipi_;   // per coordinate, points in order
+  std::vector<double> valori_;
+};
+
+struct modello {
+  ::scenario::percorso percorso;
+  scenario_tabella scenario;
+  ::scenario::griglia_linea griglia_linea;
+};
+
+}  // namespace scenario

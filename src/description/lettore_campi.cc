@@ -1,0 +1,93 @@
+#include "description/lettore_campi.h"
+
+#include "run/guasti.h"
+
+namespace scenario {
+
+void lettore_campi::inizia_campo() {
+  if (fine()) throw guasto_compilazione("lettura oltre la fine del file");
+  while (pos_ < dati_.size() && dati_[pos_] == ' ') ++pos_;
+  riga_campo_ = riga_;
+}
+
+void lettore_campi::consuma_fine_riga() {
+  if (dati_[pos_] == '\r' && pos_ + 1 < dati_.size() && dati_[pos_ + 1] == '\n') ++pos_;
+  ++pos_;
+  ++riga_;
+}
+
+std::string lettore_campi::testo() {
+  inizia_campo();
+  std::string campo;
+  if (pos_ < dati_.size() && dati_[pos_] == '"') {
+    ++pos_;
+    std::size_t chiusa = dati_.find('"', pos_);
+    std::size_t stop = chiusa == std::string_view::npos ? dati_.size() : chiusa;
+    for (std::size_t i = pos_; i < stop; ++i)
+      if (dati_[i] == '\n' || (dati_[i] == '\r' && !(i + 1 < stop && dati_[i + 1] == '\n'))) ++riga_;
+    campo.assign(dati_.substr(pos_, stop - pos_));
+    pos_ = chiusa == std::string_view::npos ? dati_.size() : chiusa + 1;
+    while (pos_ < dati_.size() && dati_[pos_] != ',' && !fine_riga(pos_)) ++pos_;
+  } else {
+    std::size_t inizio = pos_;
+    while (pos_ < dati_.size() && dati_[pos_] != ',' && !fine_riga(pos_)) ++pos_;
+    std::size_t fine_campo = pos_;
+    while (fine_campo > inizio && dati_[fine_campo - 1] == ' ') --fine_campo;
+    campo.assign(dati_.substr(inizio, fine_campo - inizio));
+  }
+  if (pos_ < dati_.size()) {
+    if (dati_[pos_] == ',')
+      ++pos_;
+    else
+      consuma_fine_riga();
+  }
+  return campo;
+}
+
+std::int64_t lettore_campi::numero(std::int64_t minimo, std::int64_t massimo) {
+  inizia_campo();
+  std::size_t inizio = pos_;
+  while (pos_ < dati_.size() && dati_[pos_] != ' ' && dati_[pos_] != ',' && !fine_riga(pos_)) ++pos_;
+  std::string_view campo = dati_.substr(inizio, pos_ - inizio);
+  while (pos_ < dati_.size() && dati_[pos_] == ' ') ++pos_;
+  if (pos_ < dati_.size()) {
+    if (dati_[pos_] == ',')
+      ++pos_;
+    else if (fine_riga(pos_))
+      consuma_fine_riga();
+  }
+
+  // A leading sign and digits make the number; a field without digits is 0.
+  std::size_t i = 0;
+  bool negativo = false;
+  if (i < campo.size() && (campo[i] == '-' || campo[i] == '+')) negativo = campo[i++] == '-';
+  std::int64_t valore = 0;
+  for (; i < campo.size() && campo[i] >= '0' && campo[i] <= '9'; ++i) {
+    valore = valore * 10 + (campo[i] - '0');
+    if (valore > massimo + 1) throw guasto_compilazione("numero troppo grande per il campo");
+  }
+  if (negativo) valore = -valore;
+  if (valore < minimo || valore > massimo) throw guasto_compilazione("numero fuori dalla larghezza del campo");
+  return valore;
+}
+
+std::int32_t lettore_campi::numero32() { return static_cast<std::int32_t>(numero(INT32_MIN, INT32_MAX)); }
+std::int16_t lettore_campi::numero16() { return static_cast<std::int16_t>(numero(INT16_MIN, INT16_MAX)); }
+std::uint8_t lettore_campi::numero8() { return static_cast<std::uint8_t>(numero(0, 255)); }
+
+bool contiene(std::string_view testo, std::string_view parola) {
+  return testo.find(parola) != std::string_view::npos;
+}
+
+bool contiene_ic(std::string_view testo, std::string_view parola) {
+  auto basso = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+  if (parola.size() > testo.size()) return false;
+  for (std::size_t i = 0; i + parola.size() <= testo.size(); ++i) {
+    std::size_t k = 0;
+    while (k < parola.size() && basso(testo[i + k]) == basso(parola[k])) ++k;
+    if (k == parola.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace scenario

@@ -1,0 +1,138 @@
+#include "output/passata.h"
+
+#include "run/guasti.h"
+#include "run/numeri.h"
+
+namespace scenario {
+
+namespace {
+
+constexpr std::int16_t valore_punto = 180;
+
+class passata {
+ public:
+  passata(percorso& p, stato_build& stato) : p_(p), stato_(stato), ultima_(p.ultima()) {}
+
+  void esegui() {
+    const std::int64_t limite = static_cast<std::int64_t>(ultima_) - 2;
+    for (std::int64_t i = 1; i <= limite; ++i) {
+      const std::uint8_t tipo = p_(i).tipo;
+      if (tipo == tipo_cella::avviso_rallentamento)
+        avviso(i);
+      else if (tipo == tipo_cella::inizio_rallentamento)
+        inizio(i);
+    }
+  }
+
+ private:
+  bool esiste(std::int64_t n) const { return n >= 0 && n <= ultima_; }
+  bool libera_n(std::int64_t n) const { return esiste(n) && libera(p_(n)); }
+  bool punto_n(std::int64_t n) const { return esiste(n) && p_(n).tipo == tipo_cella::abbattimento; }
+  void segna(std::int64_t n) {
+    p_(n).tipo = tipo_cella::abbattimento;
+    p_(n).valore_a = valore_punto;
+  }
+  void limita(std::int64_t n) { p_(n).valore_a = minimo<std::int16_t>(valore_punto, p_(n).valore_a); }
+  void registra(std::int32_t codice, std::int64_t cella) {
+    stato_.codice_errore = codice;
+    stato_.posizione_errore = basso32(cella * 50);
+  }
+
+  // Every signal within 20 cells before an advance cell gets a point just
+  // before it: a free cell first, else an existing point capped at 180.
+  void avviso(std::int64_t i) {
+    for (std::int64_t k = 1; k <= 20; ++k) {
+      if (i - k < 3) break;
+      if (p_(i - k).tipo != tipo_cella::segnale) continue;
+      const std::int64_t s = i - k;
+      if (libera_n(s - 1))
+        segna(s - 1);
+      else if (libera_n(s - 2))
+        segna(s - 2);
+      else if (punto_n(s - 1))
+        limita(s - 1);
+      else if (punto_n(s - 2))
+        limita(s - 2);
+      else
+        registra(11, s);
+    }
+  }
+
+  // A point in the first free cell of i - da, i - da - 1, i - da - 2.
+  void finestra(std::int64_t i, std::int64_t da) {
+    if (i <= da + 2) return;
+    for (std::int64_t n = i - da; n >= i - da - 2; --n) {
+      if (libera_n(n)) {
+        segna(n);
+        return;
+      }
+    }
+    registra(12, i);
+  }
+
+  void inizio(std::int64_t i) {
+    finestra(i, 5);
+    finestra(i, 11);
+    finestra(i, 18);
+    if (p_(i).valore_a >= 110) return;
+
+    // Inside the slowdown: a point every 8 cells from the last one placed,
+    // until the end cell. The walk never passes the last cell.
+    std::int64_t c = 0;
+    std::int64_t k = i;
+    for (;;) {
+      if (k >= ultima_) {
+        registra(13, k);
+        return;
+      }
+      ++k;
+      ++c;
+      if (c == 8) {
+        if (libera_n(k)) {
+          segna(k);
+          c = 0;
+        } else if (libera_n(k - 1)) {
+          segna(k - 1);
+          c = 1;
+        } else if (libera_n(k + 1)) {
+          segna(k + 1);
+          c = -1;
+        } else {
+          registra(13, k);
+        }
+      }
+      if (p_(k).tipo == tipo_cella::fine_rallentamento) break;
+    }
+
+    // Before the first signal within 12 cells of the end.
+    std::int64_t t = 0;
+    const std::int64_t fino = std::min<std::int64_t>(k + 12, ultima_);
+    for (std::int64_t m = k; m <= fino; ++m) {
+      if (p_(m).tipo == tipo_cella::segnale) {
+        t = m - 1;
+        break;
+      }
+    }
+    if (t > 0) {
+      if (libera_n(t))
+        segna(t);
+      else if (libera_n(t - 1))
+        segna(t - 1);
+      else
+        registra(13, k);
+    }
+  }
+
+  percorso& p_;
+  stato_build& stato_;
+  std::int32_t ultima_;
+};
+
+}  // namespace
+
+void passata_percorso(percorso& p, stato_build& stato) {
+  if (!p.esiste()) throw guasto_non_gestito(guasto_percorso_assente, "nessun percorso: la compilazione si e' fermata prima della lunghezza del percorso");
+  passata(p, stato).esegui();
+}
+
+}  // namespace scenario

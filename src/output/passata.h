@@ -1,0 +1,14 @@
+// The track post-pass: "abbattimento" points (tipo 12, value 180) added
+// around every slowdown, with statuses 11 to 13 where no cell is free.
+#pragma once
+
+#include "compiler/modello.h"
+#include "run/stato.h"
+
+namespace scenario {
+
+// Walks cells 1 to U - 2 once. A track that does not exist (the compile
+// stopped before the route length) is an unhandled failure.
+void passata_percorso(percorso& p, stato_build& stato);
+
+}  // namespace scenario

@@ -1,0 +1,102 @@
+#include "output/scrittore.h"
+
+#include <bit>
+#include <cstring>
+
+#include "platform/piattaforma.h"
+#include "run/guasti.h"
+#include "run/nomi_file.h"
+
+namespace scenario {
+
+void put_u8(std::string& b, std::uint8_t v) { b.push_back(static_cast<char>(v)); }
+
+void put_i16(std::string& b, std::int16_t v) {
+  const auto u = static_cast<std::uint16_t>(v);
+  b.push_back(static_cast<char>(u & 0xFF));
+  b.push_back(static_cast<char>(u >> 8));
+}
+
+void put_i32(std::string& b, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+}
+
+void put_f64(std::string& b, double v) {
+  const auto u = std::bit_cast<std::uint64_t>(v);
+  for (int i = 0; i < 8; ++i) b.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+}
+
+std::string byte_percorso(const percorso& p) {
+  std::string b;
+  b.reserve(p.celle().size() * 15);
+  for (const cella& c : p.celle()) {
+    put_u8(b, c.tipo);
+    put_i16(b, c.valore_a);
+    put_i16(b, c.valore_b);
+    put_i16(b, c.valore_c);
+    put_i16(b, c.valore_d);
+    put_u8(b, c.tempo_segnale);
+    put_u8(b, c.segno_avvicinamento);
+    put_u8(b, c.montagna);
+    put_u8(b, c.limite_velocita);
+    put_u8(b, c.pendenza);
+    put_u8(b, c.aderenza);
+  }
+  return b;
+}
+
+std::string byte_scenario(const scenario_tabella& s) {
+  std::string b;
+  for (std::int32_t n = 0; n < scenario_tabella::voci; ++n) {
+    const voce_scenario& v = s(n);
+    // The text's length is counted in 16 bits; a longer text has no layout.
+    if (v.testo.size() > 32767)
+      throw guasto_non_gestito(guasto_accesso, "testo della voce " + std::to_string(n) + " troppo lungo");
+    put_u8(b, v.tipo);
+    put_i32(b, v.valore_1);
+    put_i32(b, v.valore_2);
+    put_i32(b, v.valore_3);
+    put_u8(b, v.segno_1);
+    put_i16(b, static_cast<std::int16_t>(v.testo.size()));
+    b += v.testo;
+    put_i16(b, v.numero_1);
+    put_i16(b, v.numero_2);
+    put_i16(b, v.numero_3);
+    put_i16(b, v.numero_4);
+    put_i16(b, v.numero_5);
+    put_u8(b, v.segno_2);
+    put_u8(b, v.segno_3);
+    put_u8(b, v.segno_4);
+    put_u8(b, v.segno_5);
+    put_i32(b, v.valore_4);
+  }
+  return b;
+}
+
+std::string byte_griglia(const griglia_linea& g) {
+  std::string b;
+  if (!g.esiste()) return b;
+  const std::int64_t ultimo = g.ultimo();
+  b.reserve(static_cast<std::size_t>(ultimo + 1) * 20);
+  for (int coordinata : {griglia_linea::ascissa, griglia_linea::ordinata}) {
+    for (std::int64_t n = 0; n <= ultimo; ++n) {
+      const griglia_linea::genere t = g.tipo(n, coordinata);
+      put_i16(b, static_cast<std::int16_t>(t));
+      if (t == griglia_linea::genere::intero)
+        put_i16(b, static_cast<std::int16_t>(g.valore(n, coordinata)));
+      else if (t == griglia_linea::genere::reale)
+        put_f64(b, g.valore(n, coordinata));
+    }
+  }
+  return b;
+}
+
+void scrivi_compilati(const modello& m, std::int32_t j, const std::string& cartella, const std::string& nome_linea,
+                      const std::string& numero_treno) {
+  if (j != 0) sostituisci_file(unisci_percorso(cartella, nome_file_griglia(nome_linea)), byte_griglia(m.griglia_linea));
+  sostituisci_file(unisci_percorso(cartella, nome_file_scenario(nome_linea, numero_treno)), byte_scenario(m.scenario));
+  sostituisci_file(unisci_percorso(cartella, nome_file_percorso(nome_linea, numero_treno)), byte_percorso(m.percorso));
+}
+
+}  // namespace scenario

@@ -1,0 +1,29 @@
+// The compiled file writer: the plan grid, the scenario table and the track,
+// each assembled in one buffer (little-endian, no filler) and written in one
+// piece through the fresh-file procedure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "compiler/modello.h"
+
+namespace scenario {
+
+// Little-endian put helpers.
+void put_u8(std::string& b, std::uint8_t v);
+void put_i16(std::string& b, std::int16_t v);
+void put_i32(std::string& b, std::int32_t v);
+void put_f64(std::string& b, double v);
+
+// The bytes of each file.
+std::string byte_percorso(const percorso& p);           // 15 bytes per cell
+std::string byte_scenario(const scenario_tabella& s);   // 34 + text bytes per entry
+std::string byte_griglia(const griglia_linea& g);       // every ascissa, then every ordinata
+
+// Writes the grid file (when j is non-zero), the scenario file and the track
+// file into the folder, in this order.
+void scrivi_compilati(const modello& m, std::int32_t j, const std::string& cartella, const std::string& nome_linea,
+                      const std::string& numero_treno);
+
+}  // namespace scenario

@@ -1,0 +1,155 @@
+#include "platform/piattaforma.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "run/guasti.h"
+
+namespace scenario {
+
+namespace {
+
+std::int32_t numero_per_errno(int e) {
+  switch (e) {
+    case ENOENT:
+    case ENOTDIR:
+      return guasto_file_assente;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return guasto_disco_pieno;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return guasto_permesso;
+    default:
+      return guasto_accesso;
+  }
+}
+
+[[noreturn]] void fallisci(int e, const std::string& cosa, const std::string& percorso) {
+  throw guasto_non_gestito(numero_per_errno(e), cosa + " " + percorso + ": " + std::strerror(e));
+}
+
+// Whether the existing file may be replaced: a folder or a read-only file
+// may not. Root passes access() for any file, so the mode bits are asked too.
+void controlla_sostituibile(const std::string& percorso) {
+  struct stat st {};
+  if (::lstat(percorso.c_str(), &st) != 0) {
+    if (errno == ENOENT) return;
+    fallisci(errno, "impossibile esaminare", percorso);
+  }
+  if (S_ISDIR(st.st_mode)) fallisci(EISDIR, "impossibile sostituire", percorso);
+  if (::access(percorso.c_str(), W_OK) != 0) fallisci(errno, "impossibile sostituire", percorso);
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    fallisci(EACCES, "impossibile sostituire il file in sola lettura", percorso);
+}
+
+mode_t modo_nuovi_file() {
+  mode_t m = ::umask(0);
+  ::umask(m);
+  return 0666 & ~m;
+}
+
+}  // namespace
+
+std::string cartella_pacchetto() {
+  std::vector<char> buf(4096);
+  for (;;) {
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n < 0) fallisci(errno, "impossibile trovare la cartella del programma", "/proc/self/exe");
+    if (static_cast<std::size_t>(n) < buf.size()) {
+      std::string exe(buf.data(), static_cast<std::size_t>(n));
+      std::size_t barra = exe.rfind('/');
+      return barra == 0 ? "/" : exe.substr(0, barra);
+    }
+    buf.resize(buf.size() * 2);
+  }
+}
+
+std::string unisci_percorso(const std::string& cartella, const std::string& nome) {
+  if (!cartella.empty() && cartella.back() == '/') return cartella + nome;
+  return cartella + "/" + nome;
+}
+
+bool esiste_file(const std::string& percorso) {
+  struct stat st {};
+  return ::lstat(percorso.c_str(), &st) == 0;
+}
+
+void elimina_file(const std::string& percorso) {
+  if (::unlink(percorso.c_str()) != 0) fallisci(errno, "impossibile eliminare", percorso);
+}
+
+std::optional<std::string> leggi_file(const std::string& percorso) {
+  int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string dati;
+  dati.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    dati.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return dati;
+}
+
+void sostituisci_file(const std::string& percorso, std::string_view contenuto) {
+  controlla_sostituibile(percorso);
+  std::size_t barra = percorso.rfind('/');
+  std::string cartella = barra == std::string::npos ? "." : percorso.substr(0, barra + 1);
+  std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
+  std::string modello = unisci_percorso(cartella, "." + nome + ".XXXXXX");
+  std::vector<char> temporaneo(modello.begin(), modello.end());
+  temporaneo.push_back('\0');
+  int fd = ::mkstemp(temporaneo.data());
+  if (fd < 0) fallisci(errno, "impossibile creare", percorso);
+  std::string nome_temp(temporaneo.data());
+  auto abbandona = [&](int e, const char* cosa) {
+    ::close(fd);
+    ::unlink(nome_temp.c_str());
+    fallisci(e, cosa, percorso);
+  };
+  if (::fchmod(fd, modo_nuovi_file()) != 0) abbandona(errno, "impossibile creare");
+  const char* p = contenuto.data();
+  std::size_t resto = contenuto.size();
+  while (resto > 0) {
+    ssize_t n = ::write(fd, p, resto);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      abbandona(errno, "impossibile scrivere");
+    }
+    p += n;
+    resto -= static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) abbandona(errno, "impossibile scrivere");
+  if (::close(fd) != 0) {
+    int e = errno;
+    ::unlink(nome_temp.c_str());
+    fallisci(e, "impossibile scrivere", percorso);
+  }
+  if (::rename(nome_temp.c_str(), percorso.c_str()) != 0) {
+    int e = errno;
+    ::unlink(nome_temp.c_str());
+    fallisci(e, "impossibile sostituire", percorso);
+  }
+}
+
+}  // namespace scenario
