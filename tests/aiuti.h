@@ -1,0 +1,66 @@
+// Helpers shared by the tests: a temporary folder per test, files in and out,
+// and a compile of two small description texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "compiler/memorizza_dati.h"
+
+namespace scenario::test {
+
+// A fresh folder, removed with everything in it when the object goes.
+class cartella_temporanea {
+ public:
+  cartella_temporanea();
+  ~cartella_temporanea();
+  cartella_temporanea(const cartella_temporanea&) = delete;
+  cartella_temporanea& operator=(const cartella_temporanea&) = delete;
+  const std::string& percorso() const { return percorso_; }
+  std::string file(const std::string& nome) const { return percorso_ + "/" + nome; }
+
+ private:
+  std::string percorso_;
+};
+
+void scrivi(const std::string& percorso, std::string_view dati);
+std::string leggi(const std::string& percorso);
+bool esiste(const std::string& percorso);
+
+// Lines joined with CR LF, each line ended.
+std::string righe_crlf(std::initializer_list<std::string_view> linee);
+
+// A line file of the given track length with a general section and the
+// given track lines.
+std::string linea_minima(std::int32_t lunghezza, std::string_view traccia = "");
+// A train file with the given records under "[generale]".
+std::string treno_minimo(std::string_view record = "");
+
+// The outcome of one compile of two texts.
+struct esito {
+  modello m;
+  stato_build stato;
+  origine_stato origine;
+  bool linea_rimasta = false;
+  bool treno_rimasto = false;
+};
+
+// Writes the texts into a temporary folder and runs memorizza_dati on them
+// (the package's own compile, which deletes its files). A null text leaves
+// that file out.
+esito compila(const char* linea, const char* treno, std::int32_t j = 1, stato_build prima = {});
+esito compila(const std::string& linea, const std::string& treno, std::int32_t j = 1, stato_build prima = {});
+
+// Little-endian reads from a byte buffer.
+std::int16_t i16(const std::string& b, std::size_t off);
+std::int32_t i32(const std::string& b, std::size_t off);
+std::uint8_t u8(const std::string& b, std::size_t off);
+double f64(const std::string& b, std::size_t off);
+
+}  // namespace scenario::test
+
+namespace scenario::test {
+// The built-in description files, compiled.
+esito compila_incorporato(std::int32_t j = 1);
+}  // namespace scenario::test

@@ -1,0 +1,84 @@
+// The field reader: spaces, texts, quoted texts, numbers, widths, the end.
+#include <gtest/gtest.h>
+
+#include "description/lettore_campi.h"
+#include "run/guasti.h"
+
+namespace scenario {
+namespace {
+
+TEST(LettoreCampi, NumbersEndAtSpacesCommasAndLineEnds) {
+  lettore_campi l("ripetizione segnali 4 codici,    0    ,0\r\norologio,    14              5             30 \r\n");
+  EXPECT_EQ(l.testo(), "ripetizione segnali 4 codici");
+  EXPECT_EQ(l.numero32(), 0);
+  EXPECT_EQ(l.numero32(), 0);
+  EXPECT_EQ(l.testo(), "orologio");
+  EXPECT_EQ(l.numero16(), 14);
+  EXPECT_EQ(l.numero16(), 5);
+  EXPECT_EQ(l.numero16(), 30);
+  EXPECT_TRUE(l.fine()) << "the line end after the last field is consumed with it";
+}
+
+TEST(LettoreCampi, EmptyAndNonNumericFieldsGiveZero) {
+  lettore_campi l("indicatori_vmax,  15950,  65,  65,  65,  0,  ,  ,  ,  0\r\nabc, -12,+7\n");
+  EXPECT_EQ(l.testo(), "indicatori_vmax");
+  const std::int32_t attesi[] = {15950, 65, 65, 65, 0, 0, 0, 0, 0};
+  for (std::int32_t v : attesi) EXPECT_EQ(l.numero32(), v);
+  EXPECT_EQ(l.numero32(), 0);
+  EXPECT_EQ(l.numero32(), -12);
+  EXPECT_EQ(l.numero32(), 7);
+  EXPECT_TRUE(l.fine());
+}
+
+TEST(LettoreCampi, TextsKeepInnerSpacesAndQuotesRunToTheClosingQuote) {
+  lettore_campi l("lunghezza percorso,x\r  \"a, b\" dropped ,next\n(P.L.      )(Km 153+284)\r\n");
+  EXPECT_EQ(l.testo(), "lunghezza percorso");
+  EXPECT_EQ(l.testo(), "x");
+  EXPECT_EQ(l.riga(), 1);
+  EXPECT_EQ(l.testo(), "a, b");
+  EXPECT_EQ(l.riga(), 2) << "a lone CR ends a line";
+  EXPECT_EQ(l.testo(), "next");
+  EXPECT_EQ(l.testo(), "(P.L.      )(Km 153+284)");
+  EXPECT_EQ(l.riga(), 3);
+  EXPECT_TRUE(l.fine());
+}
+
+TEST(LettoreCampi, WidthsAndReadingAtTheEndAreFailures) {
+  struct caso {
+    const char* dati;
+    int larghezza;  // 8, 16 or 32
+    bool fallisce;
+  };
+  const caso casi[] = {
+      {"255", 8, false},         {"256", 8, true},         {"-1", 8, true},
+      {"32767", 16, false},      {"-32768", 16, false},    {"32768", 16, true},
+      {"40000", 16, true},       {"2147483647", 32, false}, {"-2147483648", 32, false},
+      {"2147483648", 32, true},  {"99999999999999999999", 32, true}, {"", 32, true},
+  };
+  for (const caso& c : casi) {
+    lettore_campi l(c.dati);
+    auto leggi = [&] {
+      if (c.larghezza == 8) return static_cast<std::int64_t>(l.numero8());
+      if (c.larghezza == 16) return static_cast<std::int64_t>(l.numero16());
+      return static_cast<std::int64_t>(l.numero32());
+    };
+    if (c.fallisce)
+      EXPECT_THROW(leggi(), guasto_compilazione) << c.dati;
+    else
+      EXPECT_NO_THROW(leggi()) << c.dati;
+  }
+  lettore_campi l("a");
+  l.testo();
+  EXPECT_THROW(l.testo(), guasto_compilazione);
+}
+
+TEST(Contiene, ExactAndCaseIgnoring) {
+  EXPECT_TRUE(contiene_ic("PENDENZA", "pendenza"));
+  EXPECT_TRUE(contiene_ic("velocit\xE0", "velocit"));
+  EXPECT_FALSE(contiene("Sfondo uno", "sfondo"));
+  EXPECT_TRUE(contiene("sfondo uno", "sfondo"));
+  EXPECT_FALSE(contiene_ic("", "a"));
+}
+
+}  // namespace
+}  // namespace scenario
