@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compiler/memorizza_dati.h"
 
@@ -63,4 +64,17 @@ double f64(const std::string& b, std::size_t off);
 namespace scenario::test {
 // The built-in description files, compiled.
 esito compila_incorporato(std::int32_t j = 1);
+}  // namespace scenario::test
+
+namespace scenario::test {
+struct risultato_processo {
+  int stato = -1;  // exit status, or -1 when it did not exit normally
+  std::string out, err;
+};
+// Runs the program with its arguments in the folder `cwd`, optionally as
+// another user (uid, gid) and with a file-size limit in bytes.
+risultato_processo esegui(const std::vector<std::string>& argv, const std::string& cwd, int uid = -1,
+                          long limite_file = -1);
+// Copies a file (the executable into a package folder).
+void copia(const std::string& da, const std::string& a);
 }  // namespace scenario::test

@@ -49,7 +49,9 @@ TEST_P(FileTesto, SizeLineEndsNoMarkerAndReplacedWhole) {
   scrivi(dir.file(f.nome), std::string(20000, 'x'));
   f.scrivi(dir.percorso());
   const std::string dati = leggi(dir.file(f.nome));
-  if (f.byte) EXPECT_EQ(dati.size(), f.byte);
+  if (f.byte) {
+    EXPECT_EQ(dati.size(), f.byte);
+  }
   const auto r = righe_di(dati);
   EXPECT_EQ(r.size(), f.righe);
   EXPECT_EQ(dati.find(fine_del_file), std::string::npos);
@@ -251,9 +253,9 @@ TEST(Rallentamenti, LinesAndBytes) {
   ASSERT_EQ(r.size(), 46u);
   EXPECT_EQ(r[0], "");
   EXPECT_EQ(r[1], std::string(31, ' ') + "Modulo M. 3");
-  EXPECT_EQ(r[3], " " + std::string(80, '_'));
+  EXPECT_EQ(r[3], std::string(1, ' ') + std::string(80, '_'));
   EXPECT_EQ(r[5], "");
-  EXPECT_EQ(r[7], "  " + std::string(79, '_'));
+  EXPECT_EQ(r[7], std::string(2, ' ') + std::string(79, '_'));
   for (std::size_t n = 14; n <= 38; ++n) EXPECT_EQ(r[n - 1], r[13]);
   EXPECT_EQ(r[38], r[11]);
   for (std::size_t n = 9; n <= 39; ++n) EXPECT_EQ(r[n - 1].size(), 82u) << n;

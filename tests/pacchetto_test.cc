@@ -1,0 +1,177 @@
+// The package end to end, through the real executable in a folder of its own.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "aiuti.h"
+#include "output/scrittore.h"
+
+namespace scenario::test {
+namespace {
+
+const std::string L = "Velmorano_RocchedorianaC";
+const std::string T = "4471";
+
+std::set<std::string> contenuto(const std::string& dir) {
+  std::set<std::string> s;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) s.insert(e.path().filename().string());
+  return s;
+}
+
+// A package folder holding a copy of the executable, started from another
+// current folder.
+struct pacchetto {
+  cartella_temporanea dir, altrove;
+  std::string exe = dir.file("pacchetto");
+  pacchetto() {
+    copia(PACCHETTO_EXE, exe);
+    ::chmod(dir.percorso().c_str(), 0755);
+  }
+  risultato_processo avvia(int uid = -1, long limite = -1) const {
+    return esegui({exe}, altrove.percorso(), uid, limite);
+  }
+};
+
+// Offsets of the 87 entries in a scenario file.
+std::vector<std::size_t> voci(const std::string& b) {
+  std::vector<std::size_t> o;
+  std::size_t p = 0;
+  for (int n = 0; n < 87; ++n) {
+    o.push_back(p);
+    p += 34 + static_cast<std::size_t>(i16(b, p + 14));
+  }
+  o.push_back(p);
+  return o;
+}
+
+TEST(Pacchetto, WritesItsSixFilesIntoItsOwnFolder) {
+  pacchetto p;
+  const risultato_processo r = p.avvia();
+  ASSERT_EQ(r.stato, 0) << r.err;
+  EXPECT_EQ(r.out, "Attendere\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(contenuto(p.dir.percorso()),
+            (std::set<std::string>{"pacchetto", L + "_4471_note.txt", L + "_4471_rallentamenti.txt",
+                                   L + "_4471_scheda_treno.txt", L + "_linea.dat", L + "_4471.sim", L + "_4471.dat"}));
+  EXPECT_TRUE(contenuto(p.altrove.percorso()).empty());
+
+  const std::string trk = leggi(p.dir.file(L + "_4471.dat"));
+  const std::string sim = leggi(p.dir.file(L + "_4471.sim"));
+  const std::string gri = leggi(p.dir.file(L + "_linea.dat"));
+  ASSERT_EQ(trk.size(), 11970u);
+  ASSERT_EQ(gri.size(), 796964u);
+
+  // Entries 85 and 86 with the names, the stamp and the codes.
+  const auto o = voci(sim);
+  ASSERT_EQ(o[87], sim.size());
+  EXPECT_EQ(o[1] - o[0], 34u);
+  EXPECT_EQ(o[86] - o[85], 58u);
+  EXPECT_EQ(o[87] - o[86], 38u);
+  EXPECT_EQ(sim.substr(o[85] + 16, 24), L);
+  EXPECT_EQ(sim.substr(o[86] + 16, 4), T);
+  std::int32_t og = 0, st = 0;
+  const std::string testo = "4471velmorano_rocchedoria";
+  for (std::size_t i = 0; i < 25; ++i) {
+    og += static_cast<unsigned char>(testo[i]);
+    st += static_cast<std::int32_t>(i + 1) * static_cast<unsigned char>(testo[i]);
+  }
+  EXPECT_NE(i16(sim, o[85] + 16 + 24), 0) << "scenario stamp";
+  EXPECT_EQ(i32(sim, o[85] + 30 + 24), st);
+  EXPECT_NE(i16(trk, 15 + 1), 0) << "track stamp";
+  EXPECT_EQ(i16(trk, 15 + 3), og);
+  EXPECT_EQ(i32(sim, o[84] + 5), 32850);
+  EXPECT_EQ(sim.substr(o[1] + 16, 9), "VELMORANO");
+  EXPECT_EQ(i32(sim, o[2] + 1), 9600);
+  EXPECT_EQ(sim.substr(o[80] + 16, 3), "(F)");
+
+  // Signals, stop cells and boards at their bytes.
+  EXPECT_EQ(u8(trk, 1650), 1);
+  EXPECT_EQ(i16(trk, 1651), 40);
+  EXPECT_EQ(i16(trk, 1657), 3);
+  EXPECT_EQ(u8(trk, 15 * 108 + 10), 31);
+  EXPECT_EQ(u8(trk, 15 * 185 + 9), 250);
+  EXPECT_EQ(u8(trk, 15 * 198), 10);
+  EXPECT_EQ(i16(trk, 15 * 198 + 1), 2);
+  EXPECT_EQ(u8(trk, 15 * 15), 14);
+  EXPECT_EQ(i16(trk, 15 * 15 + 1), 80);
+  EXPECT_EQ(u8(trk, 15 * 320), 6);
+  EXPECT_EQ(i16(trk, 15 * 320 + 1), 1300);
+  EXPECT_EQ(u8(trk, 15 * 0 + 13), 99);
+  EXPECT_EQ(u8(trk, 15 * 797 + 13), 0);
+
+  // The grid: two whole numbers, reals, two empty values, in each half.
+  const std::size_t meta = gri.size() / 2;
+  ASSERT_EQ(meta, 398482u);
+  EXPECT_EQ(i16(gri, 0), 2);
+  EXPECT_EQ(i16(gri, 2), 0);
+  EXPECT_EQ(i16(gri, 4), 2);
+  EXPECT_EQ(i16(gri, 8), 5);
+  EXPECT_EQ(f64(gri, 10), 0.0);
+  EXPECT_EQ(i16(gri, meta - 4), 0);
+  EXPECT_EQ(i16(gri, meta - 2), 0);
+  EXPECT_EQ(i16(gri, meta - 14), 5);
+  EXPECT_EQ(gri, byte_griglia(compila_incorporato().m.griglia_linea)) << "the file holds the compiled plan";
+  EXPECT_EQ(i16(gri, meta + 4), 2);
+  EXPECT_EQ(i16(gri, meta + 6), 1);
+  EXPECT_EQ(i16(gri, meta + 8), 5);
+  EXPECT_EQ(f64(gri, meta + 10), 2.0);
+  EXPECT_EQ(i16(gri, gri.size() - 2), 0);
+}
+
+TEST(Pacchetto, RunsTwiceIdenticallyAndReplacesOldFilesWhole) {
+  pacchetto p;
+  ASSERT_EQ(p.avvia().stato, 0);
+  std::map<std::string, std::string> prima;
+  for (const std::string& f : contenuto(p.dir.percorso())) prima[f] = leggi(p.dir.file(f));
+  for (const auto& [f, b] : prima)
+    if (f != "pacchetto") scrivi(p.dir.file(f), b + std::string(5000, 'z'));
+  scrivi(p.dir.file(L + "_linea.txt"), std::string(9000, 'q'));
+  ASSERT_EQ(p.avvia().stato, 0);
+  EXPECT_EQ(contenuto(p.dir.percorso()).size(), prima.size());
+  for (const auto& [f, b] : prima) EXPECT_EQ(leggi(p.dir.file(f)), b) << f;
+}
+
+TEST(Pacchetto, ReadOnlyCompiledFileIsAFailureAndStaysAsItWas) {
+  pacchetto p;
+  const std::string trk = p.dir.file(L + "_4471.dat");
+  scrivi(trk, "vecchio");
+  ::chmod(trk.c_str(), 0444);
+  const risultato_processo r = p.avvia();
+  EXPECT_EQ(r.stato, 2);
+  EXPECT_NE(r.err.find("Errore di esecuzione 70"), std::string::npos) << r.err;
+  EXPECT_EQ(leggi(trk), "vecchio");
+  EXPECT_TRUE(esiste(p.dir.file(L + "_4471_scheda_treno.txt"))) << "files written before stay";
+  for (const std::string& f : contenuto(p.dir.percorso())) EXPECT_NE(f[0], '.') << "no temporary file left: " << f;
+}
+
+TEST(Pacchetto, FileSizeLimitWhileWritingTheGridKeepsTheOldGrid) {
+  pacchetto p;
+  const std::string gri = p.dir.file(L + "_linea.dat");
+  scrivi(gri, "griglia buona");
+  const risultato_processo r = p.avvia(-1, 100000);
+  EXPECT_EQ(r.stato, 2);
+  EXPECT_NE(r.err.find("Errore di esecuzione 61"), std::string::npos) << r.err;
+  EXPECT_EQ(leggi(gri), "griglia buona");
+  EXPECT_FALSE(esiste(p.dir.file(L + "_4471.sim")));
+  for (const std::string& f : contenuto(p.dir.percorso())) EXPECT_NE(f[0], '.') << "no temporary file left: " << f;
+}
+
+TEST(Pacchetto, FolderThatCannotBeWrittenGivesTheReport) {
+  pacchetto p;
+  // Root writes anywhere: run as an unprivileged user then.
+  const int uid = ::geteuid() == 0 ? 65534 : -1;
+  ::chmod(p.dir.percorso().c_str(), 0555);
+  const risultato_processo r = p.avvia(uid);
+  ::chmod(p.dir.percorso().c_str(), 0755);
+  EXPECT_EQ(r.stato, 2);
+  EXPECT_EQ(r.out, "Attendere\n");
+  EXPECT_NE(r.err.find("Errore di esecuzione 70"), std::string::npos) << r.err;
+  EXPECT_EQ(contenuto(p.dir.percorso()), std::set<std::string>{"pacchetto"});
+}
+
+}  // namespace
+}  // namespace scenario::test

@@ -1,0 +1,77 @@
+// The compiled files' byte layout.
+#include <gtest/gtest.h>
+
+#include "aiuti.h"
+#include "output/scrittore.h"
+
+namespace scenario::test {
+namespace {
+
+TEST(BytePercorso, FifteenBytesPerCellLittleEndianNoFiller) {
+  percorso p;
+  p.crea(2);
+  cella& c = p(1);
+  c = {7, -2, 0x1234, 3, -32768, 8, 9, 10, 11, 12, 13};
+  const std::string b = byte_percorso(p);
+  ASSERT_EQ(b.size(), 45u);
+  const std::string atteso("\x07\xFE\xFF\x34\x12\x03\x00\x00\x80\x08\x09\x0A\x0B\x0C\x0D", 15);
+  EXPECT_EQ(b.substr(15, 15), atteso);
+  EXPECT_EQ(b.substr(0, 15), std::string(15, '\0'));
+}
+
+TEST(ByteScenario, EntriesOf34BytesPlusTheirText) {
+  scenario_tabella s;
+  voce_scenario& v = s(1);
+  v = {5, -1, 2, 3, 4, "Citt\xE0", 6, 7, 8, 9, 10, 11, 12, 13, 14, 0x01020304};
+  const std::string b = byte_scenario(s);
+  ASSERT_EQ(b.size(), 87u * 34 + 5);
+  EXPECT_EQ(b.substr(0, 34), std::string(34, '\0'));
+  const std::size_t o = 34;
+  EXPECT_EQ(u8(b, o), 5);
+  EXPECT_EQ(i32(b, o + 1), -1);
+  EXPECT_EQ(i32(b, o + 5), 2);
+  EXPECT_EQ(i32(b, o + 9), 3);
+  EXPECT_EQ(u8(b, o + 13), 4);
+  EXPECT_EQ(i16(b, o + 14), 5) << "the length counts bytes";
+  EXPECT_EQ(b.substr(o + 16, 5), "Citt\xE0");
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(i16(b, o + 21 + 2 * k), 6 + k);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(u8(b, o + 31 + k), 11 + k);
+  EXPECT_EQ(i32(b, o + 35), 0x01020304);
+  EXPECT_EQ(b.substr(o + 35, 4), std::string("\x04\x03\x02\x01", 4));
+}
+
+TEST(ByteGriglia, KindCodesThenValuesAscissaeFirst) {
+  griglia_linea g;
+  g.crea(3);
+  g.imposta_intero(0, 0, 0);
+  g.imposta_intero(0, 1, -3);
+  g.imposta_reale(1, 0, 1.5);
+  g.imposta_reale(1, 1, -0.25);
+  const std::string b = byte_griglia(g);
+  // ascissae: int(4) real(10) empty(2) empty(2); ordinates the same.
+  ASSERT_EQ(b.size(), 36u);
+  EXPECT_EQ(i16(b, 0), 2);
+  EXPECT_EQ(i16(b, 2), 0);
+  EXPECT_EQ(i16(b, 4), 5);
+  EXPECT_EQ(f64(b, 6), 1.5);
+  EXPECT_EQ(i16(b, 14), 0);
+  EXPECT_EQ(i16(b, 16), 0);
+  EXPECT_EQ(i16(b, 18), 2);
+  EXPECT_EQ(i16(b, 20), -3);
+  EXPECT_EQ(f64(b, 24), -0.25);
+}
+
+TEST(ScriviCompilati, WithoutGridLeavesAnOldGridFileAlone) {
+  cartella_temporanea dir;
+  modello m;
+  m.percorso.crea(3);
+  scrivi(dir.file("L_linea.dat"), "vecchio");
+  scrivi(dir.file("L_T.sim"), std::string(10000, 'x'));
+  scrivi_compilati(m, 0, dir.percorso(), "L", "T");
+  EXPECT_EQ(leggi(dir.file("L_linea.dat")), "vecchio");
+  EXPECT_EQ(leggi(dir.file("L_T.sim")).size(), 87u * 34);
+  EXPECT_EQ(leggi(dir.file("L_T.dat")).size(), 60u);
+}
+
+}  // namespace
+}  // namespace scenario::test
