@@ -34,12 +34,14 @@ TEST(LettoreCampi, TextsKeepInnerSpacesAndQuotesRunToTheClosingQuote) {
   lettore_campi l("lunghezza percorso,x\r  \"a, b\" dropped ,next\n(P.L.      )(Km 153+284)\r\n");
   EXPECT_EQ(l.testo(), "lunghezza percorso");
   EXPECT_EQ(l.testo(), "x");
-  EXPECT_EQ(l.riga(), 1);
+  EXPECT_EQ(l.ultimo().riga, 1);
+  EXPECT_EQ(l.ultimo().colonna, 20);
   EXPECT_EQ(l.testo(), "a, b");
-  EXPECT_EQ(l.riga(), 2) << "a lone CR ends a line";
+  EXPECT_EQ(l.ultimo().riga, 2) << "a lone CR ends a line";
+  EXPECT_EQ(l.ultimo().colonna, 3);
   EXPECT_EQ(l.testo(), "next");
   EXPECT_EQ(l.testo(), "(P.L.      )(Km 153+284)");
-  EXPECT_EQ(l.riga(), 3);
+  EXPECT_EQ(l.ultimo().riga, 3);
   EXPECT_TRUE(l.fine());
 }
 

@@ -7,14 +7,13 @@
 
 namespace scenario {
 
-void registra(compilazione& c, quale_file f, const lettore_campi& l, std::int32_t codice) {
+void registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice) {
   c.stato.codice_errore = codice;
-  c.origine = {f, l.riga()};
+  c.origine = {f, dove.riga, dove.colonna};
 }
 
-void registra(compilazione& c, quale_file f, const lettore_campi& l, std::int32_t codice,
-              std::int32_t posizione) {
-  registra(c, f, l, codice);
+void registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice, std::int32_t posizione) {
+  registra(c, f, dove, codice);
   c.stato.posizione_errore = posizione;
 }
 

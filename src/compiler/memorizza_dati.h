@@ -22,7 +22,8 @@ struct descrizioni {
 enum class quale_file : std::uint8_t { nessuno, linea, treno };
 struct origine_stato {
   quale_file file = quale_file::nessuno;
-  std::int32_t riga = 0;
+  std::int32_t riga = 0;  // 0: no line
+  std::int32_t colonna = 0;
 };
 
 // Everything one compile works on.

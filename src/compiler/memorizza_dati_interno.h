@@ -23,10 +23,9 @@ esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello);
 // The train half.
 void meta_treno(compilazione& c, std::int32_t voce_cartello);
 
-// Records a status with the file and line of the record that set it.
-void registra(compilazione& c, quale_file f, const lettore_campi& l, std::int32_t codice);
-void registra(compilazione& c, quale_file f, const lettore_campi& l, std::int32_t codice,
-              std::int32_t posizione);
+// Records a status with the file, line and column of the record that set it.
+void registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice);
+void registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice, std::int32_t posizione);
 
 // Deletes a description file when the compile is the package's own.
 void elimina_descrizione(const compilazione& c, const std::string& percorso);

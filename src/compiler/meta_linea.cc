@@ -59,7 +59,7 @@ class lettura_linea {
   // Close (nothing is held open), delete, record the status: the compile ends.
   esito_linea chiudi_e_ritorna(std::int32_t codice) {
     elimina_descrizione(c_, c_.file.file_linea);
-    registra(c_, file_linea, l_, codice);
+    registra(c_, file_linea, chiave_, codice);
     return esito_linea::ritorna;
   }
   esito_linea chiudi_e_ritorna(std::int32_t codice, std::int32_t posizione) {
@@ -72,11 +72,12 @@ class lettura_linea {
   // One track record; nullopt to go on, prosegui to end reading (status
   // 15), ritorna to end the compile.
   std::optional<esito_linea> record_percorso(const std::string& chiave);
-  void fuori_percorso(std::int32_t posizione) { registra(c_, file_linea, l_, 15, posizione); }
+  void fuori_percorso(std::int32_t posizione) { registra(c_, file_linea, chiave_, 15, posizione); }
 
   compilazione& c_;
   lettore_campi& l_;
   modello& m_;
+  punto_file chiave_;  // where the key of the record being read began
   std::int32_t pendenza_corrente_ = 0;
   std::int32_t cella_pendenza_ = 0;
   std::int64_t punto_piano_ = 2;
@@ -92,6 +93,7 @@ std::optional<esito_linea> lettura_linea::sezione_generale() {
     std::string chiave = l_.testo();
     if (l_.fine()) return std::nullopt;
     for (int i = 0; i < 10 && contiene(chiave, "-"); ++i) chiave = l_.testo();
+    chiave_ = l_.ultimo();
 
     if (contiene_ic(chiave, "percorso") && contiene_ic(chiave, "lunghezza")) {
       lunghezza_ = l_.numero32();
@@ -215,6 +217,7 @@ esito_linea lettura_linea::esegui(std::int32_t& voce_cartello) {
   // Find "[generale]": the end test comes before the word test.
   for (;;) {
     std::string campo = l_.testo();
+    chiave_ = l_.ultimo();
     if (l_.fine()) return chiudi_e_ritorna(102);
     if (contiene_ic(campo, "[generale]")) break;
   }
@@ -248,6 +251,7 @@ esito_linea lettura_linea::esegui(std::int32_t& voce_cartello) {
         if (l_.fine()) break;
       }
     }
+    chiave_ = l_.ultimo();
     std::optional<esito_linea> esito = record_percorso(chiave);
     if (esito == esito_linea::ritorna) return esito_linea::ritorna;
     if (esito == esito_linea::prosegui) break;
@@ -280,7 +284,7 @@ esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello) {
   c.m.scenario(voce::generale_treno).testo = c.numero_treno;
   if (!esiste_file(c.file.file_linea)) {
     c.stato.codice_errore = 101;
-    c.origine = {file_linea, 0};
+    c.origine = {file_linea, 0, 0};
     return esito_linea::ritorna;
   }
   std::optional<std::string> dati = leggi_file(c.file.file_linea);
@@ -290,7 +294,7 @@ esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello) {
   try {
     return lettura.esegui(voce_cartello);
   } catch (const guasto_compilazione&) {
-    c.origine = {file_linea, l.riga()};
+    c.origine = {file_linea, l.ultimo().riga, l.ultimo().colonna};
     throw;
   }
 }

@@ -30,7 +30,7 @@ class lettura_treno {
   // The failure exit: delete the file, record the status, return at once.
   dopo_record uscita(std::int32_t codice) {
     elimina_descrizione(c_, c_.file.file_treno);
-    registra(c_, file_treno, l_, codice);
+    registra(c_, file_treno, chiave_, codice);
     return dopo_record::ritorna;
   }
   dopo_record uscita(std::int32_t codice, std::int32_t posizione) {
@@ -39,7 +39,7 @@ class lettura_treno {
     return dopo_record::ritorna;
   }
   dopo_record fuori_percorso(std::int32_t posizione) {
-    registra(c_, file_treno, l_, 15, posizione);
+    registra(c_, file_treno, chiave_, 15, posizione);
     return dopo_record::fine_lettura;
   }
   bool entro(std::int64_t posizione) const { return entro_percorso(m_.percorso, posizione, 100); }
@@ -59,6 +59,7 @@ class lettura_treno {
   compilazione& c_;
   lettore_campi& l_;
   modello& m_;
+  punto_file chiave_;  // where the key of the record being read began
   std::int32_t voce_cartello_;
   std::int32_t indice_stazione_ = voce::prima_stazione;
   std::int32_t cella_velocita_ = 0;
@@ -229,6 +230,7 @@ void lettura_treno::esegui() {
         if (l_.fine()) break;
       }
     }
+    chiave_ = l_.ultimo();
     dopo_record esito = record(chiave);
     if (esito == dopo_record::ritorna) return;
     if (esito == dopo_record::fine_lettura) break;
@@ -245,7 +247,7 @@ void lettura_treno::esegui() {
     const voce_scenario& v = m_.scenario(e);
     if (v.valore_1 % 50 != 0 || v.valore_2 % 50 != 0) {
       c_.stato.codice_errore = 2;
-      c_.origine = {quale_file::linea, 0};
+      c_.origine = {quale_file::linea, 0, 0};
     }
   }
 }
@@ -260,7 +262,7 @@ void meta_treno(compilazione& c, std::int32_t voce_cartello) {
   try {
     lettura.esegui();
   } catch (const guasto_compilazione&) {
-    c.origine = {file_treno, l.riga()};
+    c.origine = {file_treno, l.ultimo().riga, l.ultimo().colonna};
     throw;
   }
 }

@@ -8,12 +8,14 @@ void lettore_campi::inizia_campo() {
   if (fine()) throw guasto_compilazione("lettura oltre la fine del file");
   while (pos_ < dati_.size() && dati_[pos_] == ' ') ++pos_;
   riga_campo_ = riga_;
+  colonna_campo_ = static_cast<std::int32_t>(pos_ - inizio_riga_ + 1);
 }
 
 void lettore_campi::consuma_fine_riga() {
   if (dati_[pos_] == '\r' && pos_ + 1 < dati_.size() && dati_[pos_ + 1] == '\n') ++pos_;
   ++pos_;
   ++riga_;
+  inizio_riga_ = pos_;
 }
 
 std::string lettore_campi::testo() {
@@ -23,8 +25,12 @@ std::string lettore_campi::testo() {
     ++pos_;
     std::size_t chiusa = dati_.find('"', pos_);
     std::size_t stop = chiusa == std::string_view::npos ? dati_.size() : chiusa;
-    for (std::size_t i = pos_; i < stop; ++i)
-      if (dati_[i] == '\n' || (dati_[i] == '\r' && !(i + 1 < stop && dati_[i + 1] == '\n'))) ++riga_;
+    for (std::size_t i = pos_; i < stop; ++i) {
+      if (dati_[i] == '\n' || (dati_[i] == '\r' && !(i + 1 < stop && dati_[i + 1] == '\n'))) {
+        ++riga_;
+        inizio_riga_ = i + 1;
+      }
+    }
     campo.assign(dati_.substr(pos_, stop - pos_));
     pos_ = chiusa == std::string_view::npos ? dati_.size() : chiusa + 1;
     while (pos_ < dati_.size() && dati_[pos_] != ',' && !fine_riga(pos_)) ++pos_;

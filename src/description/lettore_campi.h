@@ -19,6 +19,12 @@
 
 namespace scenario {
 
+// Where a field began in the file: line and column, both from 1.
+struct punto_file {
+  std::int32_t riga = 0;
+  std::int32_t colonna = 0;
+};
+
 class lettore_campi {
  public:
   explicit lettore_campi(std::string_view dati) : dati_(dati) {}
@@ -31,8 +37,8 @@ class lettore_campi {
   std::int16_t numero16();
   std::uint8_t numero8();
 
-  // The line (from 1) on which the last field read began.
-  std::int32_t riga() const { return riga_campo_; }
+  // Where the last field read began.
+  punto_file ultimo() const { return {riga_campo_, colonna_campo_}; }
 
  private:
   std::int64_t numero(std::int64_t minimo, std::int64_t massimo);
@@ -44,6 +50,8 @@ class lettore_campi {
   std::size_t pos_ = 0;
   std::int32_t riga_ = 1;
   std::int32_t riga_campo_ = 1;
+  std::size_t inizio_riga_ = 0;
+  std::int32_t colonna_campo_ = 1;
 };
 
 // Whether `testo` contains `parola`: exactly, or ignoring the case of the

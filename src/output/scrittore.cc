@@ -93,10 +93,15 @@ std::string byte_griglia(const griglia_linea& g) {
 }
 
 void scrivi_compilati(const modello& m, std::int32_t j, const std::string& cartella, const std::string& nome_linea,
-                      const std::string& numero_treno) {
-  if (j != 0) sostituisci_file(unisci_percorso(cartella, nome_file_griglia(nome_linea)), byte_griglia(m.griglia_linea));
-  sostituisci_file(unisci_percorso(cartella, nome_file_scenario(nome_linea, numero_treno)), byte_scenario(m.scenario));
-  sostituisci_file(unisci_percorso(cartella, nome_file_percorso(nome_linea, numero_treno)), byte_percorso(m.percorso));
+                      const std::string& numero_treno, std::vector<std::string>* scritti) {
+  auto scrivi = [&](const std::string& nome, const std::string& byte) {
+    const std::string percorso = unisci_percorso(cartella, nome);
+    sostituisci_file(percorso, byte);
+    if (scritti) scritti->push_back(percorso);
+  };
+  if (j != 0) scrivi(nome_file_griglia(nome_linea), byte_griglia(m.griglia_linea));
+  scrivi(nome_file_scenario(nome_linea, numero_treno), byte_scenario(m.scenario));
+  scrivi(nome_file_percorso(nome_linea, numero_treno), byte_percorso(m.percorso));
 }
 
 }  // namespace scenario

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "compiler/modello.h"
 
@@ -22,8 +23,9 @@ std::string byte_scenario(const scenario_tabella& s);   // 34 + text bytes per e
 std::string byte_griglia(const griglia_linea& g);       // every ascissa, then every ordinata
 
 // Writes the grid file (when j is non-zero), the scenario file and the track
-// file into the folder, in this order.
+// file into the folder, in this order; each path written is added to
+// `scritti` when given.
 void scrivi_compilati(const modello& m, std::int32_t j, const std::string& cartella, const std::string& nome_linea,
-                      const std::string& numero_treno);
+                      const std::string& numero_treno, std::vector<std::string>* scritti = nullptr);
 
 }  // namespace scenario

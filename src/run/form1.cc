@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "compiler/memorizza_dati.h"
 #include "description/scenario_incorporato.h"
 #include "documents/documenti.h"
 #include "output/passata.h"
@@ -22,6 +21,12 @@ void errore(finestra& f, const std::string& a) {
   std::exit(uscita_fatale);
 }
 
+std::int32_t compila_e_rifinisci(compilazione& c) {
+  memorizza_dati(c);
+  passata_percorso(c.m.percorso, c.stato);
+  return rifinitura(c.m);
+}
+
 void memorizza_percorso(Form1& form, finestra& f, const std::int32_t& j) {
   form.j = j;
   form.stato.codice_errore = 0;
@@ -30,10 +35,7 @@ void memorizza_percorso(Form1& form, finestra& f, const std::int32_t& j) {
   const descrizioni file{unisci_percorso(form.cartella, nome_file_linea(form.nome_linea)),
                          unisci_percorso(form.cartella, nome_file_treno(form.nome_linea, form.numero_treno)), true};
   compilazione c{form.m, form.stato, file, form.j, form.nome_linea, form.numero_treno, {}, {}};
-  memorizza_dati(c);
-
-  passata_percorso(form.m.percorso, form.stato);
-  if (std::int32_t numero = rifinitura(form.m); numero != 0) errore(f, std::to_string(numero));
+  if (std::int32_t numero = compila_e_rifinisci(c); numero != 0) errore(f, std::to_string(numero));
   scrivi_compilati(form.m, form.j, form.cartella, form.nome_linea, form.numero_treno);
 }
 

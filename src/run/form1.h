@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "compiler/memorizza_dati.h"
 #include "compiler/modello.h"
 #include "platform/finestra.h"
 #include "run/stato.h"
@@ -30,6 +31,11 @@ inline constexpr int uscita_fatale = 2;
 
 // The text errore shows.
 std::string testo_errore(const std::string& a);
+
+// Compile, post-pass and finishing on the model of `c`: returns 0, or the
+// number of the failed finishing check (1250, 1251). No track to walk is
+// an unhandled failure.
+std::int32_t compila_e_rifinisci(compilazione& c);
 
 // Compile, post-pass, finishing and writer, in this order. A failed
 // finishing check ends the program through errore.

@@ -1,0 +1,102 @@
+#include "description/codifica_1252.h"
+
+#include <array>
+#include <cstdint>
+
+namespace scenario {
+
+namespace {
+
+// The code points of bytes 0x80 to 0x9F; 0 where the byte is undefined.
+constexpr std::array<char32_t, 32> alti = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char32_t punto_di(unsigned char b) {
+  if (b >= 0x80 && b <= 0x9F) return alti[b - 0x80];
+  return b;
+}
+
+std::optional<char> byte_di(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+  for (std::size_t i = 0; i < alti.size(); ++i)
+    if (alti[i] != 0 && alti[i] == cp) return static_cast<char>(0x80 + i);
+  return std::nullopt;
+}
+
+// Decodes one UTF-8 sequence at s[i]; nullopt when malformed.
+std::optional<char32_t> decodifica(std::string_view s, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  int n;
+  char32_t cp;
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    n = 1, cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    n = 2, cp = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    n = 3, cp = b0 & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (i + static_cast<std::size_t>(n) >= s.size()) return std::nullopt;
+  for (int k = 1; k <= n; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+    return std::nullopt;
+  i += static_cast<std::size_t>(n) + 1;
+  return cp;
+}
+
+void aggiungi_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> utf8_a_1252(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::optional<char32_t> cp = decodifica(utf8, i);
+    if (!cp) return std::nullopt;
+    std::optional<char> b = byte_di(*cp);
+    if (!b) return std::nullopt;
+    out.push_back(*b);
+  }
+  return out;
+}
+
+std::string da_1252_a_utf8(std::string_view testo) {
+  std::string out;
+  for (char ch : testo) {
+    const char32_t cp = punto_di(static_cast<unsigned char>(ch));
+    aggiungi_utf8(out, cp == 0 && static_cast<unsigned char>(ch) != 0 ? 0xFFFD : cp);
+  }
+  return out;
+}
+
+bool sembra_utf8(std::string_view byte) {
+  bool alto = false;
+  for (std::size_t i = 0; i < byte.size();) {
+    if (static_cast<unsigned char>(byte[i]) >= 0x80) alto = true;
+    if (!decodifica(byte, i)) return false;
+  }
+  return alto;
+}
+
+}  // namespace scenario
