@@ -27,8 +27,8 @@ struct run_prova {
   Form1 form;
   finestra_prova f;
   run_prova(const std::string& linea, const std::string& treno) {
-    form.nome_linea = "L";
-    form.numero_treno = "T";
+    form.nome_linea = std::string("L");
+    form.numero_treno = std::string("T");
     form.cartella = dir.percorso();
     if (!linea.empty()) scrivi(dir.file(nome_file_linea("L")), linea);
     if (!treno.empty()) scrivi(dir.file(nome_file_treno("L", "T")), treno);

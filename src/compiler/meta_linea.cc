@@ -15,28 +15,33 @@ namespace {
 constexpr auto file_linea = quale_file::linea;
 
 // The plan: each point continues the last step; a curve point turns it by
-// `curvatura` radians (first order, not renormalised).
+// `curvatura` radians (first order, not renormalised). The last two points
+// are kept at hand, exactly as stored in the grid.
 class piano {
  public:
   explicit piano(griglia_linea& g) : g_(g) {}
   void punto(std::int64_t c, double curvatura, bool curva) {
-    const double x1 = g_.valore(c - 1, griglia_linea::ascissa);
-    const double y1 = g_.valore(c - 1, griglia_linea::ordinata);
-    const double dx = x1 - g_.valore(c - 2, griglia_linea::ascissa);
-    const double dy = y1 - g_.valore(c - 2, griglia_linea::ordinata);
+    const double dx = x1_ - x2_;
+    const double dy = y1_ - y2_;
+    double x, y;
     if (curva) {
       const double px = curvatura * dy;
       const double py = curvatura * dx;
-      g_.imposta_reale(c, griglia_linea::ascissa, x1 + (dx + px));
-      g_.imposta_reale(c, griglia_linea::ordinata, y1 + (dy - py));
+      x = x1_ + (dx + px);
+      y = y1_ + (dy - py);
     } else {
-      g_.imposta_reale(c, griglia_linea::ascissa, x1 + dx);
-      g_.imposta_reale(c, griglia_linea::ordinata, y1 + dy);
+      x = x1_ + dx;
+      y = y1_ + dy;
     }
+    g_.imposta_reale(c, griglia_linea::ascissa, x);
+    g_.imposta_reale(c, griglia_linea::ordinata, y);
+    x2_ = x1_, y2_ = y1_, x1_ = x, y1_ = y;
   }
 
  private:
   griglia_linea& g_;
+  // Points 1 and 0: (0, 1) and (0, 0).
+  double x1_ = 0, y1_ = 1, x2_ = 0, y2_ = 0;
 };
 
 double curvatura_di(const std::string& chiave) {
@@ -51,7 +56,7 @@ double curvatura_di(const std::string& chiave) {
 
 class lettura_linea {
  public:
-  lettura_linea(compilazione& c, lettore_campi& l) : c_(c), l_(l), m_(c.m) {}
+  lettura_linea(compilazione& c, lettore_campi& l) : c_(c), l_(l), m_(c.m), piano_(c.m.griglia_linea) {}
 
   esito_linea esegui(std::int32_t& voce_cartello);
 
@@ -84,6 +89,7 @@ class lettura_linea {
   std::int32_t voce_cartello_ = voce::primo_cartello;
   std::int32_t lunghezza_ = 0;
   stato_montagne montagne_;
+  piano piano_;
 };
 
 std::optional<esito_linea> lettura_linea::sezione_generale() {
@@ -161,7 +167,7 @@ std::optional<esito_linea> lettura_linea::record_percorso(const std::string& chi
     double curvatura = curvatura_di(chiave);
     if (curvatura == 0.0) return chiudi_e_ritorna(103);
     if (contiene_ic(chiave, "s")) curvatura = -curvatura;
-    piano pn(m_.griglia_linea);
+    piano& pn = piano_;
     const std::int64_t fine_curva = static_cast<std::int64_t>(posizione) + lunghezza;
     for (int tratto = 0; tratto < 2; ++tratto) {
       const bool curva = tratto == 1;
@@ -266,7 +272,7 @@ esito_linea lettura_linea::esegui(std::int32_t& voce_cartello) {
     ++cella_pendenza_;
   } while (cella_pendenza_ < ultima - 2);
   if (c_.j != 0) {
-    piano pn(g);
+    piano& pn = piano_;
     while (punto_piano_ <= static_cast<std::int64_t>(lunghezza_) + 6998) {
       pn.punto(punto_piano_, 0.0, false);
       ++punto_piano_;

@@ -43,17 +43,10 @@ void scenario_tabella::svuota() { voci_.fill(voce_scenario{}); }
 void griglia_linea::crea(std::int64_t ultimo) {
   if (ultimo < 0 || ultimo > 100'000'000) fuori("griglia_linea", ultimo);
   std::size_t n = 2 * (static_cast<std::size_t>(ultimo) + 1);
-  tipi_.assign(n, static_cast<std::uint8_t>(genere::vuoto));
-  valori_.assign(n, 0.0);
+  // Zeroed memory: every kind empty (0), every value 0.0.
+  tipi_.assegna(n);
+  valori_.assegna(n);
   esiste_ = true;
-}
-
-void griglia_linea::distruggi() {
-  tipi_.clear();
-  tipi_.shrink_to_fit();
-  valori_.clear();
-  valori_.shrink_to_fit();
-  esiste_ = false;
 }
 
 std::size_t griglia_linea::indice(std::int64_t punto, int coordinata) const {

@@ -6,6 +6,10 @@
 #pragma once
 
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -110,6 +114,31 @@ inline constexpr std::int32_t linea = 85;
 inline constexpr std::int32_t generale_treno = 86;
 }  // namespace voce
 
+// A table of n zeroed elements of a trivial type. The memory comes zeroed
+// from the system, so a large table costs nothing until it is written.
+template <typename T>
+class tabella_azzerata {
+ public:
+  tabella_azzerata() = default;
+  void assegna(std::size_t n) {
+    void* p = n ? std::calloc(n, sizeof(T)) : nullptr;
+    if (n && !p) throw std::bad_alloc();
+    dati_.reset(static_cast<T*>(p));
+    n_ = n;
+  }
+  std::size_t size() const { return n_; }
+  T& operator[](std::size_t i) { return dati_.get()[i]; }
+  const T& operator[](std::size_t i) const { return dati_.get()[i]; }
+  std::span<const T> tutti() const { return {dati_.get(), n_}; }
+
+ private:
+  struct libera_memoria {
+    void operator()(T* p) const { std::free(p); }
+  };
+  std::unique_ptr<T, libera_memoria> dati_;
+  std::size_t n_ = 0;
+};
+
 // The plan grid: points 0 to L + 7000, two tagged values each (ascissa,
 // ordinata). A value is empty, a 16-bit whole number or a double.
 class griglia_linea {
@@ -121,7 +150,6 @@ class griglia_linea {
   // Creates the grid anew with points 0 to ultimo, every value empty.
   void crea(std::int64_t ultimo);
   bool esiste() const { return esiste_; }
-  void distruggi();
   // The number of the last point.
   std::int64_t ultimo() const { return static_cast<std::int64_t>(tipi_.size() / 2) - 1; }
 
@@ -131,11 +159,16 @@ class griglia_linea {
   // The value as a real; an empty value reads as 0.
   double valore(std::int64_t punto, int coordinata) const;
 
+  // Every kind and value in file order (all ascissae, then all ordinates),
+  // for the writer.
+  std::span<const std::uint8_t> tipi() const { return tipi_.tutti(); }
+  std::span<const double> valori() const { return valori_.tutti(); }
+
  private:
   std::size_t indice(std::int64_t punto, int coordinata) const;
   bool esiste_ = false;
-  std::vector<std::uint8_t> tipi_;   // per coordinate, points in order
-  std::vector<double> valori_;
+  tabella_azzerata<std::uint8_t> tipi_;  // all ascissae, then all ordinates
+  tabella_azzerata<double> valori_;
 };
 
 struct modello {

@@ -74,21 +74,39 @@ std::string byte_scenario(const scenario_tabella& s) {
   return b;
 }
 
+pezzi_griglia::pezzi_griglia(const griglia_linea& g, std::size_t dimensione)
+    : g_(g), dimensione_(dimensione < 16 ? 16 : dimensione) {}
+
+std::string_view pezzi_griglia::prossimo() {
+  const std::span<const std::uint8_t> tipi = g_.tipi();
+  const std::span<const double> valori = g_.valori();
+  // Each value takes at most 10 bytes: the piece is sized once and reused.
+  buffer_.resize(dimensione_ + 10);
+  char* inizio = buffer_.data();
+  char* p = inizio;
+  auto metti = [&p](std::uint64_t v, int n) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &v, static_cast<std::size_t>(n));
+      p += n;
+    } else {
+      for (int i = 0; i < n; ++i) *p++ = static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+  };
+  for (; indice_ < tipi.size() && static_cast<std::size_t>(p - inizio) < dimensione_; ++indice_) {
+    const auto k = static_cast<griglia_linea::genere>(tipi[indice_]);
+    metti(tipi[indice_], 2);
+    if (k == griglia_linea::genere::intero)
+      metti(static_cast<std::uint16_t>(static_cast<std::int16_t>(valori[indice_])), 2);
+    else if (k == griglia_linea::genere::reale)
+      metti(std::bit_cast<std::uint64_t>(valori[indice_]), 8);
+  }
+  return {inizio, static_cast<std::size_t>(p - inizio)};
+}
+
 std::string byte_griglia(const griglia_linea& g) {
   std::string b;
-  if (!g.esiste()) return b;
-  const std::int64_t ultimo = g.ultimo();
-  b.reserve(static_cast<std::size_t>(ultimo + 1) * 20);
-  for (int coordinata : {griglia_linea::ascissa, griglia_linea::ordinata}) {
-    for (std::int64_t n = 0; n <= ultimo; ++n) {
-      const griglia_linea::genere t = g.tipo(n, coordinata);
-      put_i16(b, static_cast<std::int16_t>(t));
-      if (t == griglia_linea::genere::intero)
-        put_i16(b, static_cast<std::int16_t>(g.valore(n, coordinata)));
-      else if (t == griglia_linea::genere::reale)
-        put_f64(b, g.valore(n, coordinata));
-    }
-  }
+  pezzi_griglia pezzi(g);
+  for (std::string_view v = pezzi.prossimo(); !v.empty(); v = pezzi.prossimo()) b += v;
   return b;
 }
 
@@ -99,7 +117,13 @@ void scrivi_compilati(const modello& m, std::int32_t j, const std::string& carte
     sostituisci_file(percorso, byte);
     if (scritti) scritti->push_back(percorso);
   };
-  if (j != 0) scrivi(nome_file_griglia(nome_linea), byte_griglia(m.griglia_linea));
+  if (j != 0) {
+    // The grid, by far the largest file, goes out in pieces.
+    const std::string percorso = unisci_percorso(cartella, nome_file_griglia(nome_linea));
+    pezzi_griglia pezzi(m.griglia_linea);
+    sostituisci_file(percorso, [&] { return pezzi.prossimo(); });
+    if (scritti) scritti->push_back(percorso);
+  }
   scrivi(nome_file_scenario(nome_linea, numero_treno), byte_scenario(m.scenario));
   scrivi(nome_file_percorso(nome_linea, numero_treno), byte_percorso(m.percorso));
 }

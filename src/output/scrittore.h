@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/modello.h"
@@ -21,6 +22,20 @@ void put_f64(std::string& b, double v);
 std::string byte_percorso(const percorso& p);           // 15 bytes per cell
 std::string byte_scenario(const scenario_tabella& s);   // 34 + text bytes per entry
 std::string byte_griglia(const griglia_linea& g);       // every ascissa, then every ordinata
+
+// The grid's bytes in pieces of about `dimensione` bytes, in file order; an
+// empty piece ends them. The piece stays valid until the next call.
+class pezzi_griglia {
+ public:
+  explicit pezzi_griglia(const griglia_linea& g, std::size_t dimensione = 1 << 20);
+  std::string_view prossimo();
+
+ private:
+  const griglia_linea& g_;
+  std::size_t dimensione_;
+  std::size_t indice_ = 0;
+  std::string buffer_;
+};
 
 // Writes the grid file (when j is non-zero), the scenario file and the track
 // file into the folder, in this order; each path written is added to

@@ -112,6 +112,15 @@ std::optional<std::string> leggi_file(const std::string& percorso) {
 }
 
 void sostituisci_file(const std::string& percorso, std::string_view contenuto) {
+  bool dato = false;
+  sostituisci_file(percorso, [&]() -> std::string_view {
+    if (dato) return {};
+    dato = true;
+    return contenuto;
+  });
+}
+
+void sostituisci_file(const std::string& percorso, const std::function<std::string_view()>& pezzo) {
   controlla_sostituibile(percorso);
   std::size_t barra = percorso.rfind('/');
   std::string cartella = barra == std::string::npos ? "." : percorso.substr(0, barra + 1);
@@ -128,16 +137,18 @@ void sostituisci_file(const std::string& percorso, std::string_view contenuto) {
     fallisci(e, cosa, percorso);
   };
   if (::fchmod(fd, modo_nuovi_file()) != 0) abbandona(errno, "impossibile creare");
-  const char* p = contenuto.data();
-  std::size_t resto = contenuto.size();
-  while (resto > 0) {
-    ssize_t n = ::write(fd, p, resto);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      abbandona(errno, "impossibile scrivere");
+  for (std::string_view parte = pezzo(); !parte.empty(); parte = pezzo()) {
+    const char* p = parte.data();
+    std::size_t resto = parte.size();
+    while (resto > 0) {
+      ssize_t n = ::write(fd, p, resto);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        abbandona(errno, "impossibile scrivere");
+      }
+      p += n;
+      resto -= static_cast<std::size_t>(n);
     }
-    p += n;
-    resto -= static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0) abbandona(errno, "impossibile scrivere");
   if (::close(fd) != 0) {

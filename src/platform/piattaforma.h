@@ -6,6 +6,7 @@
 // guasto_non_gestito, with a number and a description for the report.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,5 +38,9 @@ std::optional<std::string> leggi_file(const std::string& percorso);
 // leaves the previous file as it was. An existing file that may not be
 // written (read-only, a folder) is a failure, not quietly replaced.
 void sostituisci_file(const std::string& percorso, std::string_view contenuto);
+
+// The same for content made in pieces: `pezzo` is called until it returns an
+// empty piece, each piece written as it comes.
+void sostituisci_file(const std::string& percorso, const std::function<std::string_view()>& pezzo);
 
 }  // namespace scenario
