@@ -117,7 +117,7 @@ struct caso_linea {
   std::int32_t j;
   std::int32_t codice;
   std::int32_t posizione;  // -1: not set (stays at the earlier 7)
-  bool treno_letto;        // the train file was read (and deleted)
+  bool treno_letto;        // the train file was compiled
 };
 
 class StatoLinea : public ::testing::TestWithParam<caso_linea> {};
@@ -129,7 +129,7 @@ TEST_P(StatoLinea, StatusPositionAndFiles) {
   EXPECT_EQ(e.stato.codice_errore, c.codice);
   EXPECT_EQ(e.stato.posizione_errore, c.posizione < 0 ? 7 : c.posizione);
   EXPECT_FALSE(e.linea_rimasta);
-  EXPECT_EQ(e.treno_rimasto, !c.treno_letto);
+  EXPECT_FALSE(e.treno_rimasto) << "no description file is left, even when the train file is not compiled";
   EXPECT_EQ(e.m.scenario(84).valore_3, c.treno_letto && c.codice != 25 ? 3 : 0);
 }
 
@@ -167,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      "pendenza, 50, 1\r\n"), 1,
                    25, -1, true},
         caso_linea{"length_below_minus_7000", linea_minima(-7100), 1, 25, -1, true},
+        caso_linea{"board_text_too_long_for_16_bits",
+                   linea_minima(5000, "cartello_indicatore, 100, " + std::string(40000, 'x') + "\r\n"), 1, 25, -1, true},
         caso_linea{"curve_past_grid", linea_minima(100, "curvad4, 100, 900000\r\n"), 1, 25, -1, true}),
     [](const auto& info) { return std::string(info.param.nome); });
 

@@ -197,6 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                    0, -1},
         caso_treno{"station_past_range", lunga, treno_minimo(st("46250, 12, 300")), 15, 46250},
         caso_treno{"station_ends_inside_record", lunga, "[generale]\r\nstazione, 1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0", 25, -1},
+        caso_treno{"station_name_too_long_for_16_bits", lunga,
+                   treno_minimo(st("1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0, " + std::string(33000, 'N'))), 25, -1},
         caso_treno{"abbattimento_taken", lunga,
                    treno_minimo("segnale, 950, 1,0,0,0,0,0,0,0,0,0\r\nabbattimento, 1000, 5\r\n"), 7, 1000},
         caso_treno{"signal_taken", lunga,

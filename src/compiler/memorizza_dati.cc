@@ -26,6 +26,11 @@ void elimina_descrizione(const compilazione& c, const std::string& percorso) {
   }
 }
 
+std::string testo_memorizzabile(std::string testo) {
+  if (testo.size() > 32767) throw guasto_compilazione("testo di " + std::to_string(testo.size()) + " byte: oltre i 32767 che la lunghezza a 16 bit conta");
+  return testo;
+}
+
 bool entro_percorso(const percorso& p, std::int64_t posizione, std::int64_t margine) {
   return posizione + margine <= 50 * static_cast<std::int64_t>(p.ultima());
 }
@@ -33,7 +38,12 @@ bool entro_percorso(const percorso& p, std::int64_t posizione, std::int64_t marg
 void memorizza_dati(compilazione& c) {
   try {
     std::int32_t voce_cartello = voce::primo_cartello;
-    if (meta_linea(c, voce_cartello) == esito_linea::ritorna) return;
+    if (meta_linea(c, voce_cartello) == esito_linea::ritorna) {
+      // The train file is not compiled after an early return, but it is no
+      // more use than the line file: no description file is left behind.
+      if (c.file.elimina && esiste_file(c.file.file_treno)) elimina_descrizione(c, c.file.file_treno);
+      return;
+    }
     meta_treno(c, voce_cartello);
   } catch (const guasto_compilazione& g) {
     // The failure handler: nothing is open (each file is read whole), so it

@@ -30,6 +30,10 @@ void registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codic
 // Deletes a description file when the compile is the package's own.
 void elimina_descrizione(const compilazione& c, const std::string& percorso);
 
+// A text member is written with a 16-bit length: a longer text has no
+// layout, and is a run-time failure of the compile.
+std::string testo_memorizzabile(std::string testo);
+
 // The range test of the track records: position + margine within 50 × U.
 bool entro_percorso(const percorso& p, std::int64_t posizione, std::int64_t margine);
 

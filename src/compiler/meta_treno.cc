@@ -93,7 +93,7 @@ dopo_record lettura_treno::stazione() {
   const std::int64_t minuti = l_.numero32();
   const std::int64_t secondi = l_.numero32();
   st.valore_4 = basso32((ore * 60 + minuti) * 60 + secondi);
-  st.testo = l_.testo();
+  st.testo = testo_memorizzabile(l_.testo());
 
   const std::int64_t tipo = st.tipo;
   std::int64_t inizio;
