@@ -1,6 +1,8 @@
 // The run: memorizza_percorso's order, errore, minimo and the status report.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "aiuti.h"
 #include "description/righe.h"
 #include "description/scenario_incorporato.h"
@@ -90,6 +92,29 @@ TEST(MemorizzaPercorso, NoTrackEndsInTheUnhandledFailure) {
   EXPECT_THROW(memorizza_percorso(r.form, r.f, 1), guasto_non_gestito);
   EXPECT_EQ(r.form.stato.codice_errore, 101);
   EXPECT_EQ(r.compilati(), 0);
+}
+
+TEST(MemorizzaPercorso, LineFileRemovedBeforeTheCompileWritesNothing) {
+  run_prova r(testo_di(righe_dati_linea()), testo_di(righe_dati_treno()));
+  memorizza_percorso(r.form, r.f, 1);
+  std::map<std::string, std::string> prima;
+  for (const std::string& f : {nome_file_griglia("L"), nome_file_scenario("L", "T"), nome_file_percorso("L", "T")})
+    prima[f] = leggi(r.dir.file(f));
+  scrivi(r.dir.file(nome_file_treno("L", "T")), testo_di(righe_dati_treno()));
+  // A new run of the program: its own Form1, nothing of the last run's model.
+  r.form = Form1{};
+  r.form.nome_linea = std::string("L");
+  r.form.numero_treno = std::string("T");
+  r.form.cartella = r.dir.percorso();
+  try {
+    memorizza_percorso(r.form, r.f, 1);
+    ADD_FAILURE() << "no track: the run must end in the unhandled-failure report";
+  } catch (const guasto_non_gestito& g) {
+    EXPECT_EQ(g.numero(), guasto_percorso_assente);
+  }
+  EXPECT_EQ(r.form.stato.codice_errore, 101);
+  EXPECT_FALSE(r.c(nome_file_treno("L", "T")));
+  for (const auto& [f, b] : prima) EXPECT_EQ(leggi(r.dir.file(f)), b) << f;
 }
 
 TEST(MemorizzaPercorso, WithJZeroNoGridAndAnOldGridStays) {

@@ -135,29 +135,69 @@ TEST(Pacchetto, RunsTwiceIdenticallyAndReplacesOldFilesWhole) {
   for (const auto& [f, b] : prima) EXPECT_EQ(leggi(p.dir.file(f)), b) << f;
 }
 
+// The compiled files a run leaves, to check a failed run against.
+std::map<std::string, std::string> compilati(const pacchetto& p) {
+  std::map<std::string, std::string> c;
+  for (const std::string& f : {L + "_linea.dat", L + "_4471.sim", L + "_4471.dat"})
+    if (esiste(p.dir.file(f))) c[f] = leggi(p.dir.file(f));
+  return c;
+}
+
+void nessun_temporaneo(const pacchetto& p) {
+  for (const std::string& f : contenuto(p.dir.percorso())) EXPECT_NE(f[0], '.') << "temporary file left: " << f;
+}
+
 TEST(Pacchetto, ReadOnlyCompiledFileIsAFailureAndStaysAsItWas) {
-  pacchetto p;
-  const std::string trk = p.dir.file(L + "_4471.dat");
-  scrivi(trk, "vecchio");
-  ::chmod(trk.c_str(), 0444);
-  const risultato_processo r = p.avvia();
-  EXPECT_EQ(r.stato, 2);
-  EXPECT_NE(r.err.find("Errore di esecuzione 70"), std::string::npos) << r.err;
-  EXPECT_EQ(leggi(trk), "vecchio");
-  EXPECT_TRUE(esiste(p.dir.file(L + "_4471_scheda_treno.txt"))) << "files written before stay";
-  for (const std::string& f : contenuto(p.dir.percorso())) EXPECT_NE(f[0], '.') << "no temporary file left: " << f;
+  // As the user running the tests and, when that is root (which writes any
+  // file), as an unprivileged user owning the folder.
+  std::vector<int> utenti{-1};
+  if (::geteuid() == 0) utenti.push_back(65534);
+  for (int uid : utenti) {
+    pacchetto p;
+    ASSERT_EQ(p.avvia().stato, 0);
+    const auto prima = compilati(p);
+    const std::string trk = p.dir.file(L + "_4471.dat");
+    scrivi(trk, "vecchio");
+    ::chmod(trk.c_str(), 0444);
+    if (uid >= 0) {
+      for (const std::string& f : contenuto(p.dir.percorso()))
+        ASSERT_EQ(::chown(p.dir.file(f).c_str(), uid, uid), 0);
+      ASSERT_EQ(::chown(p.dir.percorso().c_str(), uid, uid), 0);
+    }
+    const risultato_processo r = p.avvia(uid);
+    EXPECT_EQ(r.stato, 2);
+    EXPECT_NE(r.err.find("Errore di esecuzione 70"), std::string::npos) << r.err;
+    EXPECT_EQ(leggi(trk), "vecchio");
+    EXPECT_EQ(compilati(p).at(L + "_linea.dat"), prima.at(L + "_linea.dat"));
+    EXPECT_TRUE(esiste(p.dir.file(L + "_4471_scheda_treno.txt"))) << "files written before stay";
+    nessun_temporaneo(p);
+  }
+}
+
+TEST(Pacchetto, DescriptionFileThatIsAFolderStopsTheRunAndKeepsTheCompiledFiles) {
+  for (const std::string& nome : {L + "_linea.txt", L + "_4471-.txt"}) {
+    pacchetto p;
+    ASSERT_EQ(p.avvia().stato, 0);
+    const auto prima = compilati(p);
+    ASSERT_EQ(::mkdir(p.dir.file(nome).c_str(), 0755), 0);
+    const risultato_processo r = p.avvia();
+    EXPECT_EQ(r.stato, 2) << nome;
+    EXPECT_NE(r.err.find("Errore di esecuzione"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(nome), std::string::npos) << r.err;
+    EXPECT_EQ(compilati(p), prima) << nome;
+    nessun_temporaneo(p);
+  }
 }
 
 TEST(Pacchetto, FileSizeLimitWhileWritingTheGridKeepsTheOldGrid) {
   pacchetto p;
-  const std::string gri = p.dir.file(L + "_linea.dat");
-  scrivi(gri, "griglia buona");
+  ASSERT_EQ(p.avvia().stato, 0);
+  const auto prima = compilati(p);
   const risultato_processo r = p.avvia(-1, 100000);
   EXPECT_EQ(r.stato, 2);
   EXPECT_NE(r.err.find("Errore di esecuzione 61"), std::string::npos) << r.err;
-  EXPECT_EQ(leggi(gri), "griglia buona");
-  EXPECT_FALSE(esiste(p.dir.file(L + "_4471.sim")));
-  for (const std::string& f : contenuto(p.dir.percorso())) EXPECT_NE(f[0], '.') << "no temporary file left: " << f;
+  EXPECT_EQ(compilati(p), prima);
+  nessun_temporaneo(p);
 }
 
 TEST(Pacchetto, FolderThatCannotBeWrittenGivesTheReport) {
