@@ -1,11 +1,9 @@
 #include "aiuti.h"
 
-#include <grp.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -13,11 +11,22 @@
 namespace scenario::test {
 
 cartella_temporanea::cartella_temporanea() {
-  std::string modello = (std::filesystem::temp_directory_path() / "scenario_test_XXXXXX").string();
-  std::vector<char> buf(modello.begin(), modello.end());
-  buf.push_back('\0');
-  if (::mkdtemp(buf.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  percorso_ = buf.data();
+  static std::mt19937_64 caso{std::random_device{}()};
+  for (int tentativo = 0; tentativo < 100; ++tentativo) {
+    const auto p = std::filesystem::temp_directory_path() / ("scenario_test_" + std::to_string(caso()));
+    if (std::filesystem::create_directory(p)) {
+      percorso_ = p.string();
+      return;
+    }
+  }
+  throw std::runtime_error("no temporary folder");
+}
+
+cartella_temporanea::cartella_temporanea(const std::string& nome_fisso) {
+  const auto p = std::filesystem::temp_directory_path() / ("scenario_test_" + nome_fisso);
+  std::filesystem::remove_all(p);
+  std::filesystem::create_directory(p);
+  percorso_ = p.string();
 }
 
 cartella_temporanea::~cartella_temporanea() {
@@ -44,7 +53,10 @@ std::string leggi(const std::string& percorso) {
   return s.str();
 }
 
-bool esiste(const std::string& percorso) { return ::access(percorso.c_str(), F_OK) == 0; }
+bool esiste(const std::string& percorso) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(percorso, ec));
+}
 
 std::string righe_crlf(std::initializer_list<std::string_view> linee) {
   std::string out;
@@ -117,70 +129,3 @@ esito compila_incorporato(std::int32_t j) {
 }
 }  // namespace scenario::test
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-#include <csignal>
-#include <thread>
-
-namespace scenario::test {
-
-namespace {
-void leggi_tutto(int fd, std::string& out) {
-  char buf[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-}
-}  // namespace
-
-risultato_processo esegui(const std::vector<std::string>& argv, const std::string& cwd, int uid, long limite_file) {
-  int out[2], err[2];
-  if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
-  pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork");
-  if (pid == 0) {
-    ::dup2(out[1], 1);
-    ::dup2(err[1], 2);
-    ::close(out[0]);
-    ::close(err[0]);
-    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-    if (limite_file >= 0) {
-      ::signal(SIGXFSZ, SIG_IGN);
-      rlimit r{static_cast<rlim_t>(limite_file), static_cast<rlim_t>(limite_file)};
-      ::setrlimit(RLIMIT_FSIZE, &r);
-    }
-    if (uid >= 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(uid)) != 0 ||
-          ::setuid(static_cast<uid_t>(uid)) != 0)
-        ::_exit(125);
-    }
-    std::vector<char*> a;
-    for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-    a.push_back(nullptr);
-    ::execv(a[0], a.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  ::close(err[1]);
-  risultato_processo r;
-  std::thread t([&] { leggi_tutto(err[0], r.err); });
-  leggi_tutto(out[0], r.out);
-  t.join();
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  r.stato = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-void copia(const std::string& da, const std::string& a) {
-  std::filesystem::copy_file(da, a, std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::permissions(a, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                      std::filesystem::perms::others_exec);
-}
-
-}  // namespace scenario::test

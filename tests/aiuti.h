@@ -15,6 +15,9 @@ namespace scenario::test {
 class cartella_temporanea {
  public:
   cartella_temporanea();
+  // A folder of a fixed name, emptied first: a death test's child that runs
+  // the test again from the start (as on Windows) finds the same folder.
+  explicit cartella_temporanea(const std::string& nome_fisso);
   ~cartella_temporanea();
   cartella_temporanea(const cartella_temporanea&) = delete;
   cartella_temporanea& operator=(const cartella_temporanea&) = delete;

@@ -28,7 +28,8 @@ struct run_prova {
   cartella_temporanea dir;
   Form1 form;
   finestra_prova f;
-  run_prova(const std::string& linea, const std::string& treno) {
+  run_prova(const std::string& linea, const std::string& treno, const std::string& nome_fisso = "")
+      : dir(nome_fisso.empty() ? cartella_temporanea() : cartella_temporanea(nome_fisso)) {
     form.nome_linea = std::string("L");
     form.numero_treno = std::string("T");
     form.cartella = dir.percorso();
@@ -70,7 +71,7 @@ TEST(Arrotonda, HalvesToEvenOnTheRealValue) {
 }
 
 TEST(MemorizzaPercorso, BoardAtPositionZeroStopsWith1250AndNoCompiledFile) {
-  run_prova r(linea_minima(5000, "cartello_indicatore, 0, (A)\r\n"), treno_minimo());
+  run_prova r(linea_minima(5000, "cartello_indicatore, 0, (A)\r\n"), treno_minimo(), "errore_1250");
   EXPECT_EXIT(memorizza_percorso(r.form, r.f, 1), ::testing::ExitedWithCode(2), "^ Errore n. 1250$");
   EXPECT_EQ(r.compilati(), 0);
   EXPECT_FALSE(r.c(nome_file_linea("L")));

@@ -1,0 +1,85 @@
+// The wait window and the message box on Windows: an ordinary top-level
+// window with an empty title and one static label, drawn once and then left
+// alone (no message is processed during the run), and a modal message box
+// with one OK button and no icon.
+#ifndef UNICODE
+#define UNICODE
+#endif
+#include <windows.h>
+
+#include <string>
+
+#include "platform/finestra.h"
+
+namespace scenario {
+
+namespace {
+
+constexpr wchar_t classe[] = L"Form1";
+constexpr wchar_t titolo_applicazione[] = L"pacchetto";
+
+// Twips (1/1440 inch) to pixels at the screen's real resolution.
+int pixel(int twip, int dpi) { return MulDiv(twip, dpi, 1440); }
+
+std::wstring larga(const std::string& s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+class finestra_windows : public finestra {
+ public:
+  ~finestra_windows() override {
+    if (finestra_) DestroyWindow(finestra_);
+    if (carattere_) DeleteObject(carattere_);
+  }
+
+  void mostra_attesa(const std::string& etichetta) override {
+    HINSTANCE istanza = GetModuleHandleW(nullptr);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = istanza;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = classe;
+    RegisterClassW(&wc);
+
+    HDC schermo = GetDC(nullptr);
+    const int dpi_x = GetDeviceCaps(schermo, LOGPIXELSX);
+    const int dpi_y = GetDeviceCaps(schermo, LOGPIXELSY);
+    ReleaseDC(nullptr, schermo);
+
+    const DWORD stile = WS_OVERLAPPEDWINDOW;
+    RECT r{0, 0, pixel(4200, dpi_x), pixel(2688, dpi_y)};
+    AdjustWindowRectEx(&r, stile, FALSE, 0);
+    finestra_ = CreateWindowExW(0, classe, L"", stile, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
+                                r.bottom - r.top, nullptr, nullptr, istanza, nullptr);
+    if (!finestra_) return;
+    HWND label = CreateWindowExW(0, L"STATIC", larga(etichetta).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP,
+                                 pixel(960, dpi_x), pixel(960, dpi_y), pixel(2652, dpi_x), pixel(792, dpi_y),
+                                 finestra_, reinterpret_cast<HMENU>(1), istanza, nullptr);
+    carattere_ = CreateFontW(-MulDiv(24, dpi_y, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                             L"MS Sans Serif");
+    if (label && carattere_) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(carattere_), FALSE);
+    ShowWindow(finestra_, SW_SHOWNORMAL);
+    // Drawn once, children included, before any work starts.
+    RedrawWindow(finestra_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+
+  void messaggio(const std::string& testo) override {
+    MessageBoxW(nullptr, larga(testo).c_str(), titolo_applicazione, MB_OK);
+  }
+
+ private:
+  HWND finestra_ = nullptr;
+  HFONT carattere_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<finestra> crea_finestra() { return std::make_unique<finestra_windows>(); }
+
+}  // namespace scenario

@@ -1,0 +1,74 @@
+// Running the package's executables, on POSIX systems.
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include "aiuti.h"
+
+namespace scenario::test {
+
+namespace {
+void leggi_tutto(int fd, std::string& out) {
+  char buf[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+}
+}  // namespace
+
+risultato_processo esegui(const std::vector<std::string>& argv, const std::string& cwd, int uid, long limite_file) {
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
+  pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    ::close(out[0]);
+    ::close(err[0]);
+    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+    if (limite_file >= 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit r{static_cast<rlim_t>(limite_file), static_cast<rlim_t>(limite_file)};
+      ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    if (uid >= 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(uid)) != 0 ||
+          ::setuid(static_cast<uid_t>(uid)) != 0)
+        ::_exit(125);
+    }
+    std::vector<char*> a;
+    for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+    a.push_back(nullptr);
+    ::execv(a[0], a.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  risultato_processo r;
+  std::thread t([&] { leggi_tutto(err[0], r.err); });
+  leggi_tutto(out[0], r.out);
+  t.join();
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  r.stato = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+void copia(const std::string& da, const std::string& a) {
+  std::filesystem::copy_file(da, a, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(a, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                      std::filesystem::perms::others_exec);
+}
+
+}  // namespace scenario::test

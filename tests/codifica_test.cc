@@ -1,0 +1,22 @@
+// UTF-8 and Windows-1252.
+#include <gtest/gtest.h>
+
+#include "description/codifica_1252.h"
+
+namespace scenario {
+namespace {
+
+TEST(Codifica1252, BothWaysAndWhatCannotBeHeld) {
+  EXPECT_EQ(utf8_a_1252("Citt\xC3\xA0 \xE2\x82\xAC \xC5\xA0"), std::string("Citt\xE0 \x80 \x8A"));
+  EXPECT_EQ(da_1252_a_utf8("Citt\xE0 \x80 \x8A \x81"), "Citt\xC3\xA0 \xE2\x82\xAC \xC5\xA0 \xEF\xBF\xBD");
+  EXPECT_EQ(utf8_a_1252("\xC5\x81"), std::nullopt) << "not in Windows-1252";
+  EXPECT_EQ(utf8_a_1252("\xE0"), std::nullopt) << "not UTF-8";
+  EXPECT_EQ(utf8_a_1252("\xC3"), std::nullopt) << "cut short";
+  EXPECT_EQ(utf8_a_1252("\xC0\x80"), std::nullopt) << "overlong";
+  EXPECT_TRUE(sembra_utf8("Citt\xC3\xA0"));
+  EXPECT_FALSE(sembra_utf8("Citt\xE0"));
+  EXPECT_FALSE(sembra_utf8("ascii only"));
+}
+
+}  // namespace
+}  // namespace scenario
