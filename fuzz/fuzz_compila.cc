@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   modello m;
   stato_build stato;
   const std::string nome_linea = "f", numero_treno = "t";
-  compilazione c{m, stato, file, j, nome_linea, numero_treno, {}, {}};
+  compilazione c(m, stato, file, j, nome_linea, numero_treno);
   memorizza_dati(c);
 
   if (esiste_file(file.file_linea) || esiste_file(file.file_treno)) {

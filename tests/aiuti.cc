@@ -90,7 +90,7 @@ esito compila(const char* linea, const char* treno, std::int32_t j, stato_build 
   e.stato = prima;
   const std::string nome_linea = "l";
   const std::string numero_treno = "t";
-  compilazione c{e.m, e.stato, file, j, nome_linea, numero_treno, {}, {}};
+  compilazione c(e.m, e.stato, file, j, nome_linea, numero_treno);
   memorizza_dati(c);
   e.origine = c.origine;
   e.linea_rimasta = esiste(file.file_linea);

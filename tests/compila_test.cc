@@ -1,6 +1,7 @@
 // The authors' compile command, through the real executable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "aiuti.h"
@@ -29,6 +30,7 @@ TEST(Compila, CleanCompileLeavesTheAuthorsFilesAlone) {
   const std::string l = leggi(a.linea), t = leggi(a.treno);
   const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
   ASSERT_EQ(r.stato, 0) << r.err;
+  EXPECT_EQ(r.err, "") << "no warning for the built-in scenario";
   const auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["codice_errore"], 0);
   EXPECT_EQ(j["errore"], nullptr);
@@ -96,6 +98,36 @@ TEST(Compila, Utf8NamesBecomeWindows1252InTheModel) {
   const std::string sim = leggi(a.dir.file("Citt\xC3\xA0_\xE2\x82\xAC" "1.sim"));
   EXPECT_NE(sim.find(std::string("\x05\x00" "Citt\xE0", 7)), std::string::npos);
   EXPECT_NE(sim.find(std::string("\x02\x00\x80" "1", 4)), std::string::npos);
+}
+
+TEST(Compila, WarningsWithTheirLinesAndSevero) {
+  struct caso {
+    std::string linea, treno, atteso;
+  };
+  const std::string t = treno_minimo();
+  const caso casi[] = {
+      {linea_minima(5000, "curvad4, 1000, 300\r\ncurvas4, 1200, 100\r\n"), t, "Rt_linea.txt:5:1: warning: curve at 1200 m"},
+      {linea_minima(5000, "curvad4, 1000, 300\r\ncurvas4, 500, 100\r\n"), t, "Rt_linea.txt:5:1: warning: curve at 500 m"},
+      {linea_minima(5000, "pendenza, 1000, 3\r\npendenza, 1000, 4\r\n"), t, "Rt_linea.txt:5:1: warning: gradient at 1000 m"},
+      {linea_minima(5000), treno_minimo("velocita, 0, 60\r\nvelocita, 0, 70\r\n"), "Rt_77-.txt:3:1: warning: speed limit at 0 m"},
+      {linea_minima(5000), treno_minimo("velocita, 0, 62\r\n"), "Rt_77-.txt:2:1: warning: speed limit 62 km/h"},
+      {linea_minima(5000), treno_minimo("aderenza, 900, 60\r\naderenza, 800, 70\r\n"), "Rt_77-.txt:3:1: warning: adhesion at 800 m"},
+      {linea_minima(5000), treno_minimo("segnale, 400, 1,0,0,0,0,0,0,0,0,0\r\nsegnale, 349, 1,0,0,0,0,0,0,0,0,0\r\n"),
+       "Rt_77-.txt:3:1: warning: signal at 349 m"},
+      {linea_minima(5000),
+       treno_minimo("stazione, 1000, 30, 100, 0,0,0, 0,0,0, 0,0,0, 0, 14,6,0, A\r\n"
+                    "stazione, 2000, 30, 100, 0,0,0, 0,0,0, 0,0,0, 0, 14,5,0, B\r\n"),
+       "Rt_77-.txt:3:1: warning: station time 50700 s"},
+  };
+  for (const caso& c : casi) {
+    autore a(c.linea, c.treno);
+    const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
+    EXPECT_NE(r.err.find(c.atteso), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), r.stato == 0 ? 1 : 2) << r.err;
+    const risultato_processo severo = a.compila({"Rt_linea.txt", "Rt_77-.txt", "--severo"});
+    EXPECT_NE(severo.stato, 0) << c.atteso;
+    EXPECT_EQ(nlohmann::json::parse(severo.out)["files"], nlohmann::json::parse(r.out)["files"]);
+  }
 }
 
 TEST(Compila, WarnsAboutUtf8DescriptionFiles) {

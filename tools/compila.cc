@@ -38,18 +38,22 @@ constexpr const char* aiuto =
     "  --treno NUMBER    the train number (default: from TRAIN_FILE named NAME_NUMBER-.txt)\n"
     "  --cartella DIR    where the compiled files go (default: the current folder)\n"
     "  --senza-griglia   no plan grid: curves are not read and no grid file is written\n"
+    "  --severo          any warning makes the exit status non-zero (1)\n"
     "  --help            this text\n"
     "\n"
     "Standard output: one JSON object\n"
     "  {\"codice_errore\": N, \"posizione_errore\": P, \"errore\": null|\"1250\"|\"1251\", \"files\": [...]}\n"
-    "Exit status: 0 clean compile; 1 compiled files written with a status; 2 stopped (no\n"
-    "compiled file, or not all of them); 64 bad usage.\n";
+    "Warnings (what the format accepts but an author rarely means) go to standard error.\n"
+    "Exit status: 0 clean compile; 1 compiled files written with a status (or, with\n"
+    "--severo, with a warning); 2 stopped, with no (or not every) compiled file written;\n"
+    "64 bad usage.\n";
 
 struct opzioni {
   std::string file_linea, file_treno;
   std::string linea, treno;  // UTF-8, as given
   std::string cartella = ".";
   bool griglia = true;
+  bool severo = false;
 };
 
 [[noreturn]] void uso(const std::string& messaggio) {
@@ -86,6 +90,8 @@ opzioni leggi_opzioni(int argc, char** argv) {
       o.cartella = valore();
     } else if (a == "--senza-griglia") {
       o.griglia = false;
+    } else if (a == "--severo") {
+      o.severo = true;
     } else if (a.size() > 1 && a[0] == '-') {
       uso("unknown option " + a);
     } else {
@@ -136,10 +142,11 @@ void spiega_stato(const compilazione& c, const opzioni& o) {
   std::cerr << msg << "\n";
 }
 
-void avvisa_codifica(const std::string& percorso) {
+bool avvisa_codifica(const std::string& percorso) {
   std::optional<std::string> dati = leggi_file(percorso);
-  if (dati && sembra_utf8(*dati))
-    std::cerr << percorso << ": warning: the file looks like UTF-8, not Windows-1252; its bytes are stored as they are\n";
+  if (!dati || !sembra_utf8(*dati)) return false;
+  std::cerr << percorso << ": warning: the file looks like UTF-8, not Windows-1252; its bytes are stored as they are\n";
+  return true;
 }
 
 }  // namespace
@@ -162,13 +169,14 @@ int main(int argc, char** argv) {
     for (const std::string* f : {&o.file_linea, &o.file_treno})
       if (fs::equivalent(u, *f, ec)) uso(*f + " would be overwritten by a compiled file");
   }
-  for (const std::string* f : {&o.file_linea, &o.file_treno}) avvisa_codifica(*f);
+  std::size_t avvisi = 0;
+  for (const std::string* f : {&o.file_linea, &o.file_treno}) avvisi += avvisa_codifica(*f);
 
   modello m;
   m.scenario.svuota();
   stato_build stato;
   const descrizioni file{o.file_linea, o.file_treno, false};
-  compilazione c{m, stato, file, o.griglia ? 1 : 0, *linea, *treno, {}, {}};
+  compilazione c(m, stato, file, o.griglia ? 1 : 0, *linea, *treno);
 
   nlohmann::ordered_json errore = nullptr;
   std::vector<std::string> scritti;
@@ -192,10 +200,15 @@ int main(int argc, char** argv) {
     std::cerr << "compila: error: " << g.what() << "\n";
     uscita = uscita_fatale;
   }
+  for (const avviso& a : c.avvisi) {
+    std::cerr << nome_file(a.file, o) << ":" << a.riga << ":" << a.colonna << ": warning: " << a.testo << "\n";
+    ++avvisi;
+  }
   if (stato.codice_errore != 0) {
     spiega_stato(c, o);
     if (uscita == uscita_pulita) uscita = uscita_con_stato;
   }
+  if (o.severo && avvisi > 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
   nlohmann::ordered_json esito;
   esito["codice_errore"] = stato.codice_errore;
   esito["posizione_errore"] = stato.posizione_errore;

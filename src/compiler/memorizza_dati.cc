@@ -17,6 +17,10 @@ void registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codic
   c.stato.posizione_errore = posizione;
 }
 
+void avvisa(compilazione& c, quale_file f, punto_file dove, std::string testo) {
+  c.avvisi.push_back({f, dove.riga, dove.colonna, std::move(testo)});
+}
+
 void elimina_descrizione(const compilazione& c, const std::string& percorso) {
   if (!c.file.elimina) return;
   try {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "compiler/modello.h"
 #include "run/stato.h"
@@ -26,8 +27,20 @@ struct origine_stato {
   std::int32_t colonna = 0;
 };
 
+// Something the format accepts silently and an author almost never means.
+// The compile notes it and goes on exactly as without it.
+struct avviso {
+  quale_file file;
+  std::int32_t riga;
+  std::int32_t colonna;
+  std::string testo;
+};
+
 // Everything one compile works on.
 struct compilazione {
+  compilazione(modello& m_, stato_build& stato_, const descrizioni& file_, std::int32_t j_,
+               const std::string& nome_linea_, const std::string& numero_treno_)
+      : m(m_), stato(stato_), file(file_), j(j_), nome_linea(nome_linea_), numero_treno(numero_treno_) {}
   modello& m;
   stato_build& stato;
   const descrizioni& file;
@@ -36,6 +49,7 @@ struct compilazione {
   const std::string& numero_treno;
   origine_stato origine{};
   std::string motivo_guasto;  // what the run-time failure was, when status 25
+  std::vector<avviso> avvisi;
 };
 
 // The whole compile. Always returns normally: the outcome is in the build

@@ -27,6 +27,9 @@ void meta_treno(compilazione& c, std::int32_t voce_cartello);
 void registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice);
 void registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice, std::int32_t posizione);
 
+// Notes a warning at the record's key.
+void avvisa(compilazione& c, quale_file f, punto_file dove, std::string testo);
+
 // Deletes a description file when the compile is the package's own.
 void elimina_descrizione(const compilazione& c, const std::string& percorso);
 

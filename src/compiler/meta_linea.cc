@@ -86,6 +86,7 @@ class lettura_linea {
   std::int32_t pendenza_corrente_ = 0;
   std::int32_t cella_pendenza_ = 0;
   std::int64_t punto_piano_ = 2;
+  std::optional<std::int32_t> ultima_pendenza_;
   std::int32_t voce_cartello_ = voce::primo_cartello;
   std::int32_t lunghezza_ = 0;
   stato_montagne montagne_;
@@ -148,6 +149,11 @@ std::optional<esito_linea> lettura_linea::record_percorso(const std::string& chi
       fuori_percorso(posizione);
       return esito_linea::prosegui;
     }
+    if (ultima_pendenza_ && posizione <= *ultima_pendenza_)
+      avvisa(c_, file_linea, chiave_,
+             "gradient at " + std::to_string(posizione) + " m does not come after the one at " +
+                 std::to_string(*ultima_pendenza_) + " m: the gradients after it start one cell later");
+    ultima_pendenza_ = posizione;
     const std::int64_t n = arrotonda(posizione / 50.0);
     if (n > 0) {
       do {
@@ -167,6 +173,10 @@ std::optional<esito_linea> lettura_linea::record_percorso(const std::string& chi
     double curvatura = curvatura_di(chiave);
     if (curvatura == 0.0) return chiudi_e_ritorna(103);
     if (contiene_ic(chiave, "s")) curvatura = -curvatura;
+    if (punto_piano_ > static_cast<std::int64_t>(posizione) + 1)
+      avvisa(c_, file_linea, chiave_,
+             "curve at " + std::to_string(posizione) + " m starts behind the plan drawn so far (to " +
+                 std::to_string(punto_piano_ - 1) + " m): out of order or overlapping, it loses metres");
     piano& pn = piano_;
     const std::int64_t fine_curva = static_cast<std::int64_t>(posizione) + lunghezza;
     for (int tratto = 0; tratto < 2; ++tratto) {

@@ -56,6 +56,15 @@ class lettura_treno {
     ++cella_aderenza_;
   }
 
+  // Warns when a record's position does not come after the last of its kind.
+  void non_cresce(std::optional<std::int32_t>& ultima, std::int32_t posizione, const char* cosa) {
+    if (ultima && posizione <= *ultima)
+      avvisa(c_, file_treno, chiave_,
+             std::string(cosa) + " at " + std::to_string(posizione) + " m does not come after the one at " +
+                 std::to_string(*ultima) + " m");
+    ultima = posizione;
+  }
+
   compilazione& c_;
   lettore_campi& l_;
   modello& m_;
@@ -66,6 +75,7 @@ class lettura_treno {
   std::int32_t velocita_corrente_ = 0;
   std::int32_t cella_aderenza_ = 0;
   std::int32_t aderenza_corrente_ = 0;
+  std::optional<std::int32_t> ultima_velocita_, ultima_aderenza_;
 };
 
 dopo_record lettura_treno::stazione() {
@@ -94,6 +104,8 @@ dopo_record lettura_treno::stazione() {
   const std::int64_t secondi = l_.numero32();
   st.valore_4 = basso32((ore * 60 + minuti) * 60 + secondi);
   st.testo = testo_memorizzabile(l_.testo());
+  if (e > voce::prima_stazione && st.valore_4 < m_.scenario(e - 1).valore_4)
+    avvisa(c_, file_treno, chiave_, "station time " + std::to_string(st.valore_4) + " s is earlier than the station's before it");
 
   const std::int64_t tipo = st.tipo;
   std::int64_t inizio;
@@ -147,6 +159,10 @@ dopo_record lettura_treno::record(const std::string& chiave) {
     const std::int32_t posizione = l_.numero32();
     const std::int32_t velocita = l_.numero32();
     if (!entro(posizione)) return fuori_percorso(posizione);
+    non_cresce(ultima_velocita_, posizione, "speed limit");
+    if (velocita % 5 != 0)
+      avvisa(c_, file_treno, chiave_,
+             "speed limit " + std::to_string(velocita) + " km/h is not a multiple of 5: it is stored in fifths");
     const std::int64_t n = arrotonda(posizione / 50.0);
     if (n > 0) {
       // Stops at the last cell, tested before every write.
@@ -161,6 +177,7 @@ dopo_record lettura_treno::record(const std::string& chiave) {
     const std::int32_t posizione = l_.numero32();
     const std::int32_t aderenza = l_.numero32();
     if (!entro(posizione)) return fuori_percorso(posizione);
+    non_cresce(ultima_aderenza_, posizione, "adhesion");
     const std::int64_t n = arrotonda(posizione / 50.0);
     if (n > 0) {
       do scrivi_aderenza();
@@ -179,6 +196,9 @@ dopo_record lettura_treno::record(const std::string& chiave) {
     std::int32_t v[11];
     for (std::int32_t& x : v) x = l_.numero32();
     if (!entro(v[0])) return fuori_percorso(v[0]);
+    if (v[0] < 350)
+      avvisa(c_, file_treno, chiave_,
+             "signal at " + std::to_string(v[0]) + " m lies within the first 350 m: its approach marks fall before the route");
     memo_segnale(p, c_.stato, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
     // The test is on the status itself: a 15 left by the line half ends here.
     if (c_.stato.codice_errore > 0) return uscita(c_.stato.codice_errore, v[0]);

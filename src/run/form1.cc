@@ -34,7 +34,7 @@ void memorizza_percorso(Form1& form, finestra& f, const std::int32_t& j) {
 
   const descrizioni file{unisci_percorso(form.cartella, nome_file_linea(form.nome_linea)),
                          unisci_percorso(form.cartella, nome_file_treno(form.nome_linea, form.numero_treno)), true};
-  compilazione c{form.m, form.stato, file, form.j, form.nome_linea, form.numero_treno, {}, {}};
+  compilazione c(form.m, form.stato, file, form.j, form.nome_linea, form.numero_treno);
   if (std::int32_t numero = compila_e_rifinisci(c); numero != 0) errore(f, std::to_string(numero));
   scrivi_compilati(form.m, form.j, form.cartella, form.nome_linea, form.numero_treno);
 }
