@@ -1,0 +1,132 @@
+// The inspector: the compiled files read back member by member, broken
+// files rejected, two builds compared, and the pictures.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "aiuti.h"
+#include "ispeziona/analisi.h"
+#include "ispeziona/confronto.h"
+#include "ispeziona/leggi_compilati.h"
+#include "output/passata.h"
+#include "output/rifinitura.h"
+#include "output/scrittore.h"
+
+namespace scenario::test {
+namespace {
+
+using ispeziona::compilati;
+
+// A compile finished as the package finishes it.
+modello finito(esito e) {
+  passata_percorso(e.m.percorso, e.stato);
+  EXPECT_EQ(rifinitura(e.m), 0);
+  return std::move(e.m);
+}
+
+compilati riletto(const modello& m) {
+  compilati c;
+  EXPECT_EQ(ispeziona::leggi_percorso(byte_percorso(m.percorso), c.p), "");
+  EXPECT_EQ(ispeziona::leggi_scenario(byte_scenario(m.scenario), c.s), "");
+  EXPECT_EQ(ispeziona::leggi_griglia(byte_griglia(m.griglia_linea), c.g), "");
+  c.con_percorso = c.con_scenario = c.con_griglia = true;
+  return c;
+}
+
+compilati come_compilati(const modello& m) {
+  compilati c;
+  c.p = m.percorso;
+  c.s = m.scenario;
+  c.con_percorso = c.con_scenario = true;
+  return c;
+}
+
+TEST(Ispeziona, EveryMemberComesBack) {
+  const std::string rall = treno_minimo(
+      "segnale, 5000, 2, 1,2,3, 1, 1, 4,5,6, 77\r\nrallentamento, 3000, 60, 1000, 3, 1, 9\r\n"
+      "abbattimento, 6000, 33\r\nabbattimento, 6100, 0\r\n"
+      "stazione, 7000, 12, 300, 1,1,1, 1,2,3, 4,5,6, 60, 14,6,7, Citt\xE0\r\n");
+  for (const modello& m : {finito(compila_incorporato()), finito(compila(linea_minima(9000, "curvas3, 100, 50\r\n"), rall))}) {
+    const compilati c = riletto(m);
+    ASSERT_EQ(c.p.celle().size(), m.percorso.celle().size());
+    for (std::size_t n = 0; n < c.p.celle().size(); ++n)
+      ASSERT_EQ(ispeziona::json_cella(c.p.celle()[n]), ispeziona::json_cella(m.percorso.celle()[n])) << n;
+    for (int n = 0; n < 87; ++n) ASSERT_EQ(ispeziona::json_voce(c.s(n)), ispeziona::json_voce(m.scenario(n))) << n;
+    ASSERT_EQ(c.g.ultimo(), m.griglia_linea.ultimo());
+    for (std::int64_t n = 0; n <= c.g.ultimo(); ++n)
+      for (int k : {0, 1}) {
+        ASSERT_EQ(c.g.tipo(n, k), m.griglia_linea.tipo(n, k)) << n;
+        ASSERT_EQ(c.g.valore(n, k), m.griglia_linea.valore(n, k)) << n;
+      }
+    EXPECT_TRUE(ispeziona::riepilogo(c)["problemi"].empty()) << ispeziona::riepilogo(c)["problemi"].dump();
+  }
+}
+
+TEST(Ispeziona, SummaryUnpacksWhatTheCellsHold) {
+  const modello m = finito(compila(linea_minima(9000, "indicatori_vmax, 1000, 65, 70, 75, 2, 60, 55, 10, 3\r\n"),
+                                   treno_minimo("segnale, 5000, 2, 1,2,3, 1, 1, 4,5,6, 77\r\n"
+                                                "rallentamento, 3000, 60, 1000, 3, 1, 9\r\n"
+                                                "stazione, 7000, 12, 300, 1,1,1, 1,2,3, 4,5,6, 60, 14,6,7, Citt\xE0\r\n")));
+  const auto r = ispeziona::riepilogo(come_compilati(m));
+  EXPECT_EQ(r["stazioni"][0]["nome"], "Citt\xC3\xA0");
+  EXPECT_EQ(r["stazioni"][0]["ora"], "14:06:07");
+  EXPECT_EQ(r["stazioni"][0]["cella_fermata"], 143);
+  EXPECT_EQ(r["segnali"][0]["cella"], 101);
+  EXPECT_EQ(r["segnali"][0]["sx"], 2);
+  EXPECT_EQ(r["segnali"][0]["dx"], 1);
+  EXPECT_EQ(r["segnali"][0]["rapp"], 1);
+  EXPECT_EQ(r["segnali"][0]["codici_sx"], nlohmann::json({1, 2, 3}));
+  EXPECT_EQ(r["segnali"][0]["codici_dx"], nlohmann::json({4, 5, 6}));
+  EXPECT_EQ(r["segnali"][0]["tempo"], 101);
+  EXPECT_EQ(r["rallentamenti"][0]["inizio"], 61);
+  EXPECT_EQ(r["rallentamenti"][0]["fine"], 81);
+  EXPECT_EQ(r["rallentamenti"][0]["velocita"], 60);
+  EXPECT_EQ(r["rallentamenti"][0]["d_v"], 9);
+  EXPECT_EQ(r["rallentamenti"][0]["avviso"], 37);
+  EXPECT_EQ(r["rallentamenti"][0]["approccio"], nlohmann::json({36, 35, 34, 33}));
+  EXPECT_EQ(r["indicatori_v_max"][0]["sinistra"], nlohmann::json({65, 70, 75}));
+  EXPECT_EQ(r["indicatori_v_max"][0]["destra"], nlohmann::json({60, 55, 10}));
+  EXPECT_EQ(r["indicatori_v_max"][0]["strisce"], nlohmann::json({2, 3}));
+  EXPECT_FALSE(r["punti_abbattimento"].empty()) << "the post-pass's points";
+  EXPECT_EQ(r["punti_abbattimento"][0]["della_passata"], true);
+}
+
+TEST(Ispeziona, BrokenFilesAreRejectedWithAMessage) {
+  const modello m = finito(compila_incorporato());
+  const std::string trk = byte_percorso(m.percorso), sim = byte_scenario(m.scenario), gri = byte_griglia(m.griglia_linea);
+  percorso p;
+  scenario_tabella s;
+  griglia_linea g;
+  EXPECT_NE(ispeziona::leggi_percorso(trk.substr(0, trk.size() - 1), p), "");
+  EXPECT_NE(ispeziona::leggi_percorso("", p), "");
+  EXPECT_NE(ispeziona::leggi_scenario(sim.substr(0, sim.size() - 1), s), "");
+  EXPECT_NE(ispeziona::leggi_scenario(sim + "x", s), "");
+  EXPECT_NE(ispeziona::leggi_scenario(sim.substr(0, 40), s), "");
+  EXPECT_NE(ispeziona::leggi_griglia(gri.substr(0, gri.size() - 1), g), "");
+  EXPECT_NE(ispeziona::leggi_griglia(gri + std::string("\x00\x00", 2), g), "") << "an odd number of values";
+  std::string tipo_sbagliato = gri;
+  tipo_sbagliato[0] = 7;
+  EXPECT_NE(ispeziona::leggi_griglia(tipo_sbagliato, g), "");
+  for (std::size_t taglio : {0ul, 1ul, 15ul, 33ul, 100ul, 3000ul}) {
+    EXPECT_NE(ispeziona::leggi_scenario(sim.substr(0, taglio), s), "") << taglio;
+    EXPECT_NE(ispeziona::leggi_griglia(gri.substr(0, taglio + 1), g), "") << taglio;
+  }
+}
+
+TEST(Ispeziona, ComparesMemberByMember) {
+  const modello m = finito(compila_incorporato());
+  const compilati a = riletto(m);
+  compilati b = riletto(m);
+  EXPECT_TRUE(ispeziona::confronta(a, b).empty());
+  b.p(110).valore_a = 41;
+  b.s(85).testo = "altro";
+  b.g.imposta_reale(400, griglia_linea::ordinata, 400.5);
+  const auto d = ispeziona::confronta(a, b);
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_EQ(d[0], "cell 110 valore_a: 40 | 41");
+  EXPECT_EQ(d[1], "entry 85 testo: \"l\" | \"altro\"");
+  EXPECT_EQ(d[2], "point 400 ordinata: 400.0 | 400.5");
+}
+
+}  // namespace
+}  // namespace scenario::test

@@ -1,0 +1,132 @@
+// The inspector through its executable: the package's files as text, JSON
+// and pictures; broken files and bad usage.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "aiuti.h"
+
+namespace scenario::test {
+namespace {
+
+const std::string L = "Velmorano_RocchedorianaC";
+
+struct pacchetto_fatto {
+  cartella_temporanea dir;
+  std::string trk = dir.file(L + "_4471.dat"), sim = dir.file(L + "_4471.sim"), gri = dir.file(L + "_linea.dat");
+  pacchetto_fatto() {
+    copia(PACCHETTO_EXE, dir.file("pacchetto"));
+    EXPECT_EQ(esegui({dir.file("pacchetto")}, dir.percorso()).stato, 0);
+  }
+  risultato_processo ispeziona(std::vector<std::string> arg) const {
+    arg.insert(arg.begin(), ISPEZIONA_EXE);
+    return esegui(arg, dir.percorso());
+  }
+};
+
+TEST(IspezionaUso, TextAndJsonOfThePackagesFiles) {
+  pacchetto_fatto p;
+  const risultato_processo t = p.ispeziona({p.trk, p.sim, p.gri});
+  ASSERT_EQ(t.stato, 0) << t.err << t.out;
+  for (const char* atteso : {"route length 32850 m, cells 0 to 797", "VELMORANO: kind 12", "time 14:06:00",
+                             "cell 110 (5450 m): left kind 1", "cell 320: left [65,65,65]", "Checks: all passed"})
+    EXPECT_NE(t.out.find(atteso), std::string::npos) << atteso;
+  const risultato_processo j = p.ispeziona({"--json", p.trk, p.sim, p.gri});
+  ASSERT_EQ(j.stato, 0);
+  const auto d = nlohmann::json::parse(j.out);
+  const std::string trk = leggi(p.trk), sim = leggi(p.sim);
+  ASSERT_EQ(d["percorso"].size(), 798u);
+  // Every member of every cell as the file holds it.
+  for (std::size_t n = 0; n < 798; ++n) {
+    const auto& c = d["percorso"][n];
+    const std::size_t o = 15 * n;
+    ASSERT_EQ(c["tipo"], u8(trk, o));
+    ASSERT_EQ(c["valore_a"], i16(trk, o + 1));
+    ASSERT_EQ(c["valore_b"], i16(trk, o + 3));
+    ASSERT_EQ(c["valore_c"], i16(trk, o + 5));
+    ASSERT_EQ(c["valore_d"], i16(trk, o + 7));
+    ASSERT_EQ(c["tempo_segnale"], u8(trk, o + 9));
+    ASSERT_EQ(c["segno_avvicinamento"], u8(trk, o + 10));
+    ASSERT_EQ(c["montagna"], u8(trk, o + 11));
+    ASSERT_EQ(c["limite_velocita"], u8(trk, o + 12));
+    ASSERT_EQ(c["pendenza"], u8(trk, o + 13));
+    ASSERT_EQ(c["aderenza"], u8(trk, o + 14));
+  }
+  std::size_t o = 0;
+  for (std::size_t n = 0; n < 87; ++n) {
+    const auto& v = d["scenario"][n];
+    const auto t = static_cast<std::size_t>(i16(sim, o + 14));
+    ASSERT_EQ(v["valore_1"], i32(sim, o + 1));
+    ASSERT_EQ(v["testo"].get<std::string>().size(), t) << "ASCII texts keep their length";
+    ASSERT_EQ(v["numero_1"], i16(sim, o + 16 + t));
+    ASSERT_EQ(v["valore_4"], i32(sim, o + 30 + t));
+    o += 34 + t;
+  }
+  EXPECT_EQ(d["griglia_linea"]["ascissa"].size(), 39851u);
+  EXPECT_EQ(d["griglia_linea"]["ordinata"][1], 1);
+  EXPECT_TRUE(d["griglia_linea"]["ordinata"][39850].is_null());
+  EXPECT_EQ(d["riepilogo"]["stazioni"].size(), 4u);
+}
+
+TEST(IspezionaUso, BrokenFilesAndBadUsage) {
+  pacchetto_fatto p;
+  scrivi(p.trk, leggi(p.trk) + "x");
+  const risultato_processo r = p.ispeziona({p.trk, p.sim});
+  EXPECT_EQ(r.stato, 2);
+  EXPECT_NE(r.err.find("not a multiple of the 15 bytes"), std::string::npos) << r.err;
+  EXPECT_EQ(p.ispeziona({}).stato, 64);
+  EXPECT_EQ(p.ispeziona({"--boh", p.sim}).stato, 64);
+  EXPECT_EQ(p.ispeziona({"--confronta", p.sim, p.gri}).stato, 64);
+  EXPECT_EQ(p.ispeziona({p.dir.file("nessuno.sim")}).stato, 2);
+}
+
+TEST(IspezionaUso, ConfrontaSaysWhetherTwoBuildsDiffer) {
+  pacchetto_fatto p;
+  const std::string copia_sim = p.dir.file("altro.sim");
+  scrivi(copia_sim, leggi(p.sim));
+  const risultato_processo uguali = p.ispeziona({"--confronta", p.sim, copia_sim});
+  EXPECT_EQ(uguali.stato, 0);
+  EXPECT_EQ(uguali.out, "no difference\n");
+  std::string b = leggi(p.trk);
+  b[15 * 110 + 1] = 41;
+  const std::string altro = p.dir.file("altro.dat");
+  scrivi(altro, b);
+  const risultato_processo diversi = p.ispeziona({"--confronta", p.trk, altro});
+  EXPECT_EQ(diversi.stato, 1);
+  EXPECT_EQ(diversi.out, "cell 110 valore_a: 40 | 41\n");
+}
+
+TEST(IspezionaUso, PicturesParseAndRender) {
+  pacchetto_fatto p;
+  const std::string svg = p.dir.file("svg");
+  ASSERT_EQ(p.ispeziona({p.trk, p.sim, p.gri, "--svg", svg}).stato, 0);
+  auto conta = [](const std::string& s, const std::string& cosa) {
+    std::size_t n = 0;
+    for (std::size_t i = s.find(cosa); i != std::string::npos; i = s.find(cosa, i + 1)) ++n;
+    return n;
+  };
+  // A blank picture of the same size, to tell a drawing from nothing.
+  scrivi(p.dir.file("vuota.svg"),
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1200\" height=\"800\"><rect width=\"100%\" "
+         "height=\"100%\" fill=\"white\"/></svg>");
+  ASSERT_EQ(esegui({"/usr/bin/rsvg-convert", "-o", p.dir.file("vuota.png"), p.dir.file("vuota.svg")}, p.dir.percorso()).stato, 0)
+      << "rsvg-convert (librsvg2-bin) is needed";
+  const std::size_t vuota = leggi(p.dir.file("vuota.png")).size();
+  for (const char* nome : {"pianta", "profilo"}) {
+    const std::string s = leggi(svg + "/" + nome + ".svg");
+    EXPECT_EQ(conta(s, "class=\"stazione\""), 4u) << nome;
+    EXPECT_EQ(conta(s, "class=\"segnale\""), 8u) << nome;
+    const std::string png = svg + "/" + nome + ".png";
+    const risultato_processo r = esegui({"/usr/bin/rsvg-convert", "-o", png, svg + "/" + nome + ".svg"}, p.dir.percorso());
+    ASSERT_EQ(r.stato, 0) << r.err << " (the picture must parse as SVG)";
+    const std::string b = leggi(png);
+    EXPECT_EQ(b.substr(1, 3), "PNG");
+    EXPECT_GT(b.size(), 5 * vuota) << nome << " renders as a blank picture";
+  }
+  EXPECT_EQ(conta(leggi(svg + "/pianta.svg"), "class=\"cartello\""), 27u);
+}
+
+}  // namespace
+}  // namespace scenario::test

@@ -1,0 +1,18 @@
+// Pictures of the compiled route: the ground plan from the grid, and the
+// longitudinal profile (elevation from the gradients, speed limit,
+// adhesion), with stations, signals and boards marked. Plain SVG.
+#pragma once
+
+#include <string>
+
+#include "analisi.h"
+
+namespace scenario::ispeziona {
+
+// The ground plan; needs the grid (and the track and scenario for marks).
+std::string svg_pianta(const compilati& c);
+
+// The profile along the route; needs the track.
+std::string svg_profilo(const compilati& c);
+
+}  // namespace scenario::ispeziona
