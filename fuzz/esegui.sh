@@ -10,7 +10,7 @@ secondi="${1:-300}"
 build="$radice/build/fuzz"
 mkdir -p "$build/corpus" "$qui/trovati"
 clang++ -std=c++20 -O1 -g -ffp-contract=off -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I "$radice/src" "$qui/fuzz_compila.cc" $(ls "$radice"/src/*/*.cc | grep -v finestra) -o "$build/fuzz_compila"
+  -I "$radice/src" "$qui/fuzz_compila.cc" $(ls "$radice"/src/*/*.cc | grep -v -e finestra -e _windows) -o "$build/fuzz_compila"
 cd "$build"
 ./fuzz_compila -max_total_time="$secondi" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
   -artifact_prefix="$qui/trovati/" -print_final_stats=1 "$build/corpus" "$qui/semi"
