@@ -2,14 +2,10 @@
 // window with an empty title and one static label, drawn once and then left
 // alone (no message is processed during the run), and a modal message box
 // with one OK button and no icon.
-#ifndef UNICODE
-#define UNICODE
-#endif
-#include <windows.h>
-
 #include <string>
 
 #include "platform/finestra.h"
+#include "platform/testo_windows.h"
 
 namespace scenario {
 
@@ -20,14 +16,6 @@ constexpr wchar_t titolo_applicazione[] = L"pacchetto";
 
 // Twips (1/1440 inch) to pixels at the screen's real resolution.
 int pixel(int twip, int dpi) { return MulDiv(twip, dpi, 1440); }
-
-std::wstring larga(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
 
 class finestra_windows : public finestra {
  public:

@@ -111,15 +111,6 @@ std::optional<std::string> leggi_file(const std::string& percorso) {
   return dati;
 }
 
-void sostituisci_file(const std::string& percorso, std::string_view contenuto) {
-  bool dato = false;
-  sostituisci_file(percorso, [&]() -> std::string_view {
-    if (dato) return {};
-    dato = true;
-    return contenuto;
-  });
-}
-
 void sostituisci_file(const std::string& percorso, const std::function<std::string_view()>& pezzo) {
   controlla_sostituibile(percorso);
   std::size_t barra = percorso.rfind('/');

@@ -1,36 +1,16 @@
 // The file system on Windows, through the W (UTF-16) API. Paths travel
 // through the package as UTF-8 and are converted at this boundary; the
 // separator is the backslash.
-#ifndef UNICODE
-#define UNICODE
-#endif
-#include <windows.h>
-
 #include <string>
 #include <vector>
 
 #include "platform/piattaforma.h"
+#include "platform/testo_windows.h"
 #include "run/guasti.h"
 
 namespace scenario {
 
 namespace {
-
-std::wstring larga(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
-
-std::string stretta(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
 
 std::int32_t numero_per_errore(DWORD e) {
   switch (e) {
@@ -111,15 +91,6 @@ std::optional<std::string> leggi_file(const std::string& percorso) {
   }
   CloseHandle(h);
   return dati;
-}
-
-void sostituisci_file(const std::string& percorso, std::string_view contenuto) {
-  bool dato = false;
-  sostituisci_file(percorso, [&]() -> std::string_view {
-    if (dato) return {};
-    dato = true;
-    return contenuto;
-  });
 }
 
 void sostituisci_file(const std::string& percorso, const std::function<std::string_view()>& pezzo) {
