@@ -58,15 +58,6 @@ bool esiste(const std::string& percorso) {
   return std::filesystem::exists(std::filesystem::symlink_status(percorso, ec));
 }
 
-std::string righe_crlf(std::initializer_list<std::string_view> linee) {
-  std::string out;
-  for (std::string_view l : linee) {
-    out += l;
-    out += "\r\n";
-  }
-  return out;
-}
-
 std::string linea_minima(std::int32_t lunghezza, std::string_view traccia) {
   std::string out = "[generale]\r\nlunghezza percorso, " + std::to_string(lunghezza) + "\r\n[curve]\r\n";
   out += traccia;

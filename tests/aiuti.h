@@ -32,9 +32,6 @@ void scrivi(const std::string& percorso, std::string_view dati);
 std::string leggi(const std::string& percorso);
 bool esiste(const std::string& percorso);
 
-// Lines joined with CR LF, each line ended.
-std::string righe_crlf(std::initializer_list<std::string_view> linee);
-
 // A line file of the given track length with a general section and the
 // given track lines.
 std::string linea_minima(std::int32_t lunghezza, std::string_view traccia = "");

@@ -22,11 +22,6 @@ void put_i32(std::string& b, std::int32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
 }
 
-void put_f64(std::string& b, double v) {
-  const auto u = std::bit_cast<std::uint64_t>(v);
-  for (int i = 0; i < 8; ++i) b.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
-}
-
 std::string byte_percorso(const percorso& p) {
   std::string b;
   b.reserve(p.celle().size() * 15);

@@ -16,7 +16,6 @@ namespace scenario {
 void put_u8(std::string& b, std::uint8_t v);
 void put_i16(std::string& b, std::int16_t v);
 void put_i32(std::string& b, std::int32_t v);
-void put_f64(std::string& b, double v);
 
 // The bytes of each file.
 std::string byte_percorso(const percorso& p);           // 15 bytes per cell

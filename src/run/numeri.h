@@ -31,10 +31,6 @@ inline std::int16_t controlla16(std::int64_t v) {
   if (v < INT16_MIN || v > INT16_MAX) throw guasto_compilazione("valore fuori dai 16 bit");
   return static_cast<std::int16_t>(v);
 }
-inline std::int32_t controlla32(std::int64_t v) {
-  if (v < INT32_MIN || v > INT32_MAX) throw guasto_compilazione("valore fuori dai 32 bit");
-  return static_cast<std::int32_t>(v);
-}
 
 // The smaller of two values; on a tie, the first.
 template <typename T>
