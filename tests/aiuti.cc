@@ -1,5 +1,6 @@
 #include "aiuti.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include "output/scrittore.h"
 
 namespace scenario::test {
 
@@ -72,6 +75,31 @@ std::string treno_minimo(std::string_view record) {
   return out;
 }
 
+// With SCENARIO_FISSAGGI set to a folder, every fixture's compiled bytes are
+// kept there under a name made from its inputs, so that two builds of the
+// compiler can be compared on every fixture of the suite.
+void fissa_esito(const char* linea, const char* treno, std::int32_t j, const stato_build& prima, const modello& m) {
+  const char* dir = std::getenv("SCENARIO_FISSAGGI");
+  if (!dir) return;
+  std::uint64_t h = 1469598103934665603ull;
+  auto mescola = [&](std::string_view s) {
+    for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ull;
+    h = (h ^ 0xFF) * 1099511628211ull;
+  };
+  mescola(linea ? linea : "(nessuno)");
+  mescola(treno ? treno : "(nessuno)");
+  mescola(std::to_string(j) + "/" + std::to_string(prima.codice_errore) + "/" + std::to_string(prima.posizione_errore));
+  std::string b;
+  try {
+    if (m.percorso.esiste()) b += byte_percorso(m.percorso);
+    b += "|" + byte_scenario(m.scenario);
+    if (m.griglia_linea.esiste()) b += "|" + byte_griglia(m.griglia_linea);
+  } catch (const std::exception& x) {
+    b += std::string("|guasto ") + x.what();
+  }
+  scrivi(std::string(dir) + "/" + std::to_string(h) + ".bin", b);
+}
+
 esito compila(const char* linea, const char* treno, std::int32_t j, stato_build prima) {
   cartella_temporanea dir;
   const descrizioni file{dir.file("l_linea.txt"), dir.file("l_t-.txt"), true};
@@ -84,6 +112,7 @@ esito compila(const char* linea, const char* treno, std::int32_t j, stato_build 
   compilazione c(e.m, e.stato, file, j, nome_linea, numero_treno);
   memorizza_dati(c);
   e.origine = c.origine;
+  fissa_esito(linea, treno, j, prima, e.m);
   e.linea_rimasta = esiste(file.file_linea);
   e.treno_rimasto = esiste(file.file_treno);
   return e;
