@@ -148,4 +148,3 @@ esito compila_incorporato(std::int32_t j) {
   return compila(testo_di(righe_dati_linea()), testo_di(righe_dati_treno()), j);
 }
 }  // namespace scenario::test
-

@@ -93,11 +93,21 @@ TEST(Compila, MissingFileAndBadUsage) {
 
 TEST(Compila, Utf8NamesBecomeWindows1252InTheModel) {
   autore a;
-  const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt", "--linea", "Citt\xC3\xA0", "--treno", "\xE2\x82\xAC" "1"});
+  const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt", "--linea", "Citt\xC3\xA0", "--treno",
+                                          "\xE2\x82\xAC"
+                                          "1"});
   ASSERT_EQ(r.stato, 0) << r.err;
-  const std::string sim = leggi(a.dir.file("Citt\xC3\xA0_\xE2\x82\xAC" "1.sim"));
-  EXPECT_NE(sim.find(std::string("\x05\x00" "Citt\xE0", 7)), std::string::npos);
-  EXPECT_NE(sim.find(std::string("\x02\x00\x80" "1", 4)), std::string::npos);
+  const std::string sim =
+      leggi(a.dir.file("Citt\xC3\xA0_\xE2\x82\xAC"
+                       "1.sim"));
+  EXPECT_NE(sim.find(std::string("\x05\x00"
+                                 "Citt\xE0",
+                                 7)),
+            std::string::npos);
+  EXPECT_NE(sim.find(std::string("\x02\x00\x80"
+                                 "1",
+                                 4)),
+            std::string::npos);
 }
 
 TEST(Compila, WarningsWithTheirLinesAndSevero) {
@@ -106,12 +116,17 @@ TEST(Compila, WarningsWithTheirLinesAndSevero) {
   };
   const std::string t = treno_minimo();
   const caso casi[] = {
-      {linea_minima(5000, "curvad4, 1000, 300\r\ncurvas4, 1200, 100\r\n"), t, "Rt_linea.txt:5:1: warning: curve at 1200 m"},
-      {linea_minima(5000, "curvad4, 1000, 300\r\ncurvas4, 500, 100\r\n"), t, "Rt_linea.txt:5:1: warning: curve at 500 m"},
-      {linea_minima(5000, "pendenza, 1000, 3\r\npendenza, 1000, 4\r\n"), t, "Rt_linea.txt:5:1: warning: gradient at 1000 m"},
-      {linea_minima(5000), treno_minimo("velocita, 0, 60\r\nvelocita, 0, 70\r\n"), "Rt_77-.txt:3:1: warning: speed limit at 0 m"},
+      {linea_minima(5000, "curvad4, 1000, 300\r\ncurvas4, 1200, 100\r\n"), t,
+       "Rt_linea.txt:5:1: warning: curve at 1200 m"},
+      {linea_minima(5000, "curvad4, 1000, 300\r\ncurvas4, 500, 100\r\n"), t,
+       "Rt_linea.txt:5:1: warning: curve at 500 m"},
+      {linea_minima(5000, "pendenza, 1000, 3\r\npendenza, 1000, 4\r\n"), t,
+       "Rt_linea.txt:5:1: warning: gradient at 1000 m"},
+      {linea_minima(5000), treno_minimo("velocita, 0, 60\r\nvelocita, 0, 70\r\n"),
+       "Rt_77-.txt:3:1: warning: speed limit at 0 m"},
       {linea_minima(5000), treno_minimo("velocita, 0, 62\r\n"), "Rt_77-.txt:2:1: warning: speed limit 62 km/h"},
-      {linea_minima(5000), treno_minimo("aderenza, 900, 60\r\naderenza, 800, 70\r\n"), "Rt_77-.txt:3:1: warning: adhesion at 800 m"},
+      {linea_minima(5000), treno_minimo("aderenza, 900, 60\r\naderenza, 800, 70\r\n"),
+       "Rt_77-.txt:3:1: warning: adhesion at 800 m"},
       {linea_minima(5000), treno_minimo("segnale, 400, 1,0,0,0,0,0,0,0,0,0\r\nsegnale, 349, 1,0,0,0,0,0,0,0,0,0\r\n"),
        "Rt_77-.txt:3:1: warning: signal at 349 m"},
       {linea_minima(5000),

@@ -1,4 +1,6 @@
 // The run: memorizza_percorso's order, errore, minimo and the status report.
+#include "run/form1.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -6,7 +8,6 @@
 #include "aiuti.h"
 #include "description/righe.h"
 #include "description/scenario_incorporato.h"
-#include "run/form1.h"
 #include "run/guasti.h"
 #include "run/nomi_file.h"
 #include "run/numeri.h"

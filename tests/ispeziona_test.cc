@@ -46,7 +46,8 @@ TEST(Ispeziona, EveryMemberComesBack) {
       "segnale, 5000, 2, 1,2,3, 1, 1, 4,5,6, 77\r\nrallentamento, 3000, 60, 1000, 3, 1, 9\r\n"
       "abbattimento, 6000, 33\r\nabbattimento, 6100, 0\r\n"
       "stazione, 7000, 12, 300, 1,1,1, 1,2,3, 4,5,6, 60, 14,6,7, Citt\xE0\r\n");
-  for (const modello& m : {finito(compila_incorporato()), finito(compila(linea_minima(9000, "curvas3, 100, 50\r\n"), rall))}) {
+  for (const modello& m :
+       {finito(compila_incorporato()), finito(compila(linea_minima(9000, "curvas3, 100, 50\r\n"), rall))}) {
     const compilati c = riletto(m);
     ASSERT_EQ(c.p.celle().size(), m.percorso.celle().size());
     for (std::size_t n = 0; n < c.p.celle().size(); ++n)
@@ -63,10 +64,11 @@ TEST(Ispeziona, EveryMemberComesBack) {
 }
 
 TEST(Ispeziona, SummaryUnpacksWhatTheCellsHold) {
-  const modello m = finito(compila(linea_minima(9000, "indicatori_vmax, 1000, 65, 70, 75, 2, 60, 55, 10, 3\r\n"),
-                                   treno_minimo("segnale, 5000, 2, 1,2,3, 1, 1, 4,5,6, 77\r\n"
-                                                "rallentamento, 3000, 60, 1000, 3, 1, 9\r\n"
-                                                "stazione, 7000, 12, 300, 1,1,1, 1,2,3, 4,5,6, 60, 14,6,7, Citt\xE0\r\n")));
+  const modello m =
+      finito(compila(linea_minima(9000, "indicatori_vmax, 1000, 65, 70, 75, 2, 60, 55, 10, 3\r\n"),
+                     treno_minimo("segnale, 5000, 2, 1,2,3, 1, 1, 4,5,6, 77\r\n"
+                                  "rallentamento, 3000, 60, 1000, 3, 1, 9\r\n"
+                                  "stazione, 7000, 12, 300, 1,1,1, 1,2,3, 4,5,6, 60, 14,6,7, Citt\xE0\r\n")));
   const auto r = ispeziona::riepilogo(come_compilati(m));
   EXPECT_EQ(r["stazioni"][0]["nome"], "Citt\xC3\xA0");
   EXPECT_EQ(r["stazioni"][0]["ora"], "14:06:07");
@@ -93,7 +95,8 @@ TEST(Ispeziona, SummaryUnpacksWhatTheCellsHold) {
 
 TEST(Ispeziona, BrokenFilesAreRejectedWithAMessage) {
   const modello m = finito(compila_incorporato());
-  const std::string trk = byte_percorso(m.percorso), sim = byte_scenario(m.scenario), gri = byte_griglia(m.griglia_linea);
+  const std::string trk = byte_percorso(m.percorso), sim = byte_scenario(m.scenario),
+                    gri = byte_griglia(m.griglia_linea);
   percorso p;
   scenario_tabella s;
   griglia_linea g;

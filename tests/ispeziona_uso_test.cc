@@ -111,7 +111,9 @@ TEST(IspezionaUso, PicturesParseAndRender) {
   scrivi(p.dir.file("vuota.svg"),
          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1200\" height=\"800\"><rect width=\"100%\" "
          "height=\"100%\" fill=\"white\"/></svg>");
-  ASSERT_EQ(esegui({"/usr/bin/rsvg-convert", "-o", p.dir.file("vuota.png"), p.dir.file("vuota.svg")}, p.dir.percorso()).stato, 0)
+  ASSERT_EQ(
+      esegui({"/usr/bin/rsvg-convert", "-o", p.dir.file("vuota.png"), p.dir.file("vuota.svg")}, p.dir.percorso()).stato,
+      0)
       << "rsvg-convert (librsvg2-bin) is needed";
   const std::size_t vuota = leggi(p.dir.file("vuota.png")).size();
   for (const char* nome : {"pianta", "profilo"}) {
@@ -119,7 +121,8 @@ TEST(IspezionaUso, PicturesParseAndRender) {
     EXPECT_EQ(conta(s, "class=\"stazione\""), 4u) << nome;
     EXPECT_EQ(conta(s, "class=\"segnale\""), 8u) << nome;
     const std::string png = svg + "/" + nome + ".png";
-    const risultato_processo r = esegui({"/usr/bin/rsvg-convert", "-o", png, svg + "/" + nome + ".svg"}, p.dir.percorso());
+    const risultato_processo r =
+        esegui({"/usr/bin/rsvg-convert", "-o", png, svg + "/" + nome + ".svg"}, p.dir.percorso());
     ASSERT_EQ(r.stato, 0) << r.err << " (the picture must parse as SVG)";
     const std::string b = leggi(png);
     EXPECT_EQ(b.substr(1, 3), "PNG");

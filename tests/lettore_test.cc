@@ -52,10 +52,18 @@ TEST(LettoreCampi, WidthsAndReadingAtTheEndAreFailures) {
     bool fallisce;
   };
   const caso casi[] = {
-      {"255", 8, false},         {"256", 8, true},         {"-1", 8, true},
-      {"32767", 16, false},      {"-32768", 16, false},    {"32768", 16, true},
-      {"40000", 16, true},       {"2147483647", 32, false}, {"-2147483648", 32, false},
-      {"2147483648", 32, true},  {"99999999999999999999", 32, true}, {"", 32, true},
+      {"255", 8, false},
+      {"256", 8, true},
+      {"-1", 8, true},
+      {"32767", 16, false},
+      {"-32768", 16, false},
+      {"32768", 16, true},
+      {"40000", 16, true},
+      {"2147483647", 32, false},
+      {"-2147483648", 32, false},
+      {"2147483648", 32, true},
+      {"99999999999999999999", 32, true},
+      {"", 32, true},
   };
   for (const caso& c : casi) {
     lettore_campi l(c.dati);

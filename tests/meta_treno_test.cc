@@ -60,8 +60,8 @@ TEST(TrenoIncorporato, SpeedAdhesionAndSignals) {
   struct tratto {
     int da, a, valore;
   };
-  for (const tratto& t : {tratto{0, 340, 16}, {341, 364, 13}, {365, 440, 16}, {441, 450, 6}, {451, 794, 14},
-                          {795, 797, 0}})
+  for (const tratto& t :
+       {tratto{0, 340, 16}, {341, 364, 13}, {365, 440, 16}, {441, 450, 6}, {451, 794, 14}, {795, 797, 0}})
     for (int n = t.da; n <= t.a; ++n) EXPECT_EQ(p(n).limite_velocita, t.valore) << n;
   for (const tratto& t : {tratto{0, 7, 100}, {8, 11, 70}, {12, 15, 90}, {566, 794, 100}, {795, 797, 0}})
     for (int n = t.da; n <= t.a; ++n) EXPECT_EQ(p(n).aderenza, t.valore) << n;
@@ -128,9 +128,13 @@ TEST_P(MemoRallentamento, Cells) {
 INSTANTIATE_TEST_SUITE_P(
     Casi, MemoRallentamento,
     ::testing::Values(
-        caso_rallentamento{"at_1500_no_advance", "rallentamento, 1500, 30, 500, 2, 1, 9\r\n", 0,
+        caso_rallentamento{"at_1500_no_advance",
+                           "rallentamento, 1500, 30, 500, 2, 1, 9\r\n",
+                           0,
                            {{31, 3, 30, 9, 2}, {41, 2, 30, 9, 2}, {7, 11, 0, 0, 0}, {6, 0, 0, 0, 0}}},
-        caso_rallentamento{"at_1550_advance_and_approach", "rallentamento, 1550, 30, 500, 2, 1, 9\r\n", 0,
+        caso_rallentamento{"at_1550_advance_and_approach",
+                           "rallentamento, 1550, 30, 500, 2, 1, 9\r\n",
+                           0,
                            {{32, 3, 30, 9, 2},
                             {42, 2, 30, 9, 2},
                             {8, 4, 30, 9, 0},
@@ -139,16 +143,25 @@ INSTANTIATE_TEST_SUITE_P(
                             {5, 5, 3, 3, 0},
                             {4, 5, 4, 4, 0}}},
         caso_rallentamento{"length_zero", "rallentamento, 1000, 40, 0, 5, 0, 0\r\n", 0, {{21, 3, 40, 0, 5}}},
-        caso_rallentamento{"no_dv_no_fta", "rallentamento, 3000, 40, 100, 5, 0, 0\r\n", 0,
+        caso_rallentamento{"no_dv_no_fta",
+                           "rallentamento, 3000, 40, 100, 5, 0, 0\r\n",
+                           0,
                            {{61, 3, 40, 0, 5}, {63, 2, 40, 0, 5}, {37, 4, 40, 0, 0}, {36, 0, 0, 0, 0}}},
-        caso_rallentamento{"advance_taken", "segnale, 1800, 1,0,0,0,0,0,0,0,0,0\r\nrallentamento, 3000, 40, 100, 5, 1, 0\r\n",
-                           17, {{61, 0, 0, 0, 0}}},
-        caso_rallentamento{"start_taken", "segnale, 3000, 1,0,0,0,0,0,0,0,0,0\r\nrallentamento, 3000, 40, 100, 5, 1, 0\r\n",
-                           18, {{37, 0, 0, 0, 0}}},
-        caso_rallentamento{"end_taken", "segnale, 3100, 1,0,0,0,0,0,0,0,0,0\r\nrallentamento, 3000, 40, 100, 5, 1, 0\r\n",
-                           19, {{61, 0, 0, 0, 0}, {37, 0, 0, 0, 0}}},
+        caso_rallentamento{"advance_taken",
+                           "segnale, 1800, 1,0,0,0,0,0,0,0,0,0\r\nrallentamento, 3000, 40, 100, 5, 1, 0\r\n",
+                           17,
+                           {{61, 0, 0, 0, 0}}},
+        caso_rallentamento{"start_taken",
+                           "segnale, 3000, 1,0,0,0,0,0,0,0,0,0\r\nrallentamento, 3000, 40, 100, 5, 1, 0\r\n",
+                           18,
+                           {{37, 0, 0, 0, 0}}},
+        caso_rallentamento{"end_taken",
+                           "segnale, 3100, 1,0,0,0,0,0,0,0,0,0\r\nrallentamento, 3000, 40, 100, 5, 1, 0\r\n",
+                           19,
+                           {{61, 0, 0, 0, 0}, {37, 0, 0, 0, 0}}},
         caso_rallentamento{"approach_taken",
-                           "segnale, 1700, 1,0,0,0,0,0,0,0,0,0\r\nrallentamento, 3000, 40, 100, 5, 1, 0\r\n", 20,
+                           "segnale, 1700, 1,0,0,0,0,0,0,0,0,0\r\nrallentamento, 3000, 40, 100, 5, 1, 0\r\n",
+                           20,
                            {{61, 3, 40, 0, 5}, {63, 2, 40, 0, 5}, {37, 4, 40, 0, 0}, {36, 0, 0, 0, 0}}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
@@ -183,10 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
         caso_treno{"clock_too_wide", lunga, treno_minimo("orologio, 40000, 0, 0\r\n"), 25, -1},
         caso_treno{"fifth_too_wide", lunga, treno_minimo("velocita, 0, 1300\r\n"), 25, -1},
         caso_treno{"fifth_negative_rounds_to_zero", lunga, treno_minimo("velocita, 0, -2\r\n"), 0, -1},
-        caso_treno{"station_kind_too_wide", lunga, treno_minimo(st("1000, 256, 100, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0, X")), 25, -1},
+        caso_treno{"station_kind_too_wide", lunga, treno_minimo(st("1000, 256, 100, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0, X")),
+                   25, -1},
         caso_treno{"station_not_multiple_of_50", lunga, treno_minimo(st("9725, 12, 300")), 8, 9725},
         caso_treno{"station_length_250", lunga, treno_minimo(st("9750, 12, 250")), 9, 9750},
-        caso_treno{"station_zone_ends_too_early", lunga, treno_minimo(st("0, 12, 100, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0, A")), 24, -1},
+        caso_treno{"station_zone_ends_too_early", lunga,
+                   treno_minimo(st("0, 12, 100, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0, A")), 24, -1},
         caso_treno{"stations_too_close", lunga,
                    treno_minimo(st("9750, 22, 300, 0,0,1, 0,0,0, 0,0,0, 0, 1,0,0, A") +
                                 st("10400, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0, B")),
@@ -196,17 +211,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 st("10450, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0, B")),
                    0, -1},
         caso_treno{"station_past_range", lunga, treno_minimo(st("46250, 12, 300")), 15, 46250},
-        caso_treno{"station_ends_inside_record", lunga, "[generale]\r\nstazione, 1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0", 25, -1},
+        caso_treno{"station_ends_inside_record", lunga,
+                   "[generale]\r\nstazione, 1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0", 25, -1},
         caso_treno{"station_name_too_long_for_16_bits", lunga,
-                   treno_minimo(st("1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0, " + std::string(33000, 'N'))), 25, -1},
+                   treno_minimo(st("1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0, " + std::string(33000, 'N'))), 25,
+                   -1},
         caso_treno{"abbattimento_taken", lunga,
                    treno_minimo("segnale, 950, 1,0,0,0,0,0,0,0,0,0\r\nabbattimento, 1000, 5\r\n"), 7, 1000},
         caso_treno{"signal_taken", lunga,
-                   treno_minimo("segnale, 1000, 1,0,0,0,0,0,0,0,0,0\r\nsegnale, 1010, 1,0,0,0,0,0,0,0,0,0\r\n"), 16, 1010},
+                   treno_minimo("segnale, 1000, 1,0,0,0,0,0,0,0,0,0\r\nsegnale, 1010, 1,0,0,0,0,0,0,0,0,0\r\n"), 16,
+                   1010},
         caso_treno{"signal_past_range", lunga,
-                   treno_minimo("segnale, 46901, 1,0,0,0,0,0,0,0,0,0\r\nsegnale, 1010, 1,0,0,0,0,0,0,0,0,0\r\n"), 15, 46901},
+                   treno_minimo("segnale, 46901, 1,0,0,0,0,0,0,0,0,0\r\nsegnale, 1010, 1,0,0,0,0,0,0,0,0,0\r\n"), 15,
+                   46901},
         caso_treno{"signal_before_350_m", lunga, treno_minimo("segnale, 300, 1,0,0,0,0,0,0,0,0,0\r\n"), 25, -1},
-        caso_treno{"slowdown_end_past_track", lunga, treno_minimo("rallentamento, 3000, 40, 900000, 0, 0, 0\r\n"), 25, -1},
+        caso_treno{"slowdown_end_past_track", lunga, treno_minimo("rallentamento, 3000, 40, 900000, 0, 0, 0\r\n"), 25,
+                   -1},
         caso_treno{"abbattimento_before_cell_0", lunga, treno_minimo("abbattimento, -100, 5\r\n"), 25, -1},
         caso_treno{"adhesion_past_track", linea_minima(100),
                    treno_minimo("aderenza, 7000, 1\r\naderenza, 50, 1\r\naderenza, 50, 1\r\naderenza, 50, 1\r\n"
@@ -224,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StatoTreno, FiftySecondStationAfterTwentySevenBoards) {
   std::string schede, stazioni;
   for (int i = 0; i < 27; ++i) schede += "cartello_indicatore, " + std::to_string(100 + 100 * i) + ", (X)\r\n";
-  for (int i = 0; i < 52; ++i) stazioni += st(std::to_string(5000 + 500 * i) + ", 30, 100, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0, S");
+  for (int i = 0; i < 52; ++i)
+    stazioni += st(std::to_string(5000 + 500 * i) + ", 30, 100, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0, S");
   const esito e = compila(linea_minima(40000, schede), treno_minimo(stazioni));
   EXPECT_EQ(e.stato.codice_errore, 10);
   EXPECT_EQ(e.m.scenario(52).testo, "S") << "the 52nd station is stored before the test";
@@ -236,16 +257,17 @@ TEST(StatoTreno, FiftySecondStationAfterTwentySevenBoards) {
 }
 
 TEST(LettoreTreno, KeysReadersAndFills) {
-  const esito e = compila(lunga, "vetture, 9\r\n[generale]\r\n"
-                                  "VELOCITA, 1000, 50\r\n"
-                                  "velocit\xE0, 1000, 60\r\n"
-                                  "----\r\n----\r\n----\r\n"
-                                  "velocita-x, 1500, 70\r\n"
-                                  "segnale abbattimento, 5450, 1,4,0,0,0,0,0,0,0,0, 2000, 7\r\n"
-                                  "abbattimento, 2100, 0\r\n"
-                                  "stazione, 5000, 5, 300, 0,1,1, 0,0,0, 0,0,0, 9, 1,0,0, K\r\n"
-                                  "stazione, 8000, 30, 300, 0,0,0, 0,0,0, 0,0,0, 9, 1,0,0, T\r\n"
-                                  "[fine]\r\nnumero vetture, 5\r\n[fine]\r\n");
+  const esito e = compila(lunga,
+                          "vetture, 9\r\n[generale]\r\n"
+                          "VELOCITA, 1000, 50\r\n"
+                          "velocit\xE0, 1000, 60\r\n"
+                          "----\r\n----\r\n----\r\n"
+                          "velocita-x, 1500, 70\r\n"
+                          "segnale abbattimento, 5450, 1,4,0,0,0,0,0,0,0,0, 2000, 7\r\n"
+                          "abbattimento, 2100, 0\r\n"
+                          "stazione, 5000, 5, 300, 0,1,1, 0,0,0, 0,0,0, 9, 1,0,0, K\r\n"
+                          "stazione, 8000, 30, 300, 0,0,0, 0,0,0, 0,0,0, 9, 1,0,0, T\r\n"
+                          "[fine]\r\nnumero vetture, 5\r\n[fine]\r\n");
   ASSERT_EQ(e.stato.codice_errore, 0);
   const percorso& p = e.m.percorso;
   EXPECT_EQ(e.m.scenario(84).valore_3, 5) << "before [generale] ignored, after a middle [fine] read";

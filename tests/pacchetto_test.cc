@@ -160,8 +160,7 @@ TEST(Pacchetto, ReadOnlyCompiledFileIsAFailureAndStaysAsItWas) {
     scrivi(trk, "vecchio");
     ::chmod(trk.c_str(), 0444);
     if (uid >= 0) {
-      for (const std::string& f : contenuto(p.dir.percorso()))
-        ASSERT_EQ(::chown(p.dir.file(f).c_str(), uid, uid), 0);
+      for (const std::string& f : contenuto(p.dir.percorso())) ASSERT_EQ(::chown(p.dir.file(f).c_str(), uid, uid), 0);
       ASSERT_EQ(::chown(p.dir.percorso().c_str(), uid, uid), 0);
     }
     const risultato_processo r = p.avvia(uid);

@@ -1,10 +1,11 @@
 // The track post-pass over small hand-built tracks.
+#include "output/passata.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
 
-#include "output/passata.h"
 #include "run/guasti.h"
 
 namespace scenario {
@@ -20,8 +21,8 @@ struct caso_passata {
   const char* nome;
   int ultima;
   std::vector<oggetto> oggetti;
-  std::vector<int> punti;             // cells expected to become points of value 180
-  std::map<int, std::int16_t> valori; // cells whose valore_a is checked
+  std::vector<int> punti;              // cells expected to become points of value 180
+  std::map<int, std::int16_t> valori;  // cells whose valore_a is checked
   std::int32_t codice;
   std::int32_t posizione;
 };
@@ -60,47 +61,99 @@ constexpr std::uint8_t SEG = 1, FINE = 2, INIZIO = 3, AVVISO = 4, ALTRO = 6, MON
 INSTANTIATE_TEST_SUITE_P(
     Casi, Passata,
     ::testing::Values(
-        caso_passata{"worked_example", 500, {{400, INIZIO, 60}, {420, FINE, 60}, {425, SEG}},
-                     {382, 389, 395, 408, 416, 424}, {}, 0, 0},
-        caso_passata{"walk_point_one_cell_early", 500,
+        caso_passata{"worked_example",
+                     500,
+                     {{400, INIZIO, 60}, {420, FINE, 60}, {425, SEG}},
+                     {382, 389, 395, 408, 416, 424},
+                     {},
+                     0,
+                     0},
+        caso_passata{"walk_point_one_cell_early",
+                     500,
                      {{400, INIZIO, 60}, {420, FINE, 60}, {425, SEG}, {408, ALTRO}},
-                     {382, 389, 395, 407, 415, 424}, {}, 0, 0},
-        caso_passata{"mountain_marks_count_as_free", 500,
-                     {{400, INIZIO, 60}, {420, FINE, 60}, {395, MONT}}, {382, 389, 408, 416}, {}, 0, 0},
+                     {382, 389, 395, 407, 415, 424},
+                     {},
+                     0,
+                     0},
+        caso_passata{"mountain_marks_count_as_free",
+                     500,
+                     {{400, INIZIO, 60}, {420, FINE, 60}, {395, MONT}},
+                     {382, 389, 408, 416},
+                     {},
+                     0,
+                     0},
         caso_passata{"nothing_to_do", 100, {{10, SEG}, {20, ALTRO}}, {}, {}, 0, 0},
         caso_passata{"start_on_cell_7", 100, {{7, INIZIO, 120}, {9, FINE, 120}}, {}, {}, 0, 0},
         caso_passata{"start_on_cell_10_one_window", 100, {{10, INIZIO, 120}, {12, FINE, 120}}, {5}, {}, 0, 0},
-        caso_passata{"window_taken", 100,
-                     {{50, INIZIO, 120}, {52, FINE, 120}, {45, ALTRO}, {44, ALTRO}, {43, ALTRO}}, {32, 39}, {}, 12, 2500},
-        caso_passata{"fast_slowdown_no_inner_points", 500,
-                     {{400, INIZIO, 110}, {420, FINE, 110}, {425, SEG}}, {382, 389, 395}, {}, 0, 0},
-        caso_passata{"end_eight_cells_after_start", 500, {{400, INIZIO, 30}, {408, FINE, 30}}, {382, 389, 395, 407},
-                     {}, 0, 0},
-        caso_passata{"end_eight_after_and_cell_before_taken", 500,
-                     {{400, INIZIO, 30}, {408, FINE, 30}, {407, ALTRO}}, {382, 389, 395, 409}, {}, 0, 0},
-        caso_passata{"inner_point_impossible", 500,
+        caso_passata{"window_taken",
+                     100,
+                     {{50, INIZIO, 120}, {52, FINE, 120}, {45, ALTRO}, {44, ALTRO}, {43, ALTRO}},
+                     {32, 39},
+                     {},
+                     12,
+                     2500},
+        caso_passata{"fast_slowdown_no_inner_points",
+                     500,
+                     {{400, INIZIO, 110}, {420, FINE, 110}, {425, SEG}},
+                     {382, 389, 395},
+                     {},
+                     0,
+                     0},
+        caso_passata{
+            "end_eight_cells_after_start", 500, {{400, INIZIO, 30}, {408, FINE, 30}}, {382, 389, 395, 407}, {}, 0, 0},
+        caso_passata{"end_eight_after_and_cell_before_taken",
+                     500,
+                     {{400, INIZIO, 30}, {408, FINE, 30}, {407, ALTRO}},
+                     {382, 389, 395, 409},
+                     {},
+                     0,
+                     0},
+        caso_passata{"inner_point_impossible",
+                     500,
                      {{400, INIZIO, 30}, {430, FINE, 30}, {407, ALTRO}, {408, ALTRO}, {409, ALTRO}},
-                     {382, 389, 395}, {}, 13, 20400},
-        caso_passata{"no_signal_within_12", 500, {{400, INIZIO, 30}, {404, FINE, 30}, {417, SEG}},
-                     {382, 389, 395}, {}, 0, 0},
-        caso_passata{"signal_12_after_end", 500, {{400, INIZIO, 30}, {404, FINE, 30}, {416, SEG}},
-                     {382, 389, 395, 415}, {}, 0, 0},
-        caso_passata{"signal_point_impossible", 500,
+                     {382, 389, 395},
+                     {},
+                     13,
+                     20400},
+        caso_passata{
+            "no_signal_within_12", 500, {{400, INIZIO, 30}, {404, FINE, 30}, {417, SEG}}, {382, 389, 395}, {}, 0, 0},
+        caso_passata{"signal_12_after_end",
+                     500,
+                     {{400, INIZIO, 30}, {404, FINE, 30}, {416, SEG}},
+                     {382, 389, 395, 415},
+                     {},
+                     0,
+                     0},
+        caso_passata{"signal_point_impossible",
+                     500,
                      {{400, INIZIO, 30}, {404, FINE, 30}, {410, SEG}, {409, ALTRO}, {408, ALTRO}},
-                     {382, 389, 395}, {}, 13, 20200},
+                     {382, 389, 395},
+                     {},
+                     13,
+                     20200},
         caso_passata{"walk_reaches_last_cell", 410, {{400, INIZIO, 30}}, {382, 389, 395, 408}, {}, 13, 20500},
         caso_passata{"signal_on_cell_3_before_advance", 100, {{10, AVVISO}, {3, SEG}}, {2}, {}, 0, 0},
         caso_passata{"signal_on_cell_2_not_looked_at", 100, {{10, AVVISO}, {2, SEG}}, {}, {}, 0, 0},
-        caso_passata{"every_signal_in_the_window", 100, {{30, AVVISO}, {25, SEG}, {12, SEG}, {9, SEG}},
-                     {11, 24}, {}, 0, 0},
+        caso_passata{
+            "every_signal_in_the_window", 100, {{30, AVVISO}, {25, SEG}, {12, SEG}, {9, SEG}}, {11, 24}, {}, 0, 0},
         caso_passata{"signal_points_share_cells", 100, {{30, AVVISO}, {25, SEG}, {24, SEG}}, {22, 23}, {}, 0, 0},
         caso_passata{"advance_no_cell", 100, {{30, AVVISO}, {29, SEG}, {28, ALTRO}, {27, ALTRO}}, {}, {}, 11, 1450},
-        caso_passata{"free_cell_preferred_to_point", 100, {{30, AVVISO}, {29, SEG}, {28, PUNTO, 250}}, {27},
-                     {{28, 250}}, 0, 0},
-        caso_passata{"existing_point_capped", 100, {{30, AVVISO}, {29, SEG}, {28, ALTRO}, {27, PUNTO, 250}}, {},
-                     {{27, 180}}, 0, 0},
-        caso_passata{"existing_point_below_180_kept", 100, {{30, AVVISO}, {29, SEG}, {28, ALTRO}, {27, PUNTO, 90}},
-                     {}, {{27, 90}}, 0, 0}),
+        caso_passata{
+            "free_cell_preferred_to_point", 100, {{30, AVVISO}, {29, SEG}, {28, PUNTO, 250}}, {27}, {{28, 250}}, 0, 0},
+        caso_passata{"existing_point_capped",
+                     100,
+                     {{30, AVVISO}, {29, SEG}, {28, ALTRO}, {27, PUNTO, 250}},
+                     {},
+                     {{27, 180}},
+                     0,
+                     0},
+        caso_passata{"existing_point_below_180_kept",
+                     100,
+                     {{30, AVVISO}, {29, SEG}, {28, ALTRO}, {27, PUNTO, 90}},
+                     {},
+                     {{27, 90}},
+                     0,
+                     0}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(Passata, NoTrackIsAnUnhandledFailure) {

@@ -1,7 +1,7 @@
 // The stamps, the competition codes and the two finishing checks.
-#include <gtest/gtest.h>
-
 #include "output/rifinitura.h"
+
+#include <gtest/gtest.h>
 
 namespace scenario {
 namespace {

@@ -1,8 +1,9 @@
 // The compiled files' byte layout.
+#include "output/scrittore.h"
+
 #include <gtest/gtest.h>
 
 #include "aiuti.h"
-#include "output/scrittore.h"
 
 namespace scenario::test {
 namespace {

@@ -65,16 +65,16 @@ TEST_P(FileTesto, SizeLineEndsNoMarkerAndReplacedWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cinque, FileTesto,
-    ::testing::Values(
-        file_testo{"linea", nome_file_linea(linea), [](const std::string& d) { dati_linea(d, linea); }, 222, 6001},
-        file_testo{"treno", nome_file_treno(linea, treno), [](const std::string& d) { dati_treno(d, linea, treno); },
-                   51, 1689},
-        file_testo{"note", nome_file_note(linea, treno),
-                   [](const std::string& d) { dati_note(d, linea, treno); }, 22, 0},
-        file_testo{"rallentamenti", nome_file_rallentamenti(linea, treno),
-                   [](const std::string& d) { dati_rallentamenti(d, linea, treno); }, 46, 3298},
-        file_testo{"scheda", nome_file_scheda(linea, treno),
-                   [](const std::string& d) { dati_scheda(d, linea, treno); }, 26, 2253}),
+    ::testing::Values(file_testo{"linea", nome_file_linea(linea), [](const std::string& d) { dati_linea(d, linea); },
+                                 222, 6001},
+                      file_testo{"treno", nome_file_treno(linea, treno),
+                                 [](const std::string& d) { dati_treno(d, linea, treno); }, 51, 1689},
+                      file_testo{"note", nome_file_note(linea, treno),
+                                 [](const std::string& d) { dati_note(d, linea, treno); }, 22, 0},
+                      file_testo{"rallentamenti", nome_file_rallentamenti(linea, treno),
+                                 [](const std::string& d) { dati_rallentamenti(d, linea, treno); }, 46, 3298},
+                      file_testo{"scheda", nome_file_scheda(linea, treno),
+                                 [](const std::string& d) { dati_scheda(d, linea, treno); }, 26, 2253}),
     [](const auto& info) { return std::string(info.param.quale); });
 
 TEST(Righe, EndMarkerFirstGivesEmptyFileAndMarkerIsWholeText) {
@@ -106,7 +106,7 @@ std::vector<std::string> campi(const std::string& riga) {
 TEST(FileLinea, SectionsAndShownLines) {
   const auto r = righe_linea();
   ASSERT_EQ(r.size(), 222u);
-  const std::map<std::size_t, std::string> teste{{0, "[generale]"},  {9, "[curve]"},      {98, "[pendenze]"},
+  const std::map<std::size_t, std::string> teste{{0, "[generale]"},   {9, "[curve]"},      {98, "[pendenze]"},
                                                  {183, "[montagne]"}, {189, "[cartelli]"}, {193, "[indicazioni]"},
                                                  {221, "[fine]"}};
   for (const auto& [i, t] : teste) EXPECT_EQ(r[i], t);

@@ -57,7 +57,8 @@ struct opzioni {
 };
 
 [[noreturn]] void uso(const std::string& messaggio) {
-  std::cerr << "compila: " << messaggio << "\n" << "Try 'compila --help'.\n";
+  std::cerr << "compila: " << messaggio << "\n"
+            << "Try 'compila --help'.\n";
   std::exit(uscita_uso);
 }
 

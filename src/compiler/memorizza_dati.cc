@@ -31,7 +31,9 @@ void elimina_descrizione(const compilazione& c, const std::string& percorso) {
 }
 
 std::string testo_memorizzabile(std::string testo) {
-  if (testo.size() > 32767) throw guasto_compilazione("testo di " + std::to_string(testo.size()) + " byte: oltre i 32767 che la lunghezza a 16 bit conta");
+  if (testo.size() > 32767)
+    throw guasto_compilazione("testo di " + std::to_string(testo.size()) +
+                              " byte: oltre i 32767 che la lunghezza a 16 bit conta");
   return testo;
 }
 

@@ -105,7 +105,8 @@ dopo_record lettura_treno::stazione() {
   st.valore_4 = basso32((ore * 60 + minuti) * 60 + secondi);
   st.testo = testo_memorizzabile(l_.testo());
   if (e > voce::prima_stazione && st.valore_4 < m_.scenario(e - 1).valore_4)
-    avvisa(c_, file_treno, chiave_, "station time " + std::to_string(st.valore_4) + " s is earlier than the station's before it");
+    avvisa(c_, file_treno, chiave_,
+           "station time " + std::to_string(st.valore_4) + " s is earlier than the station's before it");
 
   const std::int64_t tipo = st.tipo;
   std::int64_t inizio;
@@ -198,7 +199,8 @@ dopo_record lettura_treno::record(const std::string& chiave) {
     if (!entro(v[0])) return fuori_percorso(v[0]);
     if (v[0] < 350)
       avvisa(c_, file_treno, chiave_,
-             "signal at " + std::to_string(v[0]) + " m lies within the first 350 m: its approach marks fall before the route");
+             "signal at " + std::to_string(v[0]) +
+                 " m lies within the first 350 m: its approach marks fall before the route");
     memo_segnale(p, c_.stato, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
     // The test is on the status itself: a 15 left by the line half ends here.
     if (c_.stato.codice_errore > 0) return uscita(c_.stato.codice_errore, v[0]);

@@ -25,9 +25,7 @@ cella& percorso::operator()(std::int64_t n) {
   return celle_[static_cast<std::size_t>(n)];
 }
 
-const cella& percorso::operator()(std::int64_t n) const {
-  return const_cast<percorso&>(*this)(n);
-}
+const cella& percorso::operator()(std::int64_t n) const { return const_cast<percorso&>(*this)(n); }
 
 voce_scenario& scenario_tabella::operator()(std::int64_t n) {
   if (n < 0 || n >= voci) fuori("scenario", n);
@@ -52,8 +50,7 @@ void griglia_linea::crea(std::int64_t ultimo) {
 std::size_t griglia_linea::indice(std::int64_t punto, int coordinata) const {
   if (!esiste_) throw guasto_compilazione("griglia_linea non creata");
   std::int64_t punti = static_cast<std::int64_t>(tipi_.size() / 2);
-  if (punto < 0 || punto >= punti || (coordinata != ascissa && coordinata != ordinata))
-    fuori("griglia_linea", punto);
+  if (punto < 0 || punto >= punti || (coordinata != ascissa && coordinata != ordinata)) fuori("griglia_linea", punto);
   return static_cast<std::size_t>(coordinata * punti + punto);
 }
 
@@ -73,8 +70,6 @@ griglia_linea::genere griglia_linea::tipo(std::int64_t punto, int coordinata) co
   return static_cast<genere>(tipi_[indice(punto, coordinata)]);
 }
 
-double griglia_linea::valore(std::int64_t punto, int coordinata) const {
-  return valori_[indice(punto, coordinata)];
-}
+double griglia_linea::valore(std::int64_t punto, int coordinata) const { return valori_[indice(punto, coordinata)]; }
 
 }  // namespace scenario

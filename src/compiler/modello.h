@@ -6,11 +6,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <span>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,9 +49,7 @@ inline constexpr std::uint8_t cartello = 14;
 }  // namespace tipo_cella
 
 // A cell is free when nothing stands on it but a mountain mark.
-inline bool libera(const cella& c) {
-  return c.tipo == tipo_cella::vuota || c.tipo == tipo_cella::segno_montagna;
-}
+inline bool libera(const cella& c) { return c.tipo == tipo_cella::vuota || c.tipo == tipo_cella::segno_montagna; }
 
 // The track: cells 0 to U. It does not exist until the route length creates it.
 class percorso {

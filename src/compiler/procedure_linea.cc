@@ -29,9 +29,9 @@ void memo_montagna(percorso& p, stato_montagne& s, std::int32_t inizio, std::int
   }
 }
 
-void memo_indicatori_v_max(percorso& p, stato_build& stato, std::int32_t posizione, std::int32_t vas,
-                           std::int32_t vbs, std::int32_t vcs, std::int32_t strisces, std::int32_t vad,
-                           std::int32_t vbd, std::int32_t vcd, std::int32_t strisced) {
+void memo_indicatori_v_max(percorso& p, stato_build& stato, std::int32_t posizione, std::int32_t vas, std::int32_t vbs,
+                           std::int32_t vcs, std::int32_t strisces, std::int32_t vad, std::int32_t vbd,
+                           std::int32_t vcd, std::int32_t strisced) {
   cella& c = p(arrotonda(posizione / 50.0 + 1));
   if (!libera(c)) {
     stato.codice_errore = 21;

@@ -12,9 +12,7 @@ struct progressiva {
   std::int32_t valore_1, valore_2, valore_3;
 };
 
-progressiva leggi(const scenario_tabella& s, std::int32_t e) {
-  return {s(e).valore_1, s(e).valore_2, s(e).valore_3};
-}
+progressiva leggi(const scenario_tabella& s, std::int32_t e) { return {s(e).valore_1, s(e).valore_2, s(e).valore_3}; }
 
 void scrivi(scenario_tabella& s, std::int32_t e, const progressiva& p) {
   s(e).valore_1 = p.valore_1;
@@ -32,9 +30,9 @@ void progressive_ordina(scenario_tabella& s) {
   std::array<progressiva, 3> esito{zero, zero, zero};  // entries 81, 82, 83
 
   // The sum of the positions, in 32-bit arithmetic (it wraps).
-  std::int32_t somma = static_cast<std::int32_t>(static_cast<std::uint32_t>(tre.valore_1) +
-                                                 static_cast<std::uint32_t>(due.valore_1) +
-                                                 static_cast<std::uint32_t>(uno.valore_1));
+  std::int32_t somma =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(tre.valore_1) + static_cast<std::uint32_t>(due.valore_1) +
+                                static_cast<std::uint32_t>(uno.valore_1));
   if (somma != 0) {
     // The greater position of the other two goes to 82; on a tie the "uno"
     // record comes before "due", and either before "tre".

@@ -81,9 +81,7 @@ std::int32_t lettore_campi::numero32() { return static_cast<std::int32_t>(numero
 std::int16_t lettore_campi::numero16() { return static_cast<std::int16_t>(numero(INT16_MIN, INT16_MAX)); }
 std::uint8_t lettore_campi::numero8() { return static_cast<std::uint8_t>(numero(0, 255)); }
 
-bool contiene(std::string_view testo, std::string_view parola) {
-  return testo.find(parola) != std::string_view::npos;
-}
+bool contiene(std::string_view testo, std::string_view parola) { return testo.find(parola) != std::string_view::npos; }
 
 bool contiene_ic(std::string_view testo, std::string_view parola) {
   auto basso = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };

@@ -131,7 +131,9 @@ class passata {
 }  // namespace
 
 void passata_percorso(percorso& p, stato_build& stato) {
-  if (!p.esiste()) throw guasto_non_gestito(guasto_percorso_assente, "nessun percorso: la compilazione si e' fermata prima della lunghezza del percorso");
+  if (!p.esiste())
+    throw guasto_non_gestito(guasto_percorso_assente,
+                             "nessun percorso: la compilazione si e' fermata prima della lunghezza del percorso");
   passata(p, stato).esegui();
 }
 

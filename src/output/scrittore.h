@@ -18,9 +18,9 @@ void put_i16(std::string& b, std::int16_t v);
 void put_i32(std::string& b, std::int32_t v);
 
 // The bytes of each file.
-std::string byte_percorso(const percorso& p);           // 15 bytes per cell
-std::string byte_scenario(const scenario_tabella& s);   // 34 + text bytes per entry
-std::string byte_griglia(const griglia_linea& g);       // every ascissa, then every ordinata
+std::string byte_percorso(const percorso& p);          // 15 bytes per cell
+std::string byte_scenario(const scenario_tabella& s);  // 34 + text bytes per entry
+std::string byte_griglia(const griglia_linea& g);      // every ascissa, then every ordinata
 
 // The grid's bytes in pieces of about `dimensione` bytes, in file order; an
 // empty piece ends them. The piece stays valid until the next call.

@@ -42,15 +42,15 @@ class finestra_windows : public finestra {
     const DWORD stile = WS_OVERLAPPEDWINDOW;
     RECT r{0, 0, pixel(4200, dpi_x), pixel(2688, dpi_y)};
     AdjustWindowRectEx(&r, stile, FALSE, 0);
-    finestra_ = CreateWindowExW(0, classe, L"", stile, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
-                                r.bottom - r.top, nullptr, nullptr, istanza, nullptr);
+    finestra_ = CreateWindowExW(0, classe, L"", stile, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top,
+                                nullptr, nullptr, istanza, nullptr);
     if (!finestra_) return;
     HWND label = CreateWindowExW(0, L"STATIC", larga(etichetta).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP,
-                                 pixel(960, dpi_x), pixel(960, dpi_y), pixel(2652, dpi_x), pixel(792, dpi_y),
-                                 finestra_, reinterpret_cast<HMENU>(1), istanza, nullptr);
-    carattere_ = CreateFontW(-MulDiv(24, dpi_y, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                             L"MS Sans Serif");
+                                 pixel(960, dpi_x), pixel(960, dpi_y), pixel(2652, dpi_x), pixel(792, dpi_y), finestra_,
+                                 reinterpret_cast<HMENU>(1), istanza, nullptr);
+    carattere_ =
+        CreateFontW(-MulDiv(24, dpi_y, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
     if (label && carattere_) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(carattere_), FALSE);
     ShowWindow(finestra_, SW_SHOWNORMAL);
     // Drawn once, children included, before any work starts.

@@ -1,5 +1,3 @@
-#include "platform/piattaforma.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/piattaforma.h"
 #include "run/guasti.h"
 
 namespace scenario {

@@ -30,8 +30,8 @@ std::int32_t numero_per_errore(DWORD e) {
 }
 
 [[noreturn]] void fallisci(DWORD e, const std::string& cosa, const std::string& percorso) {
-  throw guasto_non_gestito(numero_per_errore(e),
-                           cosa + " " + percorso + ": errore di sistema " + std::to_string(static_cast<unsigned long>(e)));
+  throw guasto_non_gestito(numero_per_errore(e), cosa + " " + percorso + ": errore di sistema " +
+                                                     std::to_string(static_cast<unsigned long>(e)));
 }
 
 void controlla_sostituibile(const std::string& percorso) {
@@ -42,7 +42,8 @@ void controlla_sostituibile(const std::string& percorso) {
     fallisci(e, "impossibile esaminare", percorso);
   }
   if (a & FILE_ATTRIBUTE_DIRECTORY) fallisci(ERROR_ACCESS_DENIED, "impossibile sostituire la cartella", percorso);
-  if (a & FILE_ATTRIBUTE_READONLY) fallisci(ERROR_ACCESS_DENIED, "impossibile sostituire il file in sola lettura", percorso);
+  if (a & FILE_ATTRIBUTE_READONLY)
+    fallisci(ERROR_ACCESS_DENIED, "impossibile sostituire il file in sola lettura", percorso);
 }
 
 }  // namespace

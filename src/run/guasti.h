@@ -31,11 +31,11 @@ class guasto_non_gestito : public std::runtime_error {
 };
 
 // Numbers of the unhandled-failure report.
-inline constexpr std::int32_t guasto_indice = 9;        // an index outside a table
-inline constexpr std::int32_t guasto_file_assente = 53;  // a file that should be there is not
-inline constexpr std::int32_t guasto_disco_pieno = 61;   // the disk or a size limit is full
-inline constexpr std::int32_t guasto_permesso = 70;      // permission denied, read-only file
-inline constexpr std::int32_t guasto_accesso = 75;       // any other path or file access failure
+inline constexpr std::int32_t guasto_indice = 9;             // an index outside a table
+inline constexpr std::int32_t guasto_file_assente = 53;      // a file that should be there is not
+inline constexpr std::int32_t guasto_disco_pieno = 61;       // the disk or a size limit is full
+inline constexpr std::int32_t guasto_permesso = 70;          // permission denied, read-only file
+inline constexpr std::int32_t guasto_accesso = 75;           // any other path or file access failure
 inline constexpr std::int32_t guasto_percorso_assente = 91;  // no track: the compile stopped early
 
 }  // namespace scenario

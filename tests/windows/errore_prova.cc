@@ -15,8 +15,9 @@ int main() {
   form.nome_linea = "L";
   form.numero_treno = "T";
   form.cartella = cartella_pacchetto();
-  sostituisci_file(unisci_percorso(form.cartella, nome_file_linea("L")),
-                   "[generale]\r\nlunghezza percorso, 5000\r\n[indicazioni]\r\ncartello_indicatore, 0, (A)\r\n[fine]\r\n");
+  sostituisci_file(
+      unisci_percorso(form.cartella, nome_file_linea("L")),
+      "[generale]\r\nlunghezza percorso, 5000\r\n[indicazioni]\r\ncartello_indicatore, 0, (A)\r\n[fine]\r\n");
   sostituisci_file(unisci_percorso(form.cartella, nome_file_treno("L", "T")), "[generale]\r\n[fine]\r\n");
   auto finestra = crea_finestra();
   finestra->mostra_attesa("Attendere");

@@ -80,7 +80,9 @@ json json_modello(const compilati& c) {
 namespace {
 
 // The last cell of the track a route length makes.
-std::int64_t ultima_per(std::int32_t lunghezza) { return arrotonda((static_cast<std::int64_t>(lunghezza) + 7000) / 50.0); }
+std::int64_t ultima_per(std::int32_t lunghezza) {
+  return arrotonda((static_cast<std::int64_t>(lunghezza) + 7000) / 50.0);
+}
 
 // Runs of equal values along the track, as [first cell, last cell, value].
 template <typename F>
@@ -124,7 +126,8 @@ json riepilogo(const compilati& c) {
                                 {"codici", s(voce::generale_treno).valore_3}};
     json prog = json::array();
     for (std::int32_t e : {voce::progressiva_tre, voce::progressiva_due, voce::progressiva_uno})
-      prog.push_back({{"voce", e}, {"da", s(e).valore_1}, {"progressiva", s(e).valore_2}, {"direzione", s(e).valore_3}});
+      prog.push_back(
+          {{"voce", e}, {"da", s(e).valore_1}, {"progressiva", s(e).valore_2}, {"direzione", s(e).valore_3}});
     r["progressive"] = std::move(prog);
 
     json stazioni = json::array();
@@ -153,7 +156,8 @@ json riepilogo(const compilati& c) {
     const std::int16_t timbro_s = s(voce::linea).numero_1;
     r["timbro_scenario"] = timbro_s;
     if (timbro_s != timbro_scenario)
-      problemi.push_back("the scenario stamp is " + std::to_string(timbro_s) + ", not " + std::to_string(timbro_scenario));
+      problemi.push_back("the scenario stamp is " + std::to_string(timbro_s) + ", not " +
+                         std::to_string(timbro_scenario));
     r["codice_gara_st"] = s(voce::linea).valore_4;
     if (s(voce::linea).valore_4 != codice_gara_st(s)) {
       problemi.push_back("the weighted competition code " + std::to_string(s(voce::linea).valore_4) +
@@ -291,8 +295,8 @@ std::string testo_riepilogo(const json& r) {
     o << "Slowdowns (" << v("rallentamenti").size() << ")\n";
     for (const json& s : v("rallentamenti"))
       o << "  start cell " << s["inizio"] << ", end cell " << cella(s["fine"]) << ", advance cell "
-        << cella(s["avviso"]) << ", approach cells " << s["approccio"].dump() << ": " << s["velocita"]
-        << " km/h, f_tt " << s["f_tt"] << ", d_v " << s["d_v"] << "\n";
+        << cella(s["avviso"]) << ", approach cells " << s["approccio"].dump() << ": " << s["velocita"] << " km/h, f_tt "
+        << s["f_tt"] << ", d_v " << s["d_v"] << "\n";
     o << "\"Abbattimento\" points (" << v("punti_abbattimento").size() << ")\n";
     for (const json& p : v("punti_abbattimento"))
       o << "  cell " << p["cella"] << ": "
@@ -302,9 +306,9 @@ std::string testo_riepilogo(const json& r) {
     for (const json& b : v("indicatori_v_max"))
       o << "  cell " << b["cella"] << ": left " << b["sinistra"].dump() << " km/h, right " << b["destra"].dump()
         << " km/h, stripes " << b["strisce"].dump() << "\n";
-    for (const auto& [chiave, titolo, unita] : {std::tuple{"limite_velocita", "Speed limit", "km/h"},
-                                                 std::tuple{"pendenza", "Gradient", "per mille"},
-                                                 std::tuple{"aderenza", "Adhesion", "%"}}) {
+    for (const auto& [chiave, titolo, unita] :
+         {std::tuple{"limite_velocita", "Speed limit", "km/h"}, std::tuple{"pendenza", "Gradient", "per mille"},
+          std::tuple{"aderenza", "Adhesion", "%"}}) {
       o << titolo << "\n";
       for (const json& t : v(chiave))
         o << "  cells " << t["da_cella"] << " to " << t["a_cella"] << ": " << t["valore"] << " " << unita << "\n";

@@ -41,8 +41,7 @@ std::vector<std::string> confronta(const compilati& a, const compilati& b, std::
   if (a.con_percorso && b.con_percorso) {
     const auto& ca = a.p.celle();
     const auto& cb = b.p.celle();
-    if (ca.size() != cb.size())
-      r.nota("cells: " + std::to_string(ca.size()) + " | " + std::to_string(cb.size()));
+    if (ca.size() != cb.size()) r.nota("cells: " + std::to_string(ca.size()) + " | " + std::to_string(cb.size()));
     for (std::size_t n = 0; n < ca.size() && n < cb.size(); ++n)
       membri(r, "cell " + std::to_string(n), json_cella(ca[n]), json_cella(cb[n]));
   }

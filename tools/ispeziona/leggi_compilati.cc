@@ -43,7 +43,8 @@ std::string leggi_percorso(std::string_view byte, percorso& p) {
   if (byte.size() % 15 != 0)
     return "the track file's length " + std::to_string(byte.size()) + " is not a multiple of the 15 bytes of a cell";
   const std::size_t celle = byte.size() / 15;
-  if (celle > 1'000'000) return "the track file holds " + std::to_string(celle) + " cells, more than any route can have";
+  if (celle > 1'000'000)
+    return "the track file holds " + std::to_string(celle) + " cells, more than any route can have";
   p.crea(static_cast<std::int64_t>(celle) - 1);
   cursore c(byte);
   for (std::size_t n = 0; n < celle; ++n) {

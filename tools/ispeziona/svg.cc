@@ -23,11 +23,20 @@ std::string xml(const std::string& s) {
   std::string o;
   for (char ch : s) {
     switch (ch) {
-      case '&': o += "&amp;"; break;
-      case '<': o += "&lt;"; break;
-      case '>': o += "&gt;"; break;
-      case '"': o += "&quot;"; break;
-      default: o += ch;
+      case '&':
+        o += "&amp;";
+        break;
+      case '<':
+        o += "&lt;";
+        break;
+      case '>':
+        o += "&gt;";
+        break;
+      case '"':
+        o += "&quot;";
+        break;
+      default:
+        o += ch;
     }
   }
   return o;
@@ -67,7 +76,8 @@ segni raccogli(const compilati& c) {
     const auto& celle = c.p.celle();
     for (std::size_t n = 0; n < celle.size(); ++n) {
       const double metri = (static_cast<double>(n) - 1) * 50;
-      if (celle[n].tipo == tipo_cella::segnale) s.segnali.push_back({metri, "S" + std::to_string(s.segnali.size() + 1)});
+      if (celle[n].tipo == tipo_cella::segnale)
+        s.segnali.push_back({metri, "S" + std::to_string(s.segnali.size() + 1)});
       if (celle[n].tipo == tipo_cella::cartello) {
         std::string t;
         if (c.con_scenario && celle[n].valore_a >= 1 && celle[n].valore_a <= voce::primo_cartello)
@@ -111,9 +121,11 @@ std::string svg_pianta(const compilati& c) {
   o += "<g stroke=\"#999\" fill=\"none\"><rect x=\"" + num(X(x0)) + "\" y=\"" + num(Y(y1)) + "\" width=\"" +
        num((x1 - x0) * scala) + "\" height=\"" + num((y1 - y0) * scala) + "\"/></g>\n<g fill=\"#555\">\n";
   for (double t = std::ceil(x0 / px) * px; t <= x1; t += px)
-    o += "<text x=\"" + num(X(t)) + "\" y=\"" + num(Y(y0) + 16) + "\" text-anchor=\"middle\">" + intero(t) + "</text>\n";
+    o +=
+        "<text x=\"" + num(X(t)) + "\" y=\"" + num(Y(y0) + 16) + "\" text-anchor=\"middle\">" + intero(t) + "</text>\n";
   for (double t = std::ceil(y0 / py) * py; t <= y1; t += py)
-    o += "<text x=\"" + num(X(x0) - 6) + "\" y=\"" + num(Y(t) + 4) + "\" text-anchor=\"end\">" + intero(t) + "</text>\n";
+    o +=
+        "<text x=\"" + num(X(x0) - 6) + "\" y=\"" + num(Y(t) + 4) + "\" text-anchor=\"end\">" + intero(t) + "</text>\n";
   o += "</g>\n<polyline fill=\"none\" stroke=\"#1f4e9a\" stroke-width=\"2\" points=\"";
   for (std::int64_t n = 0; n <= ultimo; n += passo) o += num(X(g.valore(n, 0))) + "," + num(Y(g.valore(n, 1))) + " ";
   o += num(X(g.valore(ultimo, 0))) + "," + num(Y(g.valore(ultimo, 1))) + "\"/>\n";
@@ -174,7 +186,8 @@ std::string svg_profilo(const compilati& c) {
                                {"Speed limit", "km/h", 280, vel, "#1f4e9a", true},
                                {"Adhesion", "%", 500, ade, "#8a3ab9", true}};
   std::string o = inizio_svg(W, H, "Longitudinal profile");
-  o += "<text x=\"" + std::to_string(ML) + "\" y=\"28\" font-size=\"16\">Longitudinal profile (metres along the route)</text>\n";
+  o += "<text x=\"" + std::to_string(ML) +
+       "\" y=\"28\" font-size=\"16\">Longitudinal profile (metres along the route)</text>\n";
   const double altezza = 180;
   for (const pannello& p : pannelli) {
     double lo = *std::min_element(p.valori.begin(), p.valori.end());
@@ -199,8 +212,8 @@ std::string svg_profilo(const compilati& c) {
   const double km = passo_tondo(lunghezza, 12);
   o += "<g fill=\"#555\" stroke=\"none\">\n";
   for (double m = 0; m <= lunghezza; m += km)
-    o += "<line x1=\"" + num(X(m)) + "\" y1=\"" + num(pannelli[2].alto + altezza) + "\" x2=\"" + num(X(m)) + "\" y2=\"" +
-         num(pannelli[2].alto + altezza + 5) + "\" stroke=\"#555\"/><text x=\"" + num(X(m)) + "\" y=\"" +
+    o += "<line x1=\"" + num(X(m)) + "\" y1=\"" + num(pannelli[2].alto + altezza) + "\" x2=\"" + num(X(m)) +
+         "\" y2=\"" + num(pannelli[2].alto + altezza + 5) + "\" stroke=\"#555\"/><text x=\"" + num(X(m)) + "\" y=\"" +
          num(pannelli[2].alto + altezza + 18) + "\" text-anchor=\"middle\">" + std::to_string(static_cast<long>(m)) +
          " (km " + std::to_string(static_cast<long>(m / 1000)) + ")</text>\n";
   o += "</g>\n";
