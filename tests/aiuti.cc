@@ -92,8 +92,12 @@ void fissa_esito(const char* linea, const char* treno, std::int32_t j, const sta
   std::string b;
   try {
     if (m.percorso.esiste()) b += byte_percorso(m.percorso);
-    b += "|" + byte_scenario(m.scenario);
-    if (m.griglia_linea.esiste()) b += "|" + byte_griglia(m.griglia_linea);
+    b += '|';
+    b += byte_scenario(m.scenario);
+    if (m.griglia_linea.esiste()) {
+      b += '|';
+      b += byte_griglia(m.griglia_linea);
+    }
   } catch (const std::exception& x) {
     b += std::string("|guasto ") + x.what();
   }

@@ -77,7 +77,7 @@ segni raccogli(const compilati& c) {
     for (std::size_t n = 0; n < celle.size(); ++n) {
       const double metri = (static_cast<double>(n) - 1) * 50;
       if (celle[n].tipo == tipo_cella::segnale)
-        s.segnali.push_back({metri, "S" + std::to_string(s.segnali.size() + 1)});
+        s.segnali.push_back({metri, std::string("S").append(std::to_string(s.segnali.size() + 1))});
       if (celle[n].tipo == tipo_cella::cartello) {
         std::string t;
         if (c.con_scenario && celle[n].valore_a >= 1 && celle[n].valore_a <= voce::primo_cartello)
