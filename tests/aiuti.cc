@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "output/formato.h"
 #include "output/scrittore.h"
 
 namespace scenario::test {
@@ -126,22 +127,18 @@ esito compila(const std::string& linea, const std::string& treno, std::int32_t j
   return compila(linea.c_str(), treno.c_str(), j, prima);
 }
 
-std::uint8_t u8(const std::string& b, std::size_t off) { return static_cast<std::uint8_t>(b.at(off)); }
-std::int16_t i16(const std::string& b, std::size_t off) {
-  return static_cast<std::int16_t>(u8(b, off) | (u8(b, off + 1) << 8));
+// The n bytes of a value at off, checked to lie in the buffer; the values
+// are then read with the format's own get functions.
+static const char* byte_valore(const std::string& b, std::size_t off, std::size_t n) {
+  if (off > b.size() || b.size() - off < n)
+    throw std::out_of_range("lettura di " + std::to_string(n) + " byte a " + std::to_string(off) + " in " +
+                            std::to_string(b.size()));
+  return b.data() + off;
 }
-std::int32_t i32(const std::string& b, std::size_t off) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | u8(b, off + static_cast<std::size_t>(i));
-  return static_cast<std::int32_t>(v);
-}
-double f64(const std::string& b, std::size_t off) {
-  std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | u8(b, off + static_cast<std::size_t>(i));
-  double d;
-  std::memcpy(&d, &v, sizeof d);
-  return d;
-}
+std::uint8_t u8(const std::string& b, std::size_t off) { return get_u8(byte_valore(b, off, 1)); }
+std::int16_t i16(const std::string& b, std::size_t off) { return get_i16(byte_valore(b, off, 2)); }
+std::int32_t i32(const std::string& b, std::size_t off) { return get_i32(byte_valore(b, off, 4)); }
+double f64(const std::string& b, std::size_t off) { return get_f64(byte_valore(b, off, 8)); }
 
 }  // namespace scenario::test
 

@@ -62,12 +62,6 @@ struct opzioni {
   std::exit(uscita_uso);
 }
 
-std::string togli_suffisso(const std::string& s, const std::string& suffisso) {
-  if (s.size() > suffisso.size() && s.compare(s.size() - suffisso.size(), suffisso.size(), suffisso) == 0)
-    return s.substr(0, s.size() - suffisso.size());
-  return "";
-}
-
 opzioni leggi_opzioni(int argc, char** argv) {
   opzioni o;
   std::vector<std::string> posizionali;
@@ -103,14 +97,14 @@ opzioni leggi_opzioni(int argc, char** argv) {
   o.file_linea = posizionali[0];
   o.file_treno = posizionali[1];
   if (!con_linea) {
-    o.linea = togli_suffisso(fs::path(o.file_linea).filename().string(), "_linea.txt");
-    if (o.linea.empty()) uso("cannot tell the route name from " + o.file_linea + ": give --linea");
+    const auto nomi = leggi_nome_file(fs::path(o.file_linea).filename().string(), genere_nome_file::linea);
+    if (!nomi) uso("cannot tell the route name from " + o.file_linea + ": give --linea");
+    o.linea = nomi->linea;
   }
   if (!con_treno) {
-    const std::string base = togli_suffisso(fs::path(o.file_treno).filename().string(), "-.txt");
-    if (base.size() > o.linea.size() + 1 && base.compare(0, o.linea.size() + 1, o.linea + "_") == 0)
-      o.treno = base.substr(o.linea.size() + 1);
-    if (o.treno.empty()) uso("cannot tell the train number from " + o.file_treno + ": give --treno");
+    const auto nomi = leggi_nome_file(fs::path(o.file_treno).filename().string(), genere_nome_file::treno, o.linea);
+    if (!nomi) uso("cannot tell the train number from " + o.file_treno + ": give --treno");
+    o.treno = nomi->treno;
   }
   for (const std::string* n : {&o.linea, &o.treno}) {
     if (n->empty()) uso("names may not be empty");

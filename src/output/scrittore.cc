@@ -1,43 +1,16 @@
 #include "output/scrittore.h"
 
-#include <bit>
-#include <cstring>
-
+#include "output/formato.h"
 #include "platform/piattaforma.h"
 #include "run/guasti.h"
 #include "run/nomi_file.h"
 
 namespace scenario {
 
-void put_u8(std::string& b, std::uint8_t v) { b.push_back(static_cast<char>(v)); }
-
-void put_i16(std::string& b, std::int16_t v) {
-  const auto u = static_cast<std::uint16_t>(v);
-  b.push_back(static_cast<char>(u & 0xFF));
-  b.push_back(static_cast<char>(u >> 8));
-}
-
-void put_i32(std::string& b, std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
-}
-
 std::string byte_percorso(const percorso& p) {
   std::string b;
-  b.reserve(p.celle().size() * 15);
-  for (const cella& c : p.celle()) {
-    put_u8(b, c.tipo);
-    put_i16(b, c.valore_a);
-    put_i16(b, c.valore_b);
-    put_i16(b, c.valore_c);
-    put_i16(b, c.valore_d);
-    put_u8(b, c.tempo_segnale);
-    put_u8(b, c.segno_avvicinamento);
-    put_u8(b, c.montagna);
-    put_u8(b, c.limite_velocita);
-    put_u8(b, c.pendenza);
-    put_u8(b, c.aderenza);
-  }
+  b.reserve(p.celle().size() * byte_cella);
+  for (const cella& c : p.celle()) put_cella(b, c);
   return b;
 }
 
@@ -46,25 +19,9 @@ std::string byte_scenario(const scenario_tabella& s) {
   for (std::int32_t n = 0; n < scenario_tabella::voci; ++n) {
     const voce_scenario& v = s(n);
     // The text's length is counted in 16 bits; a longer text has no layout.
-    if (v.testo.size() > 32767)
+    if (v.testo.size() > massimo_testo)
       throw guasto_non_gestito(guasto_accesso, "testo della voce " + std::to_string(n) + " troppo lungo");
-    put_u8(b, v.tipo);
-    put_i32(b, v.valore_1);
-    put_i32(b, v.valore_2);
-    put_i32(b, v.valore_3);
-    put_u8(b, v.segno_1);
-    put_i16(b, static_cast<std::int16_t>(v.testo.size()));
-    b += v.testo;
-    put_i16(b, v.numero_1);
-    put_i16(b, v.numero_2);
-    put_i16(b, v.numero_3);
-    put_i16(b, v.numero_4);
-    put_i16(b, v.numero_5);
-    put_u8(b, v.segno_2);
-    put_u8(b, v.segno_3);
-    put_u8(b, v.segno_4);
-    put_u8(b, v.segno_5);
-    put_i32(b, v.valore_4);
+    put_voce(b, v);
   }
   return b;
 }
@@ -75,25 +32,18 @@ pezzi_griglia::pezzi_griglia(const griglia_linea& g, std::size_t dimensione)
 std::string_view pezzi_griglia::prossimo() {
   const std::span<const std::uint8_t> tipi = g_.tipi();
   const std::span<const double> valori = g_.valori();
-  // Each value takes at most 10 bytes: the piece is sized once and reused.
-  buffer_.resize(dimensione_ + 10);
+  // Each value takes at most massimo_byte_valore_griglia bytes: the piece is
+  // sized once and reused.
+  buffer_.resize(dimensione_ + massimo_byte_valore_griglia);
   char* inizio = buffer_.data();
   char* p = inizio;
-  auto metti = [&p](std::uint64_t v, int n) {
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(p, &v, static_cast<std::size_t>(n));
-      p += n;
-    } else {
-      for (int i = 0; i < n; ++i) *p++ = static_cast<char>((v >> (8 * i)) & 0xFF);
-    }
-  };
   for (; indice_ < tipi.size() && static_cast<std::size_t>(p - inizio) < dimensione_; ++indice_) {
     const auto k = static_cast<griglia_linea::genere>(tipi[indice_]);
-    metti(tipi[indice_], 2);
+    p = put_i16(p, static_cast<std::int16_t>(tipi[indice_]));
     if (k == griglia_linea::genere::intero)
-      metti(static_cast<std::uint16_t>(static_cast<std::int16_t>(valori[indice_])), 2);
+      p = put_i16(p, static_cast<std::int16_t>(valori[indice_]));
     else if (k == griglia_linea::genere::reale)
-      metti(std::bit_cast<std::uint64_t>(valori[indice_]), 8);
+      p = put_f64(p, valori[indice_]);
   }
   return {inizio, static_cast<std::size_t>(p - inizio)};
 }

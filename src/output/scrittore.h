@@ -12,11 +12,6 @@
 
 namespace scenario {
 
-// Little-endian put helpers.
-void put_u8(std::string& b, std::uint8_t v);
-void put_i16(std::string& b, std::int16_t v);
-void put_i32(std::string& b, std::int32_t v);
-
 // The bytes of each file.
 std::string byte_percorso(const percorso& p);          // 15 bytes per cell
 std::string byte_scenario(const scenario_tabella& s);  // 34 + text bytes per entry

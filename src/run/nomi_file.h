@@ -1,30 +1,71 @@
 // The names of the files of one run, built from the route name and the
-// train number.
+// train number, and read back: each kind of file has its own ending, after
+// the route name alone or after the route name, "_" and the train number.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace scenario {
 
-inline std::string nome_file_linea(const std::string& nome_linea) { return nome_linea + "_linea.txt"; }
+enum class genere_nome_file {
+  nessuno,
+  linea,          // NAME_linea.txt, the line description file
+  treno,          // NAME_NUMBER-.txt, the train description file
+  note,           // NAME_NUMBER_note.txt
+  rallentamenti,  // NAME_NUMBER_rallentamenti.txt
+  scheda,         // NAME_NUMBER_scheda_treno.txt
+  griglia,        // NAME_linea.dat, the plan grid
+  scenario,       // NAME_NUMBER.sim, the scenario table
+  percorso,       // NAME_NUMBER.dat, the track
+};
+
+// The name of a file of that kind (not nessuno); the train number is not
+// used for the two kinds named after the route alone.
+std::string nome_file(genere_nome_file g, const std::string& nome_linea, const std::string& numero_treno = "");
+
+inline std::string nome_file_linea(const std::string& nome_linea) {
+  return nome_file(genere_nome_file::linea, nome_linea);
+}
 inline std::string nome_file_treno(const std::string& nome_linea, const std::string& numero_treno) {
-  return nome_linea + "_" + numero_treno + "-.txt";
+  return nome_file(genere_nome_file::treno, nome_linea, numero_treno);
 }
 inline std::string nome_file_note(const std::string& nome_linea, const std::string& numero_treno) {
-  return nome_linea + "_" + numero_treno + "_" + "note.txt";
+  return nome_file(genere_nome_file::note, nome_linea, numero_treno);
 }
 inline std::string nome_file_rallentamenti(const std::string& nome_linea, const std::string& numero_treno) {
-  return nome_linea + "_" + numero_treno + "_" + "rallentamenti.txt";
+  return nome_file(genere_nome_file::rallentamenti, nome_linea, numero_treno);
 }
 inline std::string nome_file_scheda(const std::string& nome_linea, const std::string& numero_treno) {
-  return nome_linea + "_" + numero_treno + "_" + "scheda_treno.txt";
+  return nome_file(genere_nome_file::scheda, nome_linea, numero_treno);
 }
-inline std::string nome_file_griglia(const std::string& nome_linea) { return nome_linea + "_linea.dat"; }
+inline std::string nome_file_griglia(const std::string& nome_linea) {
+  return nome_file(genere_nome_file::griglia, nome_linea);
+}
 inline std::string nome_file_scenario(const std::string& nome_linea, const std::string& numero_treno) {
-  return nome_linea + "_" + numero_treno + ".sim";
+  return nome_file(genere_nome_file::scenario, nome_linea, numero_treno);
 }
 inline std::string nome_file_percorso(const std::string& nome_linea, const std::string& numero_treno) {
-  return nome_linea + "_" + numero_treno + ".dat";
+  return nome_file(genere_nome_file::percorso, nome_linea, numero_treno);
 }
+
+// The kind a name's ending says, nessuno for none; "_linea.dat" is the
+// grid's before ".dat" is the track's.
+genere_nome_file genere_da_nome(std::string_view nome);
+
+// The route name and train number that built `nome` as a file of kind g.
+struct nomi_letti {
+  std::string linea;
+  std::string treno;  // empty for the kinds named after the route alone
+};
+
+// Reads a file name back into the names that build it: nothing when it does
+// not end as kind g does or when a name would be empty. Route names may hold
+// "_": when `nome_linea` is given the name must begin with it (followed by
+// the kind's ending, or by "_" and the train number), otherwise the train
+// number is what follows the last "_".
+std::optional<nomi_letti> leggi_nome_file(std::string_view nome, genere_nome_file g,
+                                          std::optional<std::string_view> nome_linea = std::nullopt);
 
 }  // namespace scenario
