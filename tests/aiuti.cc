@@ -117,6 +117,7 @@ esito compila(const char* linea, const char* treno, std::int32_t j, stato_build 
   compilazione c(e.m, e.stato, file, j, nome_linea, numero_treno);
   memorizza_dati(c);
   e.origine = c.origine;
+  e.avvisi = c.avvisi;
   fissa_esito(linea, treno, j, prima, e.m);
   e.linea_rimasta = esiste(file.file_linea);
   e.treno_rimasto = esiste(file.file_treno);

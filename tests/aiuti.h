@@ -45,6 +45,7 @@ struct esito {
   origine_stato origine;
   bool linea_rimasta = false;
   bool treno_rimasto = false;
+  std::vector<avviso> avvisi;
 };
 
 // Writes the texts into a temporary folder and runs memorizza_dati on them

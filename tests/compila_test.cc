@@ -133,6 +133,10 @@ TEST(Compila, WarningsWithTheirLinesAndSevero) {
        treno_minimo("stazione, 1000, 30, 100, 0,0,0, 0,0,0, 0,0,0, 0, 14,6,0, A\r\n"
                     "stazione, 2000, 30, 100, 0,0,0, 0,0,0, 0,0,0, 0, 14,5,0, B\r\n"),
        "Rt_77-.txt:3:1: warning: station time 50700 s"},
+      {linea_minima(5000, "cartello_indicatore, 100, (F) \r\n"), t,
+       "Rt_linea.txt:4:27: warning: text \"(F) \" ends in 1 space, which is stored with it"},
+      {linea_minima(5000), treno_minimo("stazione, 1000, 30, 100, 0,0,0, 0,0,0, 0,0,0, 0, 14,6,0, Citt\xE0  \r\n"),
+       "Rt_77-.txt:2:58: warning: text \"Citt\xC3\xA0  \" ends in 2 spaces, which are stored with it"},
   };
   for (const caso& c : casi) {
     autore a(c.linea, c.treno);

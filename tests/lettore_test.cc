@@ -45,6 +45,55 @@ TEST(LettoreCampi, TextsKeepInnerSpacesAndQuotesRunToTheClosingQuote) {
   EXPECT_TRUE(l.fine());
 }
 
+TEST(LettoreCampi, OnlyTheSpacesBeforeATextArePassedOver) {
+  struct caso {
+    const char* dati;
+    const char* testo;
+    bool spazi_finali;
+    const char* dopo;  // the field after it, read as text
+  };
+  const caso casi[] = {
+      {"SAN ,x", "SAN ", true, "x"},
+      {"  SAN   \r\nx", "SAN   ", true, "x"},
+      {"SAN\t ,x", "SAN\t ", true, "x"},
+      {"   SAN,x", "SAN", false, "x"},
+      {"S A N\nx", "S A N", false, "x"},
+      {"SAN \t,x", "SAN \t", false, "x"},
+      {"    \r\nx", "", false, "x"},
+      {"\t ,x", "\t ", true, "x"},
+      {"\"SAN \",x", "SAN ", false, "x"},
+      {"\"SAN\"  dropped  ,x", "SAN", false, "x"},
+      {"  \"  SAN\"\r\nx", "  SAN", false, "x"},
+  };
+  for (const caso& c : casi) {
+    SCOPED_TRACE(c.dati);
+    lettore_campi l(c.dati);
+    EXPECT_EQ(l.testo(), c.testo);
+    EXPECT_EQ(l.spazi_finali(), c.spazi_finali);
+    EXPECT_EQ(l.testo(), c.dopo);
+    EXPECT_FALSE(l.spazi_finali());
+    EXPECT_TRUE(l.fine());
+  }
+}
+
+TEST(LettoreCampi, ATextsTrailingSpacesDoNotMoveTheFieldsAfterIt) {
+  lettore_campi l("stazione, SAN  ,  7 ,\r\ncartello_indicatore,  700,   (F) \r\n");
+  EXPECT_EQ(l.testo(), "stazione");
+  EXPECT_EQ(l.testo(), "SAN  ");
+  EXPECT_EQ(l.ultimo().colonna, 11);
+  EXPECT_EQ(l.numero32(), 7);
+  EXPECT_EQ(l.ultimo().colonna, 19);
+  EXPECT_EQ(l.testo(), "") << "the comma after the number's spaces ends the number, the line end an empty text";
+  EXPECT_EQ(l.ultimo().riga, 1);
+  EXPECT_EQ(l.testo(), "cartello_indicatore");
+  EXPECT_EQ(l.numero32(), 700);
+  EXPECT_EQ(l.testo(), "(F) ");
+  EXPECT_EQ(l.ultimo().riga, 2);
+  EXPECT_EQ(l.ultimo().colonna, 30);
+  EXPECT_TRUE(l.spazi_finali());
+  EXPECT_TRUE(l.fine());
+}
+
 TEST(LettoreCampi, WidthsAndReadingAtTheEndAreFailures) {
   struct caso {
     const char* dati;

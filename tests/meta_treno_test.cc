@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "aiuti.h"
+#include "output/scrittore.h"
 
 namespace scenario::test {
 namespace {
@@ -313,6 +314,33 @@ TEST(LettoreTreno, LineStatus15EndsTheTrainHalfAtTheFirstSignal) {
   const esito f = compila(linea, treno_minimo("velocita, 0, 50\r\n"));
   EXPECT_EQ(f.stato.codice_errore, 15);
   EXPECT_EQ(f.m.percorso(0).limite_velocita, 10) << "the tails run";
+}
+
+TEST(LettoreTreno, TextsKeepTheirTrailingSpacesWithAWarning) {
+  const esito e = compila(linea_minima(5000, "cartello_indicatore, 100, (F)  \r\n"),
+                          treno_minimo(st("1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0, SAN ") +
+                                       "stazione  , 2000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0, \"MONTE \"  \r\n" +
+                                       st("3000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0,    PIANO")));
+  EXPECT_EQ(e.stato.codice_errore, 0);
+  EXPECT_EQ(e.m.scenario(1).testo, "SAN ");
+  EXPECT_EQ(e.m.scenario(2).testo, "MONTE ") << "a key's trailing spaces still name the record";
+  EXPECT_EQ(e.m.scenario(3).testo, "PIANO") << "the spaces before a text are passed over";
+  EXPECT_EQ(e.m.scenario(80).testo, "(F)  ");
+  // The stored bytes: entry 1 follows the empty entry 0.
+  const std::string b = byte_scenario(e.m.scenario);
+  EXPECT_EQ(i16(b, 34 + 14), 4);
+  EXPECT_EQ(b.substr(34 + 16, 4), "SAN ");
+
+  // One warning for each unquoted text that ends in spaces, at the text.
+  ASSERT_EQ(e.avvisi.size(), 2u);
+  EXPECT_EQ(e.avvisi[0].file, quale_file::linea);
+  EXPECT_EQ(e.avvisi[0].riga, 4);
+  EXPECT_EQ(e.avvisi[0].colonna, 27);
+  EXPECT_EQ(e.avvisi[0].testo, "text \"(F)  \" ends in 2 spaces, which are stored with it");
+  EXPECT_EQ(e.avvisi[1].file, quale_file::treno);
+  EXPECT_EQ(e.avvisi[1].riga, 2);
+  EXPECT_EQ(e.avvisi[1].colonna, 57);
+  EXPECT_EQ(e.avvisi[1].testo, "text \"SAN \" ends in 1 space, which is stored with it");
 }
 
 }  // namespace

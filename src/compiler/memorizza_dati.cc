@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "compiler/memorizza_dati_interno.h"
+#include "description/codifica_1252.h"
 #include "platform/piattaforma.h"
 
 namespace scenario {
@@ -19,6 +20,14 @@ void registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codic
 
 void avvisa(compilazione& c, quale_file f, punto_file dove, std::string testo) {
   c.avvisi.push_back({f, dove.riga, dove.colonna, std::move(testo)});
+}
+
+void avvisa_spazi_finali(compilazione& c, quale_file f, const lettore_campi& l, const std::string& testo) {
+  if (!l.spazi_finali()) return;
+  const std::size_t n = testo.size() - testo.find_last_not_of(' ') - 1;
+  avvisa(c, f, l.ultimo(),
+         "text \"" + da_1252_a_utf8(testo) + "\" ends in " + std::to_string(n) +
+             (n == 1 ? " space, which is stored with it" : " spaces, which are stored with it"));
 }
 
 void elimina_descrizione(const compilazione& c, const std::string& percorso) {

@@ -30,6 +30,10 @@ void registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codic
 // Notes a warning at the record's key.
 void avvisa(compilazione& c, quale_file f, punto_file dove, std::string testo);
 
+// Warns, at the text just read, when it ends in spaces: they are stored with
+// it, which an author rarely means.
+void avvisa_spazi_finali(compilazione& c, quale_file f, const lettore_campi& l, const std::string& testo);
+
 // Deletes a description file when the compile is the package's own.
 void elimina_descrizione(const compilazione& c, const std::string& percorso);
 

@@ -212,6 +212,7 @@ std::optional<esito_linea> lettura_linea::record_percorso(const std::string& chi
   if (contiene_ic(chiave, "indicat") && contiene_ic(chiave, "cartello")) {
     const std::int32_t posizione = l_.numero32();
     std::string testo = testo_memorizzabile(l_.testo());
+    avvisa_spazi_finali(c_, file_linea, l_, testo);
     if (!entro_percorso(p, posizione, 100)) {
       fuori_percorso(posizione);
       return esito_linea::prosegui;

@@ -104,6 +104,7 @@ dopo_record lettura_treno::stazione() {
   const std::int64_t secondi = l_.numero32();
   st.valore_4 = basso32((ore * 60 + minuti) * 60 + secondi);
   st.testo = testo_memorizzabile(l_.testo());
+  avvisa_spazi_finali(c_, file_treno, l_, st.testo);
   if (e > voce::prima_stazione && st.valore_4 < m_.scenario(e - 1).valore_4)
     avvisa(c_, file_treno, chiave_,
            "station time " + std::to_string(st.valore_4) + " s is earlier than the station's before it");

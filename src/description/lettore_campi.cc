@@ -21,6 +21,7 @@ void lettore_campi::consuma_fine_riga() {
 std::string lettore_campi::testo() {
   inizia_campo();
   std::string campo;
+  spazi_finali_ = false;
   if (pos_ < dati_.size() && dati_[pos_] == '"') {
     ++pos_;
     std::size_t chiusa = dati_.find('"', pos_);
@@ -35,11 +36,11 @@ std::string lettore_campi::testo() {
     pos_ = chiusa == std::string_view::npos ? dati_.size() : chiusa + 1;
     while (pos_ < dati_.size() && dati_[pos_] != ',' && !fine_riga(pos_)) ++pos_;
   } else {
+    // The spaces at the end belong to the text: "SAN ," is "SAN ".
     std::size_t inizio = pos_;
     while (pos_ < dati_.size() && dati_[pos_] != ',' && !fine_riga(pos_)) ++pos_;
-    std::size_t fine_campo = pos_;
-    while (fine_campo > inizio && dati_[fine_campo - 1] == ' ') --fine_campo;
-    campo.assign(dati_.substr(inizio, fine_campo - inizio));
+    campo.assign(dati_.substr(inizio, pos_ - inizio));
+    spazi_finali_ = !campo.empty() && campo.back() == ' ';
   }
   if (pos_ < dati_.size()) {
     if (dati_[pos_] == ',')

@@ -1,16 +1,27 @@
 // The field reader of both description files: one stream of fields over the
-// file's bytes, one field per read, never a line at a time.
+// file's bytes, one field per read, never a line at a time. The caller says
+// for each read whether it wants a text or a number of a given width.
 //
-// - spaces before a field are passed over;
-// - a text runs to the next comma or line end, which is consumed with it; a
-//   text that begins with a double quote runs to the next double quote, and
-//   what follows up to the next comma or line end is dropped;
+// - spaces before a field are passed over, and only those: no other
+//   character counts as a space;
+// - a text runs to the next comma or line end, which is consumed with it and
+//   is not part of it; every space inside and at the end of the text belongs
+//   to it ("SAN ," is the text "SAN ");
+// - a text that begins with a double quote runs to the next double quote,
+//   across line ends, and what follows the closing quote up to the next
+//   comma or line end is dropped; without a closing quote it runs to the end
+//   of the file;
 // - a number ends at the first space, comma or line end; the spaces after it
-//   and then one comma or one line end are consumed with it;
-// - an empty number field, or one that holds no number, gives 0;
+//   and then one comma or one line end are consumed with it, so "0    ,0"
+//   is two numbers;
+// - a leading "-" or "+" and the digits after it make the number; an empty
+//   number field, or one that holds no digit, gives 0, and what follows the
+//   digits in the field is ignored;
 // - a number too wide for the field, and a read made at the end of the
-//   file, are run-time failures (guasto_compilazione).
-// A line end is CR LF, or a lone LF or CR.
+//   file, are run-time failures (guasto_compilazione);
+// - the file is at its end when every byte has been consumed, so right
+//   after its last field has been read;
+// - a line end is CR LF, or a lone LF or CR; lines and columns count from 1.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +51,10 @@ class lettore_campi {
   // Where the last field read began.
   punto_file ultimo() const { return {riga_campo_, colonna_campo_}; }
 
+  // Whether the last text read, unquoted, ended in a space: kept, but an
+  // author rarely means it.
+  bool spazi_finali() const { return spazi_finali_; }
+
  private:
   std::int64_t numero(std::int64_t minimo, std::int64_t massimo);
   void inizia_campo();
@@ -52,6 +67,7 @@ class lettore_campi {
   std::int32_t riga_campo_ = 1;
   std::size_t inizio_riga_ = 0;
   std::int32_t colonna_campo_ = 1;
+  bool spazi_finali_ = false;
 };
 
 // Whether `testo` contains `parola`: exactly, or ignoring the case of the
