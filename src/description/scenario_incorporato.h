@@ -1,4 +1,8 @@
-// The built-in scenario's two description files and their writers.
+// The scenario built into the package: its route name and train number,
+// the lines of its two description files and their writers (its crew
+// documents are in documents/documenti.h). The package links one
+// implementation: the built-in scenario of description/ and documents/, or
+// one generated from an author's files (cmake/genera_scenario.cmake).
 #pragma once
 
 #include <string>
@@ -7,7 +11,11 @@
 
 namespace scenario {
 
-// The lines of the built-in line description file and train description file.
+// The route name and the train number, from which every file name is built.
+std::string nome_linea_incorporato();
+std::string numero_treno_incorporato();
+
+// The lines of the line description file and train description file.
 righe righe_dati_linea();
 righe righe_dati_treno();
 

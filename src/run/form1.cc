@@ -50,8 +50,8 @@ std::string resoconto_stato(const stato_build& s) {
 
 int Form_Load(Form1& form, finestra& f) {
   try {
-    form.nome_linea = "Velmorano_RocchedorianaC";
-    form.numero_treno = "4471";
+    form.nome_linea = nome_linea_incorporato();
+    form.numero_treno = numero_treno_incorporato();
     form.cartella = cartella_pacchetto();
     f.mostra_attesa("Attendere");
 

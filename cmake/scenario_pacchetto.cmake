@@ -1,0 +1,86 @@
+# The package for an author's scenario. With -DPACCHETTO_SCENARIO=DIR, the
+# folder DIR's NAME_linea.txt, NAME_NUMBER-.txt and three crew documents
+# NAME_NUMBER_note.txt, NAME_NUMBER_rallentamenti.txt and
+# NAME_NUMBER_scheda_treno.txt become the package's scenario: a script
+# (genera_scenario.cmake) checks them and writes the C++ source of the five
+# tables of lines and of the names, and pacchetto is linked with a library
+# built from that source in place of the built-in lists. The check runs
+# compila on the two description files: the one of this build, or in a cross
+# build the native one given as PACCHETTO_COMPILA. Without the option nothing
+# here changes the build.
+
+set(PACCHETTO_SCENARIO "" CACHE PATH "A folder with an author's scenario to build the package for (empty: the built-in one)")
+set(PACCHETTO_COMPILA "" CACHE FILEPATH "compila of a native build, to check an author's scenario in a cross build")
+
+if(PACCHETTO_SCENARIO STREQUAL "")
+  return()
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/genera_scenario.cmake)
+get_filename_component(scenario_cartella "${PACCHETTO_SCENARIO}" ABSOLUTE BASE_DIR "${CMAKE_BINARY_DIR}")
+scenario_nomi("${scenario_cartella}" scenario_nome scenario_numero scenario_errori)
+if(scenario_errori)
+  foreach(e IN LISTS scenario_errori)
+    message(NOTICE "${e}")
+  endforeach()
+  message(FATAL_ERROR "PACCHETTO_SCENARIO: no package can be built for the scenario in ${scenario_cartella}")
+endif()
+message(STATUS "Package for the scenario ${scenario_nome}, train ${scenario_numero}, from ${scenario_cartella}")
+# A file added to or renamed in the folder is seen at the next build.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${scenario_cartella}")
+
+if(NOT PACCHETTO_COMPILA STREQUAL "")
+  set(scenario_compila "${PACCHETTO_COMPILA}")
+  set(scenario_compila_target "")
+elseif(TARGET compila)
+  set(scenario_compila "$<TARGET_FILE:compila>")
+  set(scenario_compila_target compila)
+else()
+  message(FATAL_ERROR "PACCHETTO_SCENARIO needs compila to check the description files: build the tools"
+                      " (PACCHETTO_STRUMENTI) or give a native compila as PACCHETTO_COMPILA")
+endif()
+
+set(scenario_generato "${CMAKE_BINARY_DIR}/scenario_autore/scenario_autore.cc")
+set(scenario_file "${scenario_nome}_linea.txt" "${scenario_nome}_${scenario_numero}-.txt")
+foreach(d note rallentamenti scheda_treno)
+  list(APPEND scenario_file "${scenario_nome}_${scenario_numero}_${d}.txt")
+endforeach()
+list(TRANSFORM scenario_file PREPEND "${scenario_cartella}/")
+add_custom_command(
+  OUTPUT "${scenario_generato}"
+  COMMAND "${CMAKE_COMMAND}" "-DCARTELLA=${scenario_cartella}" "-DUSCITA=${scenario_generato}"
+          "-DLAVORO=${CMAKE_BINARY_DIR}/scenario_autore/atteso" "-DCOMPILA=${scenario_compila}"
+          -P "${CMAKE_CURRENT_LIST_DIR}/genera_scenario.cmake"
+  DEPENDS ${scenario_file} "${CMAKE_CURRENT_LIST_DIR}/genera_scenario.cmake" ${scenario_compila_target}
+  COMMENT "Checking the scenario ${scenario_nome} ${scenario_numero} and writing its lists"
+  VERBATIM)
+
+# The package's library again, with the generated lists in place of the
+# built-in ones.
+set(scenario_incorporati
+    src/description/dati_linea.cc
+    src/description/dati_treno.cc
+    src/description/nomi_incorporati.cc
+    src/documents/dati_note.cc
+    src/documents/dati_rallentamenti.cc
+    src/documents/dati_scheda.cc)
+get_target_property(scenario_sorgenti scenario SOURCES)
+list(LENGTH scenario_sorgenti n_prima)
+list(REMOVE_ITEM scenario_sorgenti ${scenario_incorporati})
+list(LENGTH scenario_sorgenti n_dopo)
+list(LENGTH scenario_incorporati n_incorporati)
+math(EXPR n_tolti "${n_prima} - ${n_dopo}")
+if(NOT n_tolti EQUAL n_incorporati)
+  message(FATAL_ERROR "scenario_pacchetto.cmake: the built-in lists are not the sources listed here")
+endif()
+add_library(scenario_autore STATIC ${scenario_sorgenti} "${scenario_generato}")
+target_include_directories(scenario_autore PUBLIC $<TARGET_PROPERTY:scenario,INCLUDE_DIRECTORIES>)
+target_compile_definitions(scenario_autore PRIVATE $<TARGET_PROPERTY:scenario,COMPILE_DEFINITIONS>)
+get_target_property(scenario_collegate scenario LINK_LIBRARIES)
+if(scenario_collegate)
+  target_link_libraries(scenario_autore PUBLIC ${scenario_collegate})
+endif()
+set_property(TARGET pacchetto PROPERTY LINK_LIBRARIES scenario_autore)
+
+# The tests are those of the built-in scenario.
+set(PACCHETTO_TEST OFF)
