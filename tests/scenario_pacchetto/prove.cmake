@@ -10,15 +10,21 @@ foreach(caso nome numero documento utf8_non_1252 utf8_convertito byte_non_1252 f
                    -P ${scenario_prove_qui}/prova_controlli.cmake)
 endforeach()
 
-# A build of its own, with the compiler and flags of this one, of only the package.
-set(scenario_prove_build ${CMAKE_CURRENT_BINARY_DIR}/scenario_pacchetto/build)
+# Builds of their own, of only the package, with the compiler and flags of this build.
+set(scenario_prove_opzioni "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}" "-DCMAKE_CXX_FLAGS=${CMAKE_CXX_FLAGS}"
+                           "-DCMAKE_EXE_LINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}" "-DPACCHETTO_COMPILA=$<TARGET_FILE:compila>")
+set(scenario_prove_build ${CMAKE_CURRENT_BINARY_DIR}/scenario_pacchetto)
+add_test(NAME scenario_pacchetto.costruisci
+         COMMAND bash ${scenario_prove_qui}/costruisci_pacchetto.sh ${PROJECT_SOURCE_DIR} ${scenario_prove_build}/prova
+                 ${PROJECT_SOURCE_DIR}/tests/scenario_prova ${scenario_prove_opzioni})
 add_test(NAME scenario_pacchetto.costruito
-         COMMAND bash -c "set -e
-           cmake -S '${PROJECT_SOURCE_DIR}' -B '${scenario_prove_build}' -DCMAKE_BUILD_TYPE=Release \
-             '-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}' '-DCMAKE_CXX_FLAGS=${CMAKE_CXX_FLAGS}' \
-             '-DCMAKE_EXE_LINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}' -DPACCHETTO_STRUMENTI=OFF \
-             '-DPACCHETTO_SCENARIO=${PROJECT_SOURCE_DIR}/tests/scenario_prova' '-DPACCHETTO_COMPILA=$<TARGET_FILE:compila>' >/dev/null
-           cmake --build '${scenario_prove_build}' --target pacchetto -j 2 >/dev/null
-           bash '${scenario_prove_qui}/prova_pacchetto.sh' '${scenario_prove_build}/pacchetto' \
-             '${PROJECT_SOURCE_DIR}/tests/scenario_prova' '$<TARGET_FILE:compila>'")
-set_tests_properties(scenario_pacchetto.costruito PROPERTIES TIMEOUT 600)
+         COMMAND bash ${scenario_prove_qui}/prova_pacchetto.sh ${scenario_prove_build}/prova/pacchetto
+                 ${PROJECT_SOURCE_DIR}/tests/scenario_prova $<TARGET_FILE:compila>)
+set_tests_properties(scenario_pacchetto.costruisci PROPERTIES FIXTURES_SETUP scenario_prova_costruito)
+set_tests_properties(scenario_pacchetto.costruito PROPERTIES FIXTURES_REQUIRED scenario_prova_costruito)
+add_executable(scrivi_incorporato ${scenario_prove_qui}/scrivi_incorporato.cc)
+target_link_libraries(scrivi_incorporato PRIVATE scenario)
+add_test(NAME scenario_pacchetto.incorporato
+         COMMAND bash ${scenario_prove_qui}/incorporato.sh $<TARGET_FILE:scrivi_incorporato> $<TARGET_FILE:pacchetto>
+                 ${PROJECT_SOURCE_DIR} ${scenario_prove_build}/incorporato ${scenario_prove_opzioni})
+set_tests_properties(scenario_pacchetto.costruisci scenario_pacchetto.incorporato PROPERTIES TIMEOUT 600)
