@@ -82,5 +82,7 @@ if(scenario_collegate)
 endif()
 set_property(TARGET pacchetto PROPERTY LINK_LIBRARIES scenario_autore)
 
-# The tests are those of the built-in scenario.
+# The tests are those of the built-in scenario. (The Windows preset's
+# PACCHETTO_NATIVO is theirs: read here, it raises no unused-variable warning.)
 set(PACCHETTO_TEST OFF)
+set(scenario_nativo_non_usato "${PACCHETTO_NATIVO}")
