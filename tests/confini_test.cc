@@ -21,6 +21,8 @@ namespace {
 TEST(Contratto, StampsAndFillTextAreTheFixedValues) {
   const std::string riempimento = "codicedigaradelpacchetto00";
   ASSERT_EQ(riempimento.size(), 26u);
+  // Its last character never reaches the 25 that count: only the text pins it.
+  EXPECT_EQ(testo_riempimento, riempimento);
   struct caso {
     const char* treno;
     const char* linea;
