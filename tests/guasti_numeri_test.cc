@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "aiuti.h"
@@ -66,6 +67,18 @@ TEST(NumeriGuasto, PackageReportsAFolderInPlaceOfACompiledFileAs75) {
     EXPECT_NE(r.err.find(nome), std::string::npos) << r.err;
     EXPECT_TRUE(esiste(dir.file(L + "_4471_scheda_treno.txt")) == (nome != L + "_4471_note.txt"));
   }
+}
+
+// A process a test starts may not write without end: with no limit of its
+// own it is cut at 64 MiB, and its write fails there.
+TEST(NumeriGuasto, AProcessThatWritesWithoutEndIsCut) {
+  cartella_temporanea dir;
+  const risultato_processo r = esegui({"/bin/sh", "-c", "head -c 70000000 /dev/zero > grande"}, dir.percorso());
+  EXPECT_NE(r.stato, 0);
+  EXPECT_EQ(std::filesystem::file_size(dir.file("grande")), std::uintmax_t{64} << 20);
+  const risultato_processo piccolo = esegui({"/bin/sh", "-c", "head -c 5000 /dev/zero > p"}, dir.percorso(), -1, 4096);
+  EXPECT_NE(piccolo.stato, 0);
+  EXPECT_EQ(std::filesystem::file_size(dir.file("p")), 4096u) << "a limit of the test's own";
 }
 
 }  // namespace
