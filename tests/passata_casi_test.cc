@@ -101,19 +101,22 @@ std::string griglia_attesa(std::int64_t lunghezza, std::int64_t inizio, std::int
     y[i] = y[i - 1] + (dy - py);
   }
   std::string b;
+  auto metti = [&b](std::uint64_t u, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+  };
   for (const std::vector<double>* v : {&x, &y}) {
     for (std::int64_t c = 0; c <= ultimo; ++c) {
       if (c <= 1) {
-        put_i16(b, 2);
-        put_i16(b, static_cast<std::int16_t>((*v)[static_cast<std::size_t>(c)]));
+        metti(2, 2);
+        metti(static_cast<std::uint16_t>(static_cast<std::int16_t>((*v)[static_cast<std::size_t>(c)])), 2);
       } else if (c <= ultimo - 2) {
-        put_i16(b, 5);
+        metti(5, 2);
         std::uint64_t u;
         const double d = (*v)[static_cast<std::size_t>(c)];
         std::memcpy(&u, &d, sizeof u);
-        for (int i = 0; i < 8; ++i) put_u8(b, static_cast<std::uint8_t>(u >> (8 * i)));
+        metti(u, 8);
       } else {
-        put_i16(b, 0);
+        metti(0, 2);
       }
     }
   }
