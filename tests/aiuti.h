@@ -73,7 +73,8 @@ struct risultato_processo {
   std::string out, err;
 };
 // Runs the program with its arguments in the folder `cwd`, optionally as
-// another user (uid, gid) and with a file-size limit in bytes.
+// another user (uid, gid), with a file-size limit in bytes (a default cap of
+// 64 MiB when none is given) and a cap on CPU time.
 risultato_processo esegui(const std::vector<std::string>& argv, const std::string& cwd, int uid = -1,
                           long limite_file = -1);
 // Copies a file (the executable into a package folder).

@@ -14,6 +14,13 @@
 namespace scenario::test {
 
 namespace {
+// What a run may write and spend when the test names no limit of its own:
+// well above the largest compiled file (20 MB for a 1000 km route), so a
+// writer that does not stop fails with a write error instead of filling the
+// disk, and a run that spins is stopped.
+constexpr long limite_file_normale = 64L << 20;
+constexpr rlim_t limite_cpu_secondi = 120;
+
 void leggi_tutto(int fd, std::string& out) {
   char buf[4096];
   for (;;) {
@@ -36,10 +43,13 @@ risultato_processo esegui(const std::vector<std::string>& argv, const std::strin
     ::close(out[0]);
     ::close(err[0]);
     if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-    if (limite_file >= 0) {
+    {
+      const long limite = limite_file >= 0 ? limite_file : limite_file_normale;
       ::signal(SIGXFSZ, SIG_IGN);
-      rlimit r{static_cast<rlim_t>(limite_file), static_cast<rlim_t>(limite_file)};
-      ::setrlimit(RLIMIT_FSIZE, &r);
+      rlimit r{static_cast<rlim_t>(limite), static_cast<rlim_t>(limite)};
+      if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(124);
+      rlimit cpu{limite_cpu_secondi, limite_cpu_secondi};
+      if (::setrlimit(RLIMIT_CPU, &cpu) != 0) ::_exit(124);
     }
     if (uid >= 0) {
       if (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(uid)) != 0 ||

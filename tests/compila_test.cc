@@ -139,6 +139,7 @@ TEST(Compila, WarningsWithTheirLinesAndSevero) {
        "Rt_77-.txt:2:58: warning: text \"Citt\xC3\xA0  \" ends in 2 spaces, which are stored with it"},
   };
   for (const caso& c : casi) {
+    SCOPED_TRACE(c.atteso);
     autore a(c.linea, c.treno);
     const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
     EXPECT_NE(r.err.find(c.atteso), std::string::npos) << r.err;

@@ -48,6 +48,7 @@ TEST(Ispeziona, EveryMemberComesBack) {
       "stazione, 7000, 12, 300, 1,1,1, 1,2,3, 4,5,6, 60, 14,6,7, Citt\xE0\r\n");
   for (const modello& m :
        {finito(compila_incorporato()), finito(compila(linea_minima(9000, "curvas3, 100, 50\r\n"), rall))}) {
+    SCOPED_TRACE(m.percorso.celle().size() == 798 ? "built-in" : "small");
     const compilati c = riletto(m);
     ASSERT_EQ(c.p.celle().size(), m.percorso.celle().size());
     for (std::size_t n = 0; n < c.p.celle().size(); ++n)

@@ -115,6 +115,7 @@ TEST(LettoreCampi, WidthsAndReadingAtTheEndAreFailures) {
       {"", 32, true},
   };
   for (const caso& c : casi) {
+    SCOPED_TRACE(std::string(c.dati) + " in " + std::to_string(c.larghezza) + " bits");
     lettore_campi l(c.dati);
     auto leggi = [&] {
       if (c.larghezza == 8) return static_cast<std::int64_t>(l.numero8());

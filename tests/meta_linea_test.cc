@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "aiuti.h"
 
@@ -57,6 +58,7 @@ TEST(LineaIncorporata, MountainsAndBoards) {
     std::int16_t a, b, c;
   };
   for (const tabellone& t : {tabellone{320, 1300, 1300, 1300}, {366, 1500, 1600, 1600}, {432, 1200, 1400, 1400}}) {
+    SCOPED_TRACE("board on cell " + std::to_string(t.cella));
     EXPECT_EQ(p(t.cella).tipo, 6);
     EXPECT_EQ(p(t.cella).valore_a, t.a);
     EXPECT_EQ(p(t.cella).valore_b, t.b);
@@ -119,6 +121,8 @@ struct caso_linea {
   std::int32_t posizione;  // -1: not set (stays at the earlier 7)
   bool treno_letto;        // the train file was compiled
 };
+
+void PrintTo(const caso_linea& c, std::ostream* os) { *os << c.nome; }
 
 class StatoLinea : public ::testing::TestWithParam<caso_linea> {};
 

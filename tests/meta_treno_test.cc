@@ -1,6 +1,8 @@
 // The train half of the compile and the signal and slowdown procedures.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "aiuti.h"
 #include "output/scrittore.h"
 
@@ -89,6 +91,7 @@ TEST(MemoSegnale, TimeRule) {
     std::uint8_t atteso;
   };
   for (const caso& c : {caso{2, 50, 101}, {2, 0, 0}, {2, 300, 44}, {2, 100, 101}, {2, -3, 253}, {1, 50, 0}}) {
+    SCOPED_TRACE("sx " + std::to_string(c.sx) + " tempo " + std::to_string(c.tempo));
     const std::string t = treno_minimo("segnale, 1000, " + std::to_string(c.sx) + ", 1,2,3, 4, 2, 5,6,7, " +
                                        std::to_string(c.tempo) + "\r\n");
     const esito e = compila(linea_minima(5000), t);
@@ -110,6 +113,8 @@ struct caso_rallentamento {
   // cell, tipo, valore_a, valore_b, valore_c expected
   std::vector<std::array<int, 5>> celle;
 };
+
+void PrintTo(const caso_rallentamento& c, std::ostream* os) { *os << c.nome; }
 
 class MemoRallentamento : public ::testing::TestWithParam<caso_rallentamento> {};
 
@@ -173,6 +178,8 @@ struct caso_treno {
   std::int32_t codice;
   std::int32_t posizione;  // -1: left as it was (7)
 };
+
+void PrintTo(const caso_treno& c, std::ostream* os) { *os << c.nome; }
 
 class StatoTreno : public ::testing::TestWithParam<caso_treno> {};
 

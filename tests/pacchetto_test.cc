@@ -153,6 +153,7 @@ TEST(Pacchetto, ReadOnlyCompiledFileIsAFailureAndStaysAsItWas) {
   std::vector<int> utenti{-1};
   if (::geteuid() == 0) utenti.push_back(65534);
   for (int uid : utenti) {
+    SCOPED_TRACE("uid " + std::to_string(uid));
     pacchetto p;
     ASSERT_EQ(p.avvia().stato, 0);
     const auto prima = compilati(p);
@@ -175,6 +176,7 @@ TEST(Pacchetto, ReadOnlyCompiledFileIsAFailureAndStaysAsItWas) {
 
 TEST(Pacchetto, DescriptionFileThatIsAFolderStopsTheRunAndKeepsTheCompiledFiles) {
   for (const std::string& nome : {L + "_linea.txt", L + "_4471-.txt"}) {
+    SCOPED_TRACE(nome);
     pacchetto p;
     ASSERT_EQ(p.avvia().stato, 0);
     const auto prima = compilati(p);

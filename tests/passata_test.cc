@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <vector>
 
 #include "run/guasti.h"
@@ -26,6 +27,8 @@ struct caso_passata {
   std::int32_t codice;
   std::int32_t posizione;
 };
+
+void PrintTo(const caso_passata& c, std::ostream* os) { *os << c.nome; }
 
 class Passata : public ::testing::TestWithParam<caso_passata> {};
 

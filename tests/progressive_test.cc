@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 
 namespace scenario {
 namespace {
@@ -15,6 +16,8 @@ struct caso {
   terna tre, due, uno;  // as read: entries 81, 82, 83
   terna e81, e82, e83;  // after the ordering
 };
+
+void PrintTo(const caso& c, std::ostream* os) { *os << c.nome; }
 
 class ProgressiveOrdina : public ::testing::TestWithParam<caso> {};
 

@@ -78,6 +78,7 @@ TEST(Rifinitura, ChecksBeforeEachStamp) {
       {[](modello& m) { m.percorso(1).valore_b = -1; }, 1251, true},
   };
   for (const caso& c : casi) {
+    SCOPED_TRACE("case " + std::to_string(&c - casi));
     modello m = con_nomi("1", "2");
     c.prepara(m);
     EXPECT_EQ(rifinitura(m), c.numero);

@@ -40,6 +40,8 @@ struct file_testo {
   std::size_t byte;  // 0 when the size is not fixed
 };
 
+void PrintTo(const file_testo& f, std::ostream* os) { *os << f.quale << " " << f.nome; }
+
 class FileTesto : public ::testing::TestWithParam<file_testo> {};
 
 TEST_P(FileTesto, SizeLineEndsNoMarkerAndReplacedWhole) {
