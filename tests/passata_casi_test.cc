@@ -87,12 +87,15 @@ INSTANTIATE_TEST_SUITE_P(Casi, PassataCasi,
 
 // The plan of a route: straight up to `inizio`, then a curve of `curvatura`
 // per metre up to `fine`, computed here as the recurrence says, and its
-// file bytes (every ascissa, then every ordinate, each with its kind).
+// file bytes (every ascissa, then every ordinate, each with its kind). The
+// points are computed up to the plan's tail, L + 6998, or to the curve's
+// end when that lies further.
 std::string griglia_attesa(std::int64_t lunghezza, std::int64_t inizio, std::int64_t fine, double curvatura) {
   const std::int64_t ultimo = lunghezza + 7000;
+  const std::int64_t calcolato = std::max(ultimo - 2, fine);
   std::vector<double> x(static_cast<std::size_t>(ultimo + 1)), y(x.size());
   x[1] = 0, y[1] = 1;
-  for (std::int64_t c = 2; c <= ultimo - 2; ++c) {
+  for (std::int64_t c = 2; c <= calcolato; ++c) {
     const auto i = static_cast<std::size_t>(c);
     const double k = (c > inizio && c <= fine) ? curvatura : 0.0;
     const double dx = x[i - 1] - x[i - 2], dy = y[i - 1] - y[i - 2];
@@ -109,7 +112,7 @@ std::string griglia_attesa(std::int64_t lunghezza, std::int64_t inizio, std::int
       if (c <= 1) {
         metti(2, 2);
         metti(static_cast<std::uint16_t>(static_cast<std::int16_t>((*v)[static_cast<std::size_t>(c)])), 2);
-      } else if (c <= ultimo - 2) {
+      } else if (c <= calcolato) {
         metti(5, 2);
         std::uint64_t u;
         const double d = (*v)[static_cast<std::size_t>(c)];
@@ -133,18 +136,22 @@ TEST(PianoConfini, CurveEndingAtTheLastComputedPoint) {
   EXPECT_GT(e.m.griglia_linea.valore(7098, 0), 0.0);
 }
 
-// One metre further the curve would compute a point that is never computed.
-// Whatever the compile does then, the grid keeps its layout: the last two
-// points stay empty and nothing else changes.
-TEST(PianoConfini, DISABLED_CurveOnePastTheLastComputedPoint) {
-  const esito e = compila(linea_minima(100, "curvad4, 7000, 99\r\n"), treno_minimo());
-  if (e.stato.codice_errore == 0) {
-    EXPECT_TRUE(byte_griglia(e.m.griglia_linea) == griglia_attesa(100, 7000, 7098, 0.001));
-  } else {
-    EXPECT_EQ(e.stato.codice_errore, 25);
+// The tail leaves the last two points empty, but a curve that runs into
+// them computes them like any other point of its run: the grid is as long
+// as its last computed point makes it, and nothing else changes.
+TEST(PianoConfini, CurveIntoTheLastTwoPoints) {
+  for (const std::int64_t lunghezza_curva : {99, 100}) {
+    SCOPED_TRACE(lunghezza_curva);
+    const std::string curva = "curvad4, 7000, " + std::to_string(lunghezza_curva) + "\r\n";
+    const esito e = compila(linea_minima(100, curva), treno_minimo());
+    ASSERT_EQ(e.stato.codice_errore, 0);
+    const std::string b = byte_griglia(e.m.griglia_linea);
+    EXPECT_EQ(b.size(), 20u * 100 + 139964 + 16 * static_cast<std::size_t>(lunghezza_curva - 98));
+    EXPECT_TRUE(b == griglia_attesa(100, 7000, 7000 + lunghezza_curva, 0.001));
+    EXPECT_EQ(e.m.griglia_linea.tipo(7099, 0), griglia_linea::genere::reale);
+    EXPECT_EQ(e.m.griglia_linea.tipo(7100, 1),
+              lunghezza_curva == 100 ? griglia_linea::genere::reale : griglia_linea::genere::vuoto);
   }
-  EXPECT_EQ(e.m.griglia_linea.tipo(7099, 0), griglia_linea::genere::vuoto);
-  EXPECT_EQ(e.m.griglia_linea.tipo(7099, 1), griglia_linea::genere::vuoto);
 }
 
 TEST(PianoConfini, CurvePastTheGridIsAFailure) {
