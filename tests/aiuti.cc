@@ -105,24 +105,40 @@ void fissa_esito(const char* linea, const char* treno, std::int32_t j, const sta
   scrivi(std::string(dir) + "/" + std::to_string(h) + ".bin", b);
 }
 
-esito compila(const char* linea, const char* treno, std::int32_t j, stato_build prima) {
-  cartella_temporanea dir;
-  const descrizioni file{dir.file("l_linea.txt"), dir.file("l_t-.txt"), true};
-  if (linea) scrivi(file.file_linea, linea);
-  if (treno) scrivi(file.file_treno, treno);
+namespace {
+esito compila_su(file_in_memoria& disco, std::int32_t j, stato_build prima) {
+  const descrizioni file{file_linea_prova, file_treno_prova, true};
   esito e;
   e.stato = prima;
   const std::string nome_linea = "l";
   const std::string numero_treno = "t";
-  compilazione c(e.m, e.stato, file, j, nome_linea, numero_treno);
+  compilazione c(e.m, e.stato, file, j, nome_linea, numero_treno, disco);
   memorizza_dati(c);
   e.origine = c.origine;
   e.avvisi = c.avvisi;
-  fissa_esito(linea, treno, j, prima, e.m);
-  e.linea_rimasta = esiste(file.file_linea);
-  e.treno_rimasto = esiste(file.file_treno);
+  e.motivo_guasto = c.motivo_guasto;
+  e.non_eliminati = c.non_eliminati;
+  e.linea_rimasta = disco.presente(file.file_linea);
+  e.treno_rimasto = disco.presente(file.file_treno);
+  e.chiamate = disco.chiamate();
   return e;
 }
+}  // namespace
+
+std::ptrdiff_t esito::prima(file_in_memoria::operazione op, const std::string& percorso) const {
+  return prima_chiamata(chiamate, op, percorso);
+}
+
+esito compila(const char* linea, const char* treno, std::int32_t j, stato_build prima) {
+  file_in_memoria disco;
+  if (linea) disco.metti(file_linea_prova, linea);
+  if (treno) disco.metti(file_treno_prova, treno);
+  esito e = compila_su(disco, j, prima);
+  fissa_esito(linea, treno, j, prima, e.m);
+  return e;
+}
+
+esito compila(file_in_memoria& file, std::int32_t j) { return compila_su(file, j, {}); }
 
 esito compila(const std::string& linea, const std::string& treno, std::int32_t j, stato_build prima) {
   return compila(linea.c_str(), treno.c_str(), j, prima);

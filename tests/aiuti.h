@@ -46,13 +46,26 @@ struct esito {
   bool linea_rimasta = false;
   bool treno_rimasto = false;
   std::vector<avviso> avvisi;
+  std::string motivo_guasto;
+  std::vector<std::string> non_eliminati;
+  // Every call the compile made on its files, in order.
+  std::vector<file_in_memoria::chiamata> chiamate;
+  // Where the first call of that kind on that file stands in `chiamate`, or -1.
+  std::ptrdiff_t prima(file_in_memoria::operazione op, const std::string& percorso) const;
 };
 
-// Writes the texts into a temporary folder and runs memorizza_dati on them
-// (the package's own compile, which deletes its files). A null text leaves
-// that file out.
+// The names of the two description files of compila().
+inline const std::string file_linea_prova = "l_linea.txt";
+inline const std::string file_treno_prova = "l_t-.txt";
+
+// Puts the texts in memory as the two description files and runs
+// memorizza_dati on them (the package's own compile, which deletes its
+// files). A null text leaves that file out.
 esito compila(const char* linea, const char* treno, std::int32_t j = 1, stato_build prima = {});
 esito compila(const std::string& linea, const std::string& treno, std::int32_t j = 1, stato_build prima = {});
+// The same on the files already in `file` (named file_linea_prova and
+// file_treno_prova), which a test may have set to fail.
+esito compila(file_in_memoria& file, std::int32_t j = 1);
 
 // Little-endian reads from a byte buffer.
 std::int16_t i16(const std::string& b, std::size_t off);

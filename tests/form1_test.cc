@@ -29,8 +29,7 @@ struct run_prova {
   cartella_temporanea dir;
   Form1 form;
   finestra_prova f;
-  run_prova(const std::string& linea, const std::string& treno, const std::string& nome_fisso = "")
-      : dir(nome_fisso.empty() ? cartella_temporanea() : cartella_temporanea(nome_fisso)) {
+  run_prova(const std::string& linea, const std::string& treno) {
     form.nome_linea = std::string("L");
     form.numero_treno = std::string("T");
     form.cartella = dir.percorso();
@@ -72,9 +71,11 @@ TEST(Arrotonda, HalvesToEvenOnTheRealValue) {
 }
 
 TEST(MemorizzaPercorso, BoardAtPositionZeroStopsWith1250AndNoCompiledFile) {
-  run_prova r(linea_minima(5000, "cartello_indicatore, 0, (A)\r\n"), treno_minimo(), "errore_1250");
-  EXPECT_EXIT(memorizza_percorso(r.form, r.f, 1), ::testing::ExitedWithCode(2), "^ Errore n. 1250$");
+  run_prova r(linea_minima(5000, "cartello_indicatore, 0, (A)\r\n"), treno_minimo());
+  EXPECT_EQ(memorizza_percorso(r.form, 1), 1250);
   EXPECT_EQ(r.compilati(), 0);
+  EXPECT_EQ(errore(r.f, "1250"), uscita_fatale);
+  EXPECT_EQ(r.f.messaggi, " Errore n. 1250");
   EXPECT_FALSE(r.c(nome_file_linea("L")));
   EXPECT_FALSE(r.c(nome_file_treno("L", "T")));
 }
@@ -82,7 +83,7 @@ TEST(MemorizzaPercorso, BoardAtPositionZeroStopsWith1250AndNoCompiledFile) {
 TEST(MemorizzaPercorso, CompileFailureStillWritesTheCompiledFiles) {
   run_prova r(linea_minima(5000, "pendenza, 99999, 1\r\n"), treno_minimo());
   r.form.stato.posizione_errore = 3;
-  memorizza_percorso(r.form, r.f, 1);
+  EXPECT_EQ(memorizza_percorso(r.form, 1), 0);
   EXPECT_EQ(r.form.stato.codice_errore, 15);
   EXPECT_EQ(r.compilati(), 3);
   EXPECT_EQ(resoconto_stato(r.form.stato),
@@ -91,14 +92,14 @@ TEST(MemorizzaPercorso, CompileFailureStillWritesTheCompiledFiles) {
 
 TEST(MemorizzaPercorso, NoTrackEndsInTheUnhandledFailure) {
   run_prova r("", treno_minimo());
-  EXPECT_THROW(memorizza_percorso(r.form, r.f, 1), guasto_non_gestito);
+  EXPECT_THROW(memorizza_percorso(r.form, 1), guasto_non_gestito);
   EXPECT_EQ(r.form.stato.codice_errore, 101);
   EXPECT_EQ(r.compilati(), 0);
 }
 
 TEST(MemorizzaPercorso, LineFileRemovedBeforeTheCompileWritesNothing) {
   run_prova r(testo_di(righe_dati_linea()), testo_di(righe_dati_treno()));
-  memorizza_percorso(r.form, r.f, 1);
+  EXPECT_EQ(memorizza_percorso(r.form, 1), 0);
   std::map<std::string, std::string> prima;
   for (const std::string& f : {nome_file_griglia("L"), nome_file_scenario("L", "T"), nome_file_percorso("L", "T")})
     prima[f] = leggi(r.dir.file(f));
@@ -109,7 +110,7 @@ TEST(MemorizzaPercorso, LineFileRemovedBeforeTheCompileWritesNothing) {
   r.form.numero_treno = std::string("T");
   r.form.cartella = r.dir.percorso();
   try {
-    memorizza_percorso(r.form, r.f, 1);
+    memorizza_percorso(r.form, 1);
     ADD_FAILURE() << "no track: the run must end in the unhandled-failure report";
   } catch (const guasto_non_gestito& g) {
     EXPECT_EQ(g.numero(), guasto_percorso_assente);
@@ -123,7 +124,7 @@ TEST(MemorizzaPercorso, WithJZeroNoGridAndAnOldGridStays) {
   run_prova r(testo_di(righe_dati_linea()), testo_di(righe_dati_treno()));
   scrivi(r.dir.file(nome_file_griglia("L")), "vecchia");
   r.form.m.scenario(5).testo = "resto";
-  memorizza_percorso(r.form, r.f, 0);
+  EXPECT_EQ(memorizza_percorso(r.form, 0), 0);
   EXPECT_EQ(r.form.stato.codice_errore, 0);
   EXPECT_EQ(r.form.j, 0);
   EXPECT_FALSE(r.form.m.griglia_linea.esiste());

@@ -15,7 +15,7 @@
 #include "description/codifica_1252.h"
 #include "output/scrittore.h"
 #include "platform/piattaforma.h"
-#include "run/form1.h"
+#include "run/costruzione.h"
 #include "run/guasti.h"
 #include "run/nomi_file.h"
 #include "run/stato.h"
@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 using namespace scenario;
 
 namespace {
-
-constexpr int uscita_uso = 64;
 
 constexpr const char* aiuto =
     "usage: compila LINE_FILE TRAIN_FILE [--linea NAME] [--treno NUMBER] [--cartella DIR] [--senza-griglia]\n"
@@ -133,7 +131,8 @@ void spiega_stato(const compilazione& c, const opzioni& o) {
   if (c.origine.riga > 0) dove += ":" + std::to_string(c.origine.riga) + ":" + std::to_string(c.origine.colonna);
   std::string msg = dove + ": error: status " + std::to_string(codice) + ": " + descrizione_codice(codice);
   if (codice_con_posizione(codice)) msg += ", at position " + std::to_string(c.stato.posizione_errore) + " m";
-  if (codice == 25 && !c.motivo_guasto.empty()) msg += " (" + da_1252_a_utf8(c.motivo_guasto) + ")";
+  if (codice == codice::guasto_esecuzione && !c.motivo_guasto.empty())
+    msg += " (" + da_1252_a_utf8(c.motivo_guasto) + ")";
   std::cerr << msg << "\n";
 }
 
@@ -180,18 +179,13 @@ int main(int argc, char** argv) {
     const std::int32_t numero = compila_e_rifinisci(c);
     if (numero != 0) {
       errore = std::to_string(numero);
-      std::cerr << "compila: error:" << testo_errore(std::to_string(numero))
-                << (numero == 1250 ? " (an object stands on cell 1, whose first value is reserved)"
-                                   : " (cell 1's second value is taken)")
-                << "; no compiled file written\n";
+      std::cerr << "compila: error:" << testo_errore(std::to_string(numero)) << " (" << descrizione_errore(numero)
+                << "); no compiled file written\n";
       uscita = uscita_fatale;
     } else {
       scrivi_compilati(m, c.j, cartella, o.linea, o.treno, &scritti);
     }
-  } catch (const guasto_non_gestito& g) {
-    std::cerr << "compila: error: " << g.what() << "\n";
-    uscita = uscita_fatale;
-  } catch (const guasto_compilazione& g) {
+  } catch (const guasto& g) {
     std::cerr << "compila: error: " << g.what() << "\n";
     uscita = uscita_fatale;
   }

@@ -1,10 +1,8 @@
 #include "compiler/memorizza_dati.h"
 
-#include <cstdio>
-
 #include "compiler/memorizza_dati_interno.h"
 #include "description/codifica_1252.h"
-#include "platform/piattaforma.h"
+#include "run/guasti.h"
 
 namespace scenario {
 
@@ -30,25 +28,65 @@ void avvisa_spazi_finali(compilazione& c, quale_file f, const lettore_campi& l, 
              (n == 1 ? " space, which is stored with it" : " spaces, which are stored with it"));
 }
 
-void elimina_descrizione(const compilazione& c, const std::string& percorso) {
-  if (!c.file.elimina) return;
-  try {
-    elimina_file(percorso);
-  } catch (const guasto_non_gestito& g) {
-    throw guasto_compilazione(g.what());
-  }
+const std::string& percorso_di(const compilazione& c, quale_file f) {
+  return f == quale_file::linea ? c.file.file_linea : c.file.file_treno;
 }
 
-std::string testo_memorizzabile(std::string testo) {
-  if (testo.size() > 32767)
-    throw guasto_compilazione("testo di " + std::to_string(testo.size()) +
-                              " byte: oltre i 32767 che la lunghezza a 16 bit conta");
-  return testo;
+void elimina_descrizione(const compilazione& c, quale_file f) {
+  if (!c.file.elimina) return;
+  motivo_file perche;
+  if (!c.accesso.elimina(percorso_di(c, f), perche)) throw guasto_compilazione(perche.testo);
+}
+
+std::string leggi_descrizione(const compilazione& c, quale_file f) {
+  motivo_file perche;
+  std::optional<std::string> dati = c.accesso.leggi(percorso_di(c, f), perche);
+  if (!dati) throw guasto_compilazione(perche.testo);
+  return std::move(*dati);
 }
 
 bool entro_percorso(const percorso& p, std::int64_t posizione, std::int64_t margine) {
   return posizione + margine <= 50 * static_cast<std::int64_t>(p.ultima());
 }
+
+bool lettura::trova_generale() {
+  for (;;) {
+    const std::string campo = l_.testo();
+    dove_ = l_.ultimo();
+    if (l_.fine()) return false;
+    if (contiene_ic(campo, "[generale]")) return true;
+  }
+}
+
+std::optional<std::string> lettura::prossima_chiave(regola_trattini regola) {
+  if (l_.fine()) return std::nullopt;
+  std::string chiave = l_.testo();
+  if (l_.fine()) return std::nullopt;
+  for (int i = 0; i < regola.salti && contiene(chiave, "-"); ++i) {
+    chiave = l_.testo();
+    if (regola.fine_dopo_salto && l_.fine()) return std::nullopt;
+  }
+  return chiave;
+}
+
+dopo_record lettura::uscita(std::int32_t codice) {
+  elimina_descrizione(c_, f_);
+  registra(c_, f_, dove_, codice);
+  return dopo_record::ritorna;
+}
+
+dopo_record lettura::uscita(std::int32_t codice, std::int32_t posizione) {
+  uscita(codice);
+  c_.stato.posizione_errore = posizione;
+  return dopo_record::ritorna;
+}
+
+dopo_record lettura::fuori_percorso(std::int32_t posizione) {
+  registra(c_, f_, dove_, codice::fuori_percorso, posizione);
+  return dopo_record::fine_lettura;
+}
+
+void lettura::avvisa(std::string testo) { scenario::avvisa(c_, f_, dove_, std::move(testo)); }
 
 void memorizza_dati(compilazione& c) {
   try {
@@ -56,25 +94,22 @@ void memorizza_dati(compilazione& c) {
     if (meta_linea(c, voce_cartello) == esito_linea::ritorna) {
       // The train file is not compiled after an early return, but it is no
       // more use than the line file: no description file is left behind.
-      if (c.file.elimina && esiste_file(c.file.file_treno)) elimina_descrizione(c, c.file.file_treno);
+      if (c.file.elimina && c.accesso.esiste(c.file.file_treno)) elimina_descrizione(c, quale_file::treno);
       return;
     }
     meta_treno(c, voce_cartello);
   } catch (const guasto_compilazione& g) {
     // The failure handler: nothing is open (each file is read whole), so it
-    // deletes what is left of the description files and records 25.
+    // deletes what is left of the description files and records 25. A file
+    // it cannot delete is noted for the caller to report.
     c.motivo_guasto = g.what();
     if (c.file.elimina) {
       for (const std::string* f : {&c.file.file_linea, &c.file.file_treno}) {
-        if (!esiste_file(*f)) continue;
-        try {
-          elimina_file(*f);
-        } catch (const guasto_non_gestito& e) {
-          std::fprintf(stderr, "%s\n", e.what());
-        }
+        motivo_file perche;
+        if (c.accesso.esiste(*f) && !c.accesso.elimina(*f, perche)) c.non_eliminati.push_back(perche.testo);
       }
     }
-    c.stato.codice_errore = 25;
+    c.stato.codice_errore = codice::guasto_esecuzione;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/accesso_file.h"
 #include "compiler/modello.h"
 #include "run/stato.h"
 
@@ -36,19 +37,32 @@ struct avviso {
   std::string testo;
 };
 
-// Everything one compile works on.
+// Everything one compile works on. The description files are reached only
+// through `accesso`: the disk for the package and the authors' compile,
+// memory for the tests and the fuzz target.
 struct compilazione {
   compilazione(modello& m_, stato_build& stato_, const descrizioni& file_, std::int32_t j_,
-               const std::string& nome_linea_, const std::string& numero_treno_)
-      : m(m_), stato(stato_), file(file_), j(j_), nome_linea(nome_linea_), numero_treno(numero_treno_) {}
+               const std::string& nome_linea_, const std::string& numero_treno_,
+               accesso_file& accesso_ = file_su_disco())
+      : m(m_),
+        stato(stato_),
+        file(file_),
+        accesso(accesso_),
+        j(j_),
+        nome_linea(nome_linea_),
+        numero_treno(numero_treno_) {}
   modello& m;
   stato_build& stato;
   const descrizioni& file;
+  accesso_file& accesso;
   std::int32_t j;  // non-zero: build the plan grid
   const std::string& nome_linea;
   const std::string& numero_treno;
   origine_stato origine{};
   std::string motivo_guasto;  // what the run-time failure was, when status 25
+  // The description files the failure handler could not delete, each with
+  // why: the compile still ends with status 25, the caller says the rest.
+  std::vector<std::string> non_eliminati;
   std::vector<avviso> avvisi;
 };
 

@@ -1,5 +1,13 @@
-// What the two halves of the compile share inside the compiler.
+// What the two halves of the compile share inside the compiler: the reading
+// loop over a description file's keys, the record table it dispatches on,
+// the failure exit and the small helpers.
 #pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "compiler/memorizza_dati.h"
 #include "description/lettore_campi.h"
@@ -34,14 +42,111 @@ void avvisa(compilazione& c, quale_file f, punto_file dove, std::string testo);
 // it, which an author rarely means.
 void avvisa_spazi_finali(compilazione& c, quale_file f, const lettore_campi& l, const std::string& testo);
 
-// Deletes a description file when the compile is the package's own.
-void elimina_descrizione(const compilazione& c, const std::string& percorso);
+// The path of a description file.
+const std::string& percorso_di(const compilazione& c, quale_file f);
 
-// A text member is written with a 16-bit length: a longer text has no
-// layout, and is a run-time failure of the compile.
-std::string testo_memorizzabile(std::string testo);
+// Deletes a description file when the compile is the package's own; a file
+// that cannot be deleted is a run-time failure of the compile.
+void elimina_descrizione(const compilazione& c, quale_file f);
+
+// The whole content of a description file; one that cannot be read is a
+// run-time failure of the compile.
+std::string leggi_descrizione(const compilazione& c, quale_file f);
 
 // The range test of the track records: position + margine within 50 × U.
 bool entro_percorso(const percorso& p, std::int64_t posizione, std::int64_t margine);
+
+// What a record asks of the reading loop once it has been read.
+enum class dopo_record : std::uint8_t {
+  avanti,        // the next test of the table, then the next key
+  fine_lettura,  // reading ends here (status 15, or the file's end)
+  ritorna,       // the failure exit was taken: the compile ends at once
+};
+
+// How the words of a record are sought in a key.
+enum class maiuscole : std::uint8_t { ignorate, esatte };
+
+// One row of a file's record table: a key names the record when it holds
+// every one of its words, anywhere in it.
+template <typename L>
+struct record {
+  std::array<std::string_view, 2> parole;  // the second empty for a one-word record
+  maiuscole regola;
+  dopo_record (L::*leggi)(const std::string& chiave);
+
+  bool riconosce(const std::string& chiave) const {
+    for (std::string_view p : parole)
+      if (!p.empty() && !(regola == maiuscole::ignorate ? contiene_ic(chiave, p) : contiene(chiave, p))) return false;
+    return true;
+  }
+};
+
+// How the reader passes over hyphenated keys (the lines of hyphens between
+// records): up to `salti` in a row, the one after them taken as it is.
+struct regola_trattini {
+  int salti;
+  bool fine_dopo_salto;  // the file's end is looked at after each one passed over
+};
+// The general section of the line file passes over up to ten without looking
+// at the file's end between them, so hyphen lines that end the file there
+// read past it (a run-time failure).
+inline constexpr regola_trattini trattini_generale{10, false};
+// The track part and the train file pass over two, each followed by the end
+// test: a third hyphen line is a key that names nothing.
+inline constexpr regola_trattini trattini_record{2, true};
+
+// The reading of one description file: the field reader, which file it is,
+// and where the key of the record being read began.
+class lettura {
+ public:
+  lettura(compilazione& c, lettore_campi& l, quale_file f) : c_(c), l_(l), f_(f) {}
+
+  // Passes over every field up to and with the one that holds "[generale]",
+  // in any letter case; false when the file ends first (looked at after each
+  // field, before its words).
+  bool trova_generale();
+
+  // Reads keys and their records until the file's end, a record that ends
+  // reading or the failure exit, or a key for which `fine_sezione` is true
+  // (then `avanti`). Every row of `tabella` whose words the key holds runs,
+  // in table order, each reading its values after the one before: a key
+  // holding the words of two records reads both records, one after the other.
+  template <typename L>
+  dopo_record leggi_record(L& meta, regola_trattini regola, std::span<const record<L>> tabella,
+                           bool (*fine_sezione)(const std::string&) = nullptr) {
+    for (;;) {
+      const std::optional<std::string> chiave = prossima_chiave(regola);
+      if (!chiave) return dopo_record::fine_lettura;
+      dove_ = l_.ultimo();
+      for (const record<L>& r : tabella) {
+        if (!r.riconosce(*chiave)) continue;
+        const dopo_record d = (meta.*r.leggi)(*chiave);
+        if (d != dopo_record::avanti) return d;
+      }
+      if (fine_sezione && fine_sezione(*chiave)) return dopo_record::avanti;
+    }
+  }
+
+  // The failure exit of either half: the description file is deleted, then
+  // the status (and the position) is recorded at the record's key.
+  dopo_record uscita(std::int32_t codice);
+  dopo_record uscita(std::int32_t codice, std::int32_t posizione);
+  // Status 15 at the record's key: reading ends, the end of reading runs.
+  dopo_record fuori_percorso(std::int32_t posizione);
+  void avvisa(std::string testo);
+
+  lettore_campi& campi() { return l_; }
+  punto_file dove() const { return dove_; }
+
+ private:
+  // The next key, the hyphenated ones passed over by the rule; nullopt when
+  // reading is over (the file's end before the key or right after it).
+  std::optional<std::string> prossima_chiave(regola_trattini regola);
+
+  compilazione& c_;
+  lettore_campi& l_;
+  const quale_file f_;
+  punto_file dove_;  // where the key of the record being read began
+};
 
 }  // namespace scenario

@@ -1,10 +1,14 @@
 #include "compiler/procedure_linea.h"
 
+#include "compiler/misure.h"
 #include "run/numeri.h"
 
 namespace scenario {
 
-void memo_montagna(percorso& p, stato_montagne& s, std::int32_t inizio, std::int32_t fine, std::int32_t tipo) {
+void memo_montagna(percorso& p, stato_montagne& s, const montagna& r) {
+  const std::int32_t inizio = r.inizio;
+  const std::int32_t fine = r.fine;
+  std::int32_t tipo = r.tipo;
   bool marcatura = false;
   if (tipo > 10) {
     tipo -= 10;
@@ -18,8 +22,8 @@ void memo_montagna(percorso& p, stato_montagne& s, std::int32_t inizio, std::int
   // The distance is taken from the previous record in file order.
   if (n > 1 && static_cast<std::int64_t>(inizio) - s.fini_montagna[static_cast<std::size_t>(n - 1)] <= 150) tipo = 3;
 
-  std::int64_t prima = arrotonda(inizio / 50.0);
-  std::int64_t ultima = arrotonda(fine / 50.0 - 1);
+  std::int64_t prima = arrotonda(in_celle(inizio));
+  std::int64_t ultima = arrotonda(in_celle(fine) - 1);
   std::int64_t conta = 0;
   for (std::int64_t k = prima; k <= ultima; ++k) {
     cella& c = p(k);
@@ -29,12 +33,10 @@ void memo_montagna(percorso& p, stato_montagne& s, std::int32_t inizio, std::int
   }
 }
 
-void memo_indicatori_v_max(percorso& p, stato_build& stato, std::int32_t posizione, std::int32_t vas, std::int32_t vbs,
-                           std::int32_t vcs, std::int32_t strisces, std::int32_t vad, std::int32_t vbd,
-                           std::int32_t vcd, std::int32_t strisced) {
-  cella& c = p(arrotonda(posizione / 50.0 + 1));
+void memo_indicatori_v_max(percorso& p, stato_build& stato, const indicatori_v_max& r) {
+  cella& c = p(arrotonda(in_celle(r.posizione) + 1));
   if (!libera(c)) {
-    stato.codice_errore = 21;
+    stato.codice_errore = codice::indicatori_occupato;
     return;
   }
   c.tipo = tipo_cella::indicatori_v_max;
@@ -42,10 +44,10 @@ void memo_indicatori_v_max(percorso& p, stato_build& stato, std::int32_t posizio
   auto impacca = [](std::int32_t destra, std::int32_t sinistra) {
     return controlla16(arrotonda(destra / 5.0 + sinistra * 20.0));
   };
-  c.valore_a = impacca(vad, vas);
-  c.valore_b = impacca(vbd, vbs);
-  c.valore_c = impacca(vcd, vcs);
-  c.valore_d = basso16(static_cast<std::int64_t>(strisces) * 10 + strisced);
+  c.valore_a = impacca(r.vad, r.vas);
+  c.valore_b = impacca(r.vbd, r.vbs);
+  c.valore_c = impacca(r.vcd, r.vcs);
+  c.valore_d = basso16(static_cast<std::int64_t>(r.strisces) * 10 + r.strisced);
 }
 
 }  // namespace scenario

@@ -1,12 +1,7 @@
 #include "run/form1.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "description/scenario_incorporato.h"
 #include "documents/documenti.h"
-#include "output/passata.h"
-#include "output/rifinitura.h"
 #include "output/scrittore.h"
 #include "platform/piattaforma.h"
 #include "run/guasti.h"
@@ -14,33 +9,28 @@
 
 namespace scenario {
 
-std::string testo_errore(const std::string& a) { return " Errore n. " + a; }
-
-void errore(finestra& f, const std::string& a) {
+int errore(finestra& f, const std::string& a) {
   f.messaggio(testo_errore(a));
-  std::exit(uscita_fatale);
+  return uscita_fatale;
 }
 
-std::int32_t compila_e_rifinisci(compilazione& c) {
-  memorizza_dati(c);
-  passata_percorso(c.m.percorso, c.stato);
-  return rifinitura(c.m);
-}
-
-void memorizza_percorso(Form1& form, finestra& f, const std::int32_t& j) {
+std::int32_t memorizza_percorso(Form1& form, const std::int32_t& j) {
   form.j = j;
-  form.stato.codice_errore = 0;
+  form.stato.codice_errore = codice::nessuno;
   form.m.scenario.svuota();
 
   const descrizioni file{unisci_percorso(form.cartella, nome_file_linea(form.nome_linea)),
                          unisci_percorso(form.cartella, nome_file_treno(form.nome_linea, form.numero_treno)), true};
   compilazione c(form.m, form.stato, file, form.j, form.nome_linea, form.numero_treno);
-  if (std::int32_t numero = compila_e_rifinisci(c); numero != 0) errore(f, std::to_string(numero));
+  memorizza_dati(c);
+  form.non_eliminati = std::move(c.non_eliminati);
+  if (std::int32_t numero = rifinisci(c); numero != 0) return numero;
   scrivi_compilati(form.m, form.j, form.cartella, form.nome_linea, form.numero_treno);
+  return 0;
 }
 
 std::string resoconto_stato(const stato_build& s) {
-  if (s.codice_errore == 0) return "";
+  if (s.codice_errore == codice::nessuno) return "";
   std::string r = "compilazione con stato " + std::to_string(s.codice_errore);
   const std::string d = descrizione_codice(s.codice_errore);
   if (!d.empty()) r += ": " + d;
@@ -48,7 +38,12 @@ std::string resoconto_stato(const stato_build& s) {
   return r;
 }
 
-int Form_Load(Form1& form, finestra& f) {
+int Form_Load(Form1& form, finestra& f, std::ostream& diagnostica) {
+  // What the compile could not delete is said before any message.
+  auto di_non_eliminati = [&] {
+    for (const std::string& r : form.non_eliminati) diagnostica << r << "\n";
+    form.non_eliminati.clear();
+  };
   try {
     form.nome_linea = nome_linea_incorporato();
     form.numero_treno = numero_treno_incorporato();
@@ -62,19 +57,18 @@ int Form_Load(Form1& form, finestra& f) {
     dati_scheda(form.cartella, form.nome_linea, form.numero_treno);
 
     const std::int32_t j = 1;
-    memorizza_percorso(form, f, j);
-  } catch (const guasto_non_gestito& g) {
+    const std::int32_t numero = memorizza_percorso(form, j);
+    di_non_eliminati();
+    if (numero != 0) return errore(f, std::to_string(numero));
+  } catch (const guasto& g) {
+    di_non_eliminati();
     f.messaggio("Errore di esecuzione " + std::to_string(g.numero()) + ": " + g.what());
-    return uscita_fatale;
-  } catch (const guasto_compilazione& g) {
-    f.messaggio("Errore di esecuzione " + std::to_string(guasto_indice) + ": " + g.what());
     return uscita_fatale;
   }
   // The run writes the compiled files whatever the status; a status is still
   // a failed compile, and says so.
-  if (form.stato.codice_errore != 0) {
-    std::string r = resoconto_stato(form.stato) + "\n";
-    std::fwrite(r.data(), 1, r.size(), stderr);
+  if (form.stato.codice_errore != codice::nessuno) {
+    diagnostica << resoconto_stato(form.stato) << "\n";
     return uscita_con_stato;
   }
   return uscita_pulita;

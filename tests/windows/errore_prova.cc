@@ -1,6 +1,7 @@
 // A run whose finishing check fails (an indication board at position 0 lands
-// on cell 1): memorizza_percorso shows " Errore n. 1250" in the real message
-// box and ends the program, writing no compiled file. The description files
+// on cell 1): memorizza_percorso writes no compiled file and errore shows
+// " Errore n. 1250" in the real message box; the program ends with errore's
+// exit status. The description files
 // are written into this program's own folder.
 #include <string>
 
@@ -21,6 +22,7 @@ int main() {
   sostituisci_file(unisci_percorso(form.cartella, nome_file_treno("L", "T")), "[generale]\r\n[fine]\r\n");
   auto finestra = crea_finestra();
   finestra->mostra_attesa("Attendere");
-  memorizza_percorso(form, *finestra, 1);
+  if (const std::int32_t numero = memorizza_percorso(form, 1); numero != 0)
+    return errore(*finestra, std::to_string(numero));
   return 0;
 }
