@@ -1,43 +1,22 @@
 // libFuzzer target: the whole compile (both halves, post-pass, finishing and
-// the writer into memory) on arbitrary bytes. The input is split at its first
-// NUL byte into a line description file and a train description file.
+// the writer into memory) on arbitrary bytes, with the description files in
+// memory: nothing touches the disk. The input is split at its first NUL byte
+// into a line description file and a train description file.
 //
 // After each input it checks that no description file is left and that the
 // status is 0 or a code the package knows.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "compiler/accesso_file.h"
 #include "compiler/memorizza_dati.h"
 #include "output/passata.h"
 #include "output/rifinitura.h"
 #include "output/scrittore.h"
-#include "platform/piattaforma.h"
 #include "run/guasti.h"
 #include "run/stato.h"
-
-namespace {
-
-const std::string& cartella() {
-  static const std::string c = [] {
-    char modello[] = "/tmp/fuzz_compila_XXXXXX";
-    if (::mkdtemp(modello) == nullptr) std::abort();
-    return std::string(modello);
-  }();
-  return c;
-}
-
-void scrivi(const std::string& percorso, std::string_view dati) {
-  FILE* f = std::fopen(percorso.c_str(), "wb");
-  if (!f) std::abort();
-  std::fwrite(dati.data(), 1, dati.size(), f);
-  std::fclose(f);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   using namespace scenario;
@@ -48,37 +27,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   // The first byte after the split chooses whether the plan grid is built.
   const std::int32_t j = treno.empty() || (static_cast<unsigned char>(treno[0]) & 1) == 0 ? 1 : 0;
 
-  const descrizioni file{unisci_percorso(cartella(), "f_linea.txt"), unisci_percorso(cartella(), "f_t-.txt"), true};
-  scrivi(file.file_linea, linea);
-  scrivi(file.file_treno, treno);
+  const descrizioni file{"f_linea.txt", "f_t-.txt", true};
+  file_in_memoria disco;
+  disco.metti(file.file_linea, std::string(linea));
+  disco.metti(file.file_treno, std::string(treno));
 
   modello m;
   stato_build stato;
   const std::string nome_linea = "f", numero_treno = "t";
-  compilazione c(m, stato, file, j, nome_linea, numero_treno);
+  compilazione c(m, stato, file, j, nome_linea, numero_treno, disco);
   memorizza_dati(c);
 
-  if (esiste_file(file.file_linea) || esiste_file(file.file_treno)) {
+  if (disco.presente(file.file_linea) || disco.presente(file.file_treno)) {
     std::fprintf(stderr, "a description file was left behind (status %d)\n", stato.codice_errore);
     std::abort();
   }
-  if (stato.codice_errore != 0 && !codice_noto(stato.codice_errore)) {
+  if (stato.codice_errore != codice::nessuno && !codice_noto(stato.codice_errore)) {
     std::fprintf(stderr, "unknown status %d\n", stato.codice_errore);
     std::abort();
   }
   try {
     passata_percorso(m.percorso, stato);
-    if (stato.codice_errore != 0 && !codice_noto(stato.codice_errore)) std::abort();
+    if (stato.codice_errore != codice::nessuno && !codice_noto(stato.codice_errore)) std::abort();
     if (rifinitura(m) == 0) {
       volatile std::size_t byte = byte_scenario(m.scenario).size() + byte_percorso(m.percorso).size();
       if (j != 0) byte = byte + byte_griglia(m.griglia_linea).size();
       (void)byte;
     }
-  } catch (const guasto_non_gestito&) {
-    // No track (the compile stopped early), or a text too long to write:
-    // the package reports these and writes nothing.
-  } catch (const guasto_compilazione&) {
-    // A track too short to hold cell 1: the finishing step reports it.
+  } catch (const guasto&) {
+    // No track (the compile stopped early), a track too short to hold cell
+    // 1, or a text too long to write: the package reports these and writes
+    // nothing.
   }
   return 0;
 }

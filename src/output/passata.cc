@@ -1,13 +1,30 @@
 #include "output/passata.h"
 
+#include "compiler/misure.h"
 #include "run/guasti.h"
 #include "run/numeri.h"
+#include "run/stato.h"
 
 namespace scenario {
 
 namespace {
 
+// The value every point of the pass carries: the speed (km/h) the train is
+// brought down to there.
 constexpr std::int16_t valore_punto = 180;
+// A signal this many cells (1 km) before a slowdown's advance cell gets a
+// point before it.
+constexpr std::int64_t finestra_segnali = 20;
+// The three windows before a slowdown's start where a point goes, each
+// three cells wide: 250, 550 and 900 m before it.
+constexpr std::int64_t finestre_inizio[] = {5, 11, 18};
+// Inside a slowdown slower than this there is a point every 8 cells
+// (400 m); a faster one needs none.
+constexpr std::int16_t velocita_con_punti = 110;
+constexpr std::int64_t passo_punti = 8;
+// After a slowdown's end, the first signal within 12 cells (600 m) gets a
+// point before it.
+constexpr std::int64_t cerca_segnale = 12;
 
 class passata {
  public:
@@ -35,13 +52,13 @@ class passata {
   void limita(std::int64_t n) { p_(n).valore_a = minimo<std::int16_t>(valore_punto, p_(n).valore_a); }
   void registra(std::int32_t codice, std::int64_t cella) {
     stato_.codice_errore = codice;
-    stato_.posizione_errore = basso32(cella * 50);
+    stato_.posizione_errore = basso32(cella * metri_cella);
   }
 
   // Every signal within 20 cells before an advance cell gets a point just
   // before it: a free cell first, else an existing point capped at 180.
   void avviso(std::int64_t i) {
-    for (std::int64_t k = 1; k <= 20; ++k) {
+    for (std::int64_t k = 1; k <= finestra_segnali; ++k) {
       if (i - k < 3) break;
       if (p_(i - k).tipo != tipo_cella::segnale) continue;
       const std::int64_t s = i - k;
@@ -54,7 +71,7 @@ class passata {
       else if (punto_n(s - 2))
         limita(s - 2);
       else
-        registra(11, s);
+        registra(codice::punto_segnale_mancante, s);
     }
   }
 
@@ -67,14 +84,12 @@ class passata {
         return;
       }
     }
-    registra(12, i);
+    registra(codice::punto_inizio_mancante, i);
   }
 
   void inizio(std::int64_t i) {
-    finestra(i, 5);
-    finestra(i, 11);
-    finestra(i, 18);
-    if (p_(i).valore_a >= 110) return;
+    for (std::int64_t da : finestre_inizio) finestra(i, da);
+    if (p_(i).valore_a >= velocita_con_punti) return;
 
     // Inside the slowdown: a point every 8 cells from the last one placed,
     // until the end cell. The walk never passes the last cell.
@@ -82,12 +97,12 @@ class passata {
     std::int64_t k = i;
     for (;;) {
       if (k >= ultima_) {
-        registra(13, k);
+        registra(codice::punto_rallentamento_mancante, k);
         return;
       }
       ++k;
       ++c;
-      if (c == 8) {
+      if (c == passo_punti) {
         if (libera_n(k)) {
           segna(k);
           c = 0;
@@ -98,7 +113,7 @@ class passata {
           segna(k + 1);
           c = -1;
         } else {
-          registra(13, k);
+          registra(codice::punto_rallentamento_mancante, k);
         }
       }
       if (p_(k).tipo == tipo_cella::fine_rallentamento) break;
@@ -106,7 +121,7 @@ class passata {
 
     // Before the first signal within 12 cells of the end.
     std::int64_t t = 0;
-    const std::int64_t fino = std::min<std::int64_t>(k + 12, ultima_);
+    const std::int64_t fino = std::min<std::int64_t>(k + cerca_segnale, ultima_);
     for (std::int64_t m = k; m <= fino; ++m) {
       if (p_(m).tipo == tipo_cella::segnale) {
         t = m - 1;
@@ -119,7 +134,7 @@ class passata {
       else if (libera_n(t - 1))
         segna(t - 1);
       else
-        registra(13, k);
+        registra(codice::punto_rallentamento_mancante, k);
     }
   }
 

@@ -1,5 +1,7 @@
 #include "output/rifinitura.h"
 
+#include "run/stato.h"
+
 namespace scenario {
 
 std::string minuscolo_1252(std::string_view testo) {
@@ -48,10 +50,10 @@ std::int32_t codice_gara_st(const scenario_tabella& s) {
 std::int32_t rifinitura(modello& m) {
   voce_scenario& linea = m.scenario(voce::linea);
   cella& prima = m.percorso(1);
-  if (linea.numero_1 != 0 || prima.valore_a != 0) return 1250;
+  if (linea.numero_1 != 0 || prima.valore_a != 0) return numero_errore::timbro_occupato;
   linea.numero_1 = timbro_scenario;
   prima.valore_a = timbro_percorso;
-  if (linea.valore_4 != 0 || prima.valore_b != 0) return 1251;
+  if (linea.valore_4 != 0 || prima.valore_b != 0) return numero_errore::codici_occupati;
   linea.valore_4 = codice_gara_st(m.scenario);
   prima.valore_b = codice_gara_og(m.scenario);
   return 0;
