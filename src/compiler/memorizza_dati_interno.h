@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "compiler/memorizza_dati.h"
+#include "compiler/misure.h"
 #include "description/lettore_campi.h"
 
 namespace scenario {
@@ -125,6 +126,23 @@ class lettura {
       }
       if (fine_sezione && fine_sezione(*chiave)) return dopo_record::avanti;
     }
+  }
+
+  // A track record of either half: its values read whole into an R, then
+  // the range test on its position (the member `posizione` of R, plus
+  // `margine`). Past the track, status 15 ends reading; otherwise `posa`
+  // lays the record and says what follows.
+  template <typename R, typename F>
+  dopo_record sul_percorso(std::int32_t R::*posizione, F posa, std::int32_t margine = margine_record) {
+    R r = R::leggi(l_);
+    if (!entro_percorso(c_.m.percorso, r.*posizione, margine)) return fuori_percorso(r.*posizione);
+    return posa(r);
+  }
+
+  // After a record procedure: a status it left, or one an earlier record
+  // left, takes the failure exit at the record's position.
+  dopo_record dopo_procedura(std::int32_t posizione) {
+    return c_.stato.codice_errore > 0 ? uscita(c_.stato.codice_errore, posizione) : dopo_record::avanti;
   }
 
   // The failure exit of either half: the description file is deleted, then

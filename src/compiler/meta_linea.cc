@@ -89,7 +89,6 @@ class lettura_linea {
     valore = l_.numero32();
     return dopo_record::avanti;
   }
-  bool entro(std::int64_t posizione) const { return entro_percorso(m_.percorso, posizione, margine_record); }
   void scrivi_pendenza() {
     m_.percorso(cella_pendenza_).pendenza = basso8(static_cast<std::int64_t>(pendenza_corrente_) + scarto_pendenza);
     ++cella_pendenza_;
@@ -165,65 +164,65 @@ dopo_record lettura_linea::ripetizione_segnali(const std::string& chiave) {
 }
 
 dopo_record lettura_linea::record_pendenza(const std::string&) {
-  const pendenza r = pendenza::leggi(l_);
-  if (!entro(r.posizione)) return r_.fuori_percorso(r.posizione);
-  if (ultima_pendenza_ && r.posizione <= *ultima_pendenza_)
-    r_.avvisa("gradient at " + std::to_string(r.posizione) + " m does not come after the one at " +
-              std::to_string(*ultima_pendenza_) + " m: the gradients after it start one cell later");
-  ultima_pendenza_ = r.posizione;
-  const std::int64_t n = arrotonda(in_celle(r.posizione));
-  if (n > 0) {
-    do scrivi_pendenza();
-    while (cella_pendenza_ < n);
-  }
-  pendenza_corrente_ = r.valore;
-  return dopo_record::avanti;
+  return r_.sul_percorso(&pendenza::posizione, [&](const pendenza& r) {
+    if (ultima_pendenza_ && r.posizione <= *ultima_pendenza_)
+      r_.avvisa("gradient at " + std::to_string(r.posizione) + " m does not come after the one at " +
+                std::to_string(*ultima_pendenza_) + " m: the gradients after it start one cell later");
+    ultima_pendenza_ = r.posizione;
+    const std::int64_t n = arrotonda(in_celle(r.posizione));
+    if (n > 0) {
+      do scrivi_pendenza();
+      while (cella_pendenza_ < n);
+    }
+    pendenza_corrente_ = r.valore;
+    return dopo_record::avanti;
+  });
 }
 
 dopo_record lettura_linea::record_curva(const std::string& chiave) {
   // Without the plan, curves are not records at all: their values are not read.
   if (c_.j == 0) return dopo_record::avanti;
-  const curva r = curva::leggi(l_);
-  if (!entro(r.posizione)) return r_.fuori_percorso(r.posizione);
-  double curvatura = curvatura_di(chiave);
-  if (curvatura == 0.0) return r_.uscita(codice::curva_errata);
-  if (contiene_ic(chiave, "s")) curvatura = -curvatura;
-  if (punto_piano_ > static_cast<std::int64_t>(r.posizione) + 1)
-    r_.avvisa("curve at " + std::to_string(r.posizione) + " m starts behind the plan drawn so far (to " +
-              std::to_string(punto_piano_ - 1) + " m): out of order or overlapping, it loses metres");
-  piano& pn = piano_;
-  const std::int64_t fine_curva = static_cast<std::int64_t>(r.posizione) + r.lunghezza;
-  for (int tratto = 0; tratto < 2; ++tratto) {
-    const bool in_curva = tratto == 1;
-    const std::int64_t fino = in_curva ? fine_curva : r.posizione;
-    while (punto_piano_ <= fino) {
-      pn.punto(punto_piano_, curvatura, in_curva);
-      ++punto_piano_;
-      if (punto_piano_ > punti_piano_massimi) return r_.uscita(codice::curva_errata);
+  return r_.sul_percorso(&curva::posizione, [&](const curva& r) {
+    double curvatura = curvatura_di(chiave);
+    if (curvatura == 0.0) return r_.uscita(codice::curva_errata);
+    if (contiene_ic(chiave, "s")) curvatura = -curvatura;
+    if (punto_piano_ > static_cast<std::int64_t>(r.posizione) + 1)
+      r_.avvisa("curve at " + std::to_string(r.posizione) + " m starts behind the plan drawn so far (to " +
+                std::to_string(punto_piano_ - 1) + " m): out of order or overlapping, it loses metres");
+    const std::int64_t fine_curva = static_cast<std::int64_t>(r.posizione) + r.lunghezza;
+    for (int tratto = 0; tratto < 2; ++tratto) {
+      const bool in_curva = tratto == 1;
+      const std::int64_t fino = in_curva ? fine_curva : r.posizione;
+      while (punto_piano_ <= fino) {
+        piano_.punto(punto_piano_, curvatura, in_curva);
+        ++punto_piano_;
+        if (punto_piano_ > punti_piano_massimi) return r_.uscita(codice::curva_errata);
+      }
     }
-  }
-  return dopo_record::avanti;
+    return dopo_record::avanti;
+  });
 }
 
 dopo_record lettura_linea::record_montagna(const std::string&) {
-  const montagna r = montagna::leggi(l_);
-  if (!entro(r.inizio)) return r_.fuori_percorso(r.inizio);
-  memo_montagna(m_.percorso, montagne_, r);
-  return dopo_record::avanti;
+  return r_.sul_percorso(&montagna::inizio, [&](const montagna& r) {
+    memo_montagna(m_.percorso, montagne_, r);
+    return dopo_record::avanti;
+  });
 }
 
 dopo_record lettura_linea::record_indicatori(const std::string&) {
-  const indicatori_v_max r = indicatori_v_max::leggi(l_);
-  if (!entro(r.posizione)) return r_.fuori_percorso(r.posizione);
-  memo_indicatori_v_max(m_.percorso, c_.stato, r);
-  if (c_.stato.codice_errore > 0) return r_.uscita(c_.stato.codice_errore, r.posizione);
-  return dopo_record::avanti;
+  return r_.sul_percorso(&indicatori_v_max::posizione, [&](const indicatori_v_max& r) {
+    memo_indicatori_v_max(m_.percorso, c_.stato, r);
+    return r_.dopo_procedura(r.posizione);
+  });
 }
 
 dopo_record lettura_linea::record_cartello(const std::string&) {
+  // Read like every track record, but the text's spaces are looked at
+  // before the range test.
   cartello_indicatore r = cartello_indicatore::leggi(l_);
   avvisa_spazi_finali(c_, file_linea, l_, r.testo);
-  if (!entro(r.posizione)) return r_.fuori_percorso(r.posizione);
+  if (!entro_percorso(m_.percorso, r.posizione, margine_record)) return r_.fuori_percorso(r.posizione);
   cella& c = m_.percorso(arrotonda(in_celle(r.posizione) + 1));
   if (!libera(c)) return r_.uscita(codice::cartello_occupato, r.posizione);
   c.tipo = tipo_cella::cartello;
@@ -267,10 +266,9 @@ esito_linea lettura_linea::esegui(std::int32_t& voce_cartello) {
   do scrivi_pendenza();
   while (cella_pendenza_ < ultima - 2);
   if (c_.j != 0) {
-    piano& pn = piano_;
     // The grid's last two points stay empty.
     while (punto_piano_ <= static_cast<std::int64_t>(lunghezza_) + coda_percorso - 2) {
-      pn.punto(punto_piano_, 0.0, false);
+      piano_.punto(punto_piano_, 0.0, false);
       ++punto_piano_;
     }
   }

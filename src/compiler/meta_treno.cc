@@ -39,7 +39,6 @@ class lettura_treno {
     v = l_.numero32();
     return dopo_record::avanti;
   }
-  bool entro(std::int64_t posizione) const { return entro_percorso(m_.percorso, posizione, margine_record); }
 
   // The speed limit in force, in fifths, checked when it is written.
   void scrivi_velocita() {
@@ -166,34 +165,34 @@ dopo_record lettura_treno::stazione(const std::string&) {
 }
 
 dopo_record lettura_treno::record_velocita(const std::string&) {
-  const velocita r = velocita::leggi(l_);
-  if (!entro(r.posizione)) return r_.fuori_percorso(r.posizione);
-  non_cresce(ultima_velocita_, r.posizione, "speed limit");
-  if (r.limite % passo_velocita != 0)
-    r_.avvisa("speed limit " + std::to_string(r.limite) + " km/h is not a multiple of 5: it is stored in fifths");
-  const std::int64_t n = arrotonda(in_celle(r.posizione));
-  if (n > 0) {
-    // Stops at the last cell, tested before every write.
-    do {
-      if (cella_velocita_ >= m_.percorso.ultima()) break;
-      scrivi_velocita();
-    } while (cella_velocita_ < n);
-  }
-  velocita_corrente_ = r.limite;
-  return dopo_record::avanti;
+  return r_.sul_percorso(&velocita::posizione, [&](const velocita& r) {
+    non_cresce(ultima_velocita_, r.posizione, "speed limit");
+    if (r.limite % passo_velocita != 0)
+      r_.avvisa("speed limit " + std::to_string(r.limite) + " km/h is not a multiple of 5: it is stored in fifths");
+    const std::int64_t n = arrotonda(in_celle(r.posizione));
+    if (n > 0) {
+      // Stops at the last cell, tested before every write.
+      do {
+        if (cella_velocita_ >= m_.percorso.ultima()) break;
+        scrivi_velocita();
+      } while (cella_velocita_ < n);
+    }
+    velocita_corrente_ = r.limite;
+    return dopo_record::avanti;
+  });
 }
 
 dopo_record lettura_treno::record_aderenza(const std::string&) {
-  const aderenza r = aderenza::leggi(l_);
-  if (!entro(r.posizione)) return r_.fuori_percorso(r.posizione);
-  non_cresce(ultima_aderenza_, r.posizione, "adhesion");
-  const std::int64_t n = arrotonda(in_celle(r.posizione));
-  if (n > 0) {
-    do scrivi_aderenza();
-    while (cella_aderenza_ < n);
-  }
-  aderenza_corrente_ = r.valore;
-  return dopo_record::avanti;
+  return r_.sul_percorso(&aderenza::posizione, [&](const aderenza& r) {
+    non_cresce(ultima_aderenza_, r.posizione, "adhesion");
+    const std::int64_t n = arrotonda(in_celle(r.posizione));
+    if (n > 0) {
+      do scrivi_aderenza();
+      while (cella_aderenza_ < n);
+    }
+    aderenza_corrente_ = r.valore;
+    return dopo_record::avanti;
+  });
 }
 
 // The clock's three values go straight into entry 86, one by one.
@@ -206,37 +205,35 @@ dopo_record lettura_treno::orologio(const std::string&) {
 }
 
 dopo_record lettura_treno::record_segnale(const std::string&) {
-  segnale r = segnale::leggi(l_);
-  if (!entro(r.posizione)) return r_.fuori_percorso(r.posizione);
-  if (r.posizione < primo_segnale)
-    r_.avvisa("signal at " + std::to_string(r.posizione) +
-              " m lies within the first 350 m: its approach marks fall before the route");
-  memo_segnale(m_.percorso, c_.stato, r);
-  // The test is on the status itself: a 15 left by the line half ends here.
-  if (c_.stato.codice_errore > 0) return r_.uscita(c_.stato.codice_errore, r.posizione);
-  return dopo_record::avanti;
+  return r_.sul_percorso(&segnale::posizione, [&](segnale& r) {
+    if (r.posizione < primo_segnale)
+      r_.avvisa("signal at " + std::to_string(r.posizione) +
+                " m lies within the first 350 m: its approach marks fall before the route");
+    memo_segnale(m_.percorso, c_.stato, r);
+    // The test is on the status itself: a 15 left by the line half ends here.
+    return r_.dopo_procedura(r.posizione);
+  });
 }
 
 dopo_record lettura_treno::record_rallentamento(const std::string&) {
-  const rallentamento r = rallentamento::leggi(l_);
-  if (!entro(r.x)) return r_.fuori_percorso(r.x);
-  memo_rallentamento(m_.percorso, c_.stato, r);
-  if (c_.stato.codice_errore > 0) return r_.uscita(c_.stato.codice_errore, r.x);
-  return dopo_record::avanti;
+  return r_.sul_percorso(&rallentamento::x, [&](const rallentamento& r) {
+    memo_rallentamento(m_.percorso, c_.stato, r);
+    return r_.dopo_procedura(r.x);
+  });
 }
 
 dopo_record lettura_treno::record_abbattimento(const std::string&) {
-  const abbattimento r = abbattimento::leggi(l_);
-  if (!entro(r.posizione)) return r_.fuori_percorso(r.posizione);
-  cella& c = m_.percorso(arrotonda(in_celle(r.posizione)));
-  if (!libera(c)) return r_.uscita(codice::abbattimento_occupato, r.posizione);
-  if (r.valore > 0) {
-    c.tipo = tipo_cella::abbattimento;
-    c.valore_a = basso16(r.valore);
-  } else {
-    c.tipo = tipo_cella::abbattimento_senza_valore;
-  }
-  return dopo_record::avanti;
+  return r_.sul_percorso(&abbattimento::posizione, [&](const abbattimento& r) {
+    cella& c = m_.percorso(arrotonda(in_celle(r.posizione)));
+    if (!libera(c)) return r_.uscita(codice::abbattimento_occupato, r.posizione);
+    if (r.valore > 0) {
+      c.tipo = tipo_cella::abbattimento;
+      c.valore_a = basso16(r.valore);
+    } else {
+      c.tipo = tipo_cella::abbattimento_senza_valore;
+    }
+    return dopo_record::avanti;
+  });
 }
 
 void lettura_treno::esegui() {
