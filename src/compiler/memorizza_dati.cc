@@ -1,6 +1,7 @@
 #include "compiler/memorizza_dati.h"
 
 #include "compiler/memorizza_dati_interno.h"
+#include "compiler/misure.h"
 #include "description/codifica_1252.h"
 #include "run/guasti.h"
 
@@ -46,7 +47,7 @@ std::string leggi_descrizione(const compilazione& c, quale_file f) {
 }
 
 bool entro_percorso(const percorso& p, std::int64_t posizione, std::int64_t margine) {
-  return posizione + margine <= 50 * static_cast<std::int64_t>(p.ultima());
+  return posizione + margine <= metri_cella * static_cast<std::int64_t>(p.ultima());
 }
 
 bool lettura::trova_generale() {

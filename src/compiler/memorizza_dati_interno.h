@@ -18,8 +18,8 @@ namespace scenario {
 // Running state of the mountain records of one compile.
 struct stato_montagne {
   std::int32_t numero_montagne = 0;
-  std::array<std::int32_t, 81> inizi_montagna{};
-  std::array<std::int32_t, 81> fini_montagna{};
+  std::array<std::int32_t, montagne_massime + 1> inizi_montagna{};
+  std::array<std::int32_t, montagne_massime + 1> fini_montagna{};
 };
 
 // How the line half ended: on to the train half, or return at once.

@@ -108,7 +108,8 @@ class lettura_linea {
   piano piano_;
 };
 
-// The general records, in the order they are tried on every key.
+// The general records, in the order they are tried on every key; every row
+// whose words the key holds runs (see lettura::leggi_record).
 constexpr record<lettura_linea> record_generali[] = {
     {{"percorso", "lunghezza"}, maiuscole::ignorate, &lettura_linea::lunghezza_percorso},
     {{"tre", "progressiva"}, maiuscole::esatte, &lettura_linea::progressiva_tre},
@@ -120,7 +121,8 @@ constexpr record<lettura_linea> record_generali[] = {
     {{"segnali", "ripetizione"}, maiuscole::esatte, &lettura_linea::ripetizione_segnali},
 };
 
-// The track records, in the order they are tried on every key.
+// The track records, in the order they are tried on every key; every row
+// whose words the key holds runs (see lettura::leggi_record).
 constexpr record<lettura_linea> record_percorso[] = {
     {{"pendenza", ""}, maiuscole::ignorate, &lettura_linea::record_pendenza},
     {{"curva", ""}, maiuscole::ignorate, &lettura_linea::record_curva},

@@ -73,7 +73,8 @@ class lettura_treno {
   std::optional<std::int32_t> ultima_velocita_, ultima_aderenza_;
 };
 
-// The train records, in the order they are tried on every key.
+// The train records, in the order they are tried on every key; every row
+// whose words the key holds runs (see lettura::leggi_record).
 constexpr record<lettura_treno> record_treno[] = {
     {{"frenata", "massa"}, maiuscole::ignorate, &lettura_treno::massa_frenata},
     {{"vetture", ""}, maiuscole::ignorate, &lettura_treno::vetture},

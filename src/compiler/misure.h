@@ -74,6 +74,12 @@ inline constexpr std::int32_t scarto_pendenza = 100;
 inline constexpr std::int32_t passo_velocita = 5;
 inline constexpr std::int64_t quinti_massimi = 255;
 
+// A mountain stretch that begins this near the previous one's end joins
+// it: its code becomes 3 (the stretch goes on).
+inline constexpr std::int32_t distanza_montagne = 150;
+// The stretches the compile keeps (numbered from 1), as many as the boards.
+inline constexpr std::size_t montagne_massime = 80;
+
 // Station kinds the compile treats apart; every other kind is an ordinary
 // station, its zone centred on its position.
 namespace tipo_stazione {

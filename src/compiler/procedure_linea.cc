@@ -20,7 +20,9 @@ void memo_montagna(percorso& p, stato_montagne& s, const montagna& r) {
   s.inizi_montagna[static_cast<std::size_t>(n)] = inizio;
   s.fini_montagna[static_cast<std::size_t>(n)] = fine;
   // The distance is taken from the previous record in file order.
-  if (n > 1 && static_cast<std::int64_t>(inizio) - s.fini_montagna[static_cast<std::size_t>(n - 1)] <= 150) tipo = 3;
+  if (n > 1 &&
+      static_cast<std::int64_t>(inizio) - s.fini_montagna[static_cast<std::size_t>(n - 1)] <= distanza_montagne)
+    tipo = 3;
 
   std::int64_t prima = arrotonda(in_celle(inizio));
   std::int64_t ultima = arrotonda(in_celle(fine) - 1);

@@ -73,12 +73,21 @@ const voce_codice* trova(std::int32_t c) {
 struct voce_errore {
   std::int32_t numero;
   const char* descrizione;
+  const char* rimedio;
 };
 
 constexpr voce_errore errori[] = {
-    {numero_errore::timbro_occupato, "an object stands on cell 1, whose first value is reserved"},
-    {numero_errore::codici_occupati, "cell 1's second value is taken"},
+    {numero_errore::timbro_occupato, "an object stands on cell 1, whose first value is reserved",
+     "move the object that lands on cell 1 (a board near position 0) further along the route"},
+    {numero_errore::codici_occupati, "cell 1's second value is taken",
+     "move the signal or slowdown that lands on cell 1 further along the route"},
 };
+
+const voce_errore* trova_errore(std::int32_t numero) {
+  for (const auto& e : errori)
+    if (e.numero == numero) return &e;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -100,9 +109,13 @@ bool codice_con_posizione(std::int32_t codice) {
 bool codice_noto(std::int32_t codice) { return trova(codice) != nullptr; }
 
 std::string descrizione_errore(std::int32_t numero) {
-  for (const auto& e : errori)
-    if (e.numero == numero) return e.descrizione;
-  return "";
+  const voce_errore* e = trova_errore(numero);
+  return e ? e->descrizione : "";
+}
+
+std::string rimedio_errore(std::int32_t numero) {
+  const voce_errore* e = trova_errore(numero);
+  return e ? e->rimedio : "";
 }
 
 }  // namespace scenario

@@ -65,7 +65,9 @@ inline constexpr std::int32_t timbro_occupato = 1250;
 inline constexpr std::int32_t codici_occupati = 1251;
 }  // namespace numero_errore
 
-// What a finishing number means, for the authors; empty for any other number.
+// What a finishing number means, and what an author changes to clear it;
+// empty for any other number.
 std::string descrizione_errore(std::int32_t numero);
+std::string rimedio_errore(std::int32_t numero);
 
 }  // namespace scenario

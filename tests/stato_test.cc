@@ -1,0 +1,92 @@
+// The one table of status codes and finishing numbers: every name stands for
+// its fixed number, and every number the package records has its meaning,
+// its position rule and what to fix.
+#include "run/stato.h"
+
+#include <gtest/gtest.h>
+
+#include "run/costruzione.h"
+
+namespace scenario::test {
+namespace {
+
+struct voce {
+  std::int32_t nome;  // the named constant
+  std::int32_t numero;
+  bool posizione;
+};
+
+// The numbers are the contract: written here as literals, not taken from
+// the code.
+const voce codici[] = {
+    {codice::lunghezza_eccessiva, 1, false},
+    {codice::progressiva_non_multipla, 2, false},
+    {codice::ripetizione_primo_valore, 3, false},
+    {codice::ripetizione_secondo_valore, 4, false},
+    {codice::ripetizione_senza_codici, 5, false},
+    {codice::cartello_occupato, 6, true},
+    {codice::abbattimento_occupato, 7, true},
+    {codice::stazione_non_multipla, 8, true},
+    {codice::lunghezza_stazione_non_multipla, 9, true},
+    {codice::troppe_stazioni, 10, false},
+    {codice::punto_segnale_mancante, 11, true},
+    {codice::punto_inizio_mancante, 12, true},
+    {codice::punto_rallentamento_mancante, 13, true},
+    {codice::fuori_percorso, 15, true},
+    {codice::segnale_occupato, 16, true},
+    {codice::avviso_occupato, 17, true},
+    {codice::inizio_occupato, 18, true},
+    {codice::fine_occupata, 19, true},
+    {codice::approccio_occupato, 20, true},
+    {codice::indicatori_occupato, 21, true},
+    {codice::stazioni_vicine, 22, true},
+    {codice::zona_stazione_corta, 24, false},
+    {codice::guasto_esecuzione, 25, false},
+    {codice::manca_file_linea, 101, false},
+    {codice::manca_generale, 102, false},
+    {codice::curva_errata, 103, false},
+};
+
+TEST(CodiciStato, EveryCodeHasItsNumberMeaningPositionAndFix) {
+  for (const voce& v : codici) {
+    SCOPED_TRACE(v.numero);
+    EXPECT_EQ(v.nome, v.numero);
+    EXPECT_TRUE(codice_noto(v.numero));
+    EXPECT_EQ(codice_con_posizione(v.numero), v.posizione);
+    EXPECT_FALSE(descrizione_codice(v.numero).empty());
+    EXPECT_FALSE(rimedio_codice(v.numero).empty());
+    EXPECT_NE(rimedio_codice(v.numero), descrizione_codice(v.numero));
+  }
+}
+
+TEST(CodiciStato, NumbersThePackageNeverRecordsAreUnknown) {
+  for (std::int32_t n : {0, 14, 23, 26, 100, 104, 1250, -1}) {
+    SCOPED_TRACE(n);
+    EXPECT_FALSE(codice_noto(n));
+    EXPECT_EQ(descrizione_codice(n), "");
+    EXPECT_EQ(rimedio_codice(n), "");
+    EXPECT_FALSE(codice_con_posizione(n));
+  }
+  EXPECT_EQ(codice::nessuno, 0);
+}
+
+TEST(NumeriErrore, TheTwoFinishingNumbers) {
+  EXPECT_EQ(numero_errore::timbro_occupato, 1250);
+  EXPECT_EQ(numero_errore::codici_occupati, 1251);
+  for (std::int32_t n : {1250, 1251}) {
+    EXPECT_FALSE(descrizione_errore(n).empty()) << n;
+    EXPECT_FALSE(rimedio_errore(n).empty()) << n;
+  }
+  EXPECT_EQ(descrizione_errore(25), "");
+  EXPECT_EQ(rimedio_errore(1252), "");
+}
+
+TEST(Uscite, TheExitStatuses) {
+  EXPECT_EQ(uscita_pulita, 0);
+  EXPECT_EQ(uscita_con_stato, 1);
+  EXPECT_EQ(uscita_fatale, 2);
+  EXPECT_EQ(uscita_uso, 64);
+}
+
+}  // namespace
+}  // namespace scenario::test
