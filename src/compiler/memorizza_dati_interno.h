@@ -151,10 +151,8 @@ class lettura {
   dopo_record uscita(std::int32_t codice, std::int32_t posizione);
   // Status 15 at the record's key: reading ends, the end of reading runs.
   dopo_record fuori_percorso(std::int32_t posizione);
+  // A warning at the record's key.
   void avvisa(std::string testo);
-
-  lettore_campi& campi() { return l_; }
-  punto_file dove() const { return dove_; }
 
  private:
   // The next key, the hyphenated ones passed over by the rule; nullopt when
