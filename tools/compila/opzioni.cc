@@ -9,8 +9,10 @@ namespace fs = std::filesystem;
 namespace scenario::compila {
 
 const char* const testo_aiuto =
-    "usage: compila [OPTION...] [--] LINE_FILE TRAIN_FILE\n"
+    "usage: compila [--linea NAME] [--treno NUMBER] [--cartella DIR] [--senza-griglia] [--severo]\n"
+    "               [--scrivi-sempre] [--] LINE_FILE TRAIN_FILE\n"
     "       compila --esempio DIR [--linea NAME] [--treno NUMBER]\n"
+    "       compila --version | -h | --help\n"
     "\n"
     "Compiles a line description file and a train description file into the\n"
     "simulator's three compiled files, as the package does with its own.\n"
