@@ -122,6 +122,13 @@ int compila_descrizioni(const opzioni& o) {
   nlohmann::ordered_json errore = nullptr;
   std::vector<std::string> scritti;
   int uscita = uscita_pulita;
+  // A failure that stops the run: no track to finish, a file that cannot be
+  // written. The status recorded before it comes first.
+  auto fermata = [&](const std::exception& g) {
+    if (stato.codice_errore != 0 && errori.empty()) errori.push_back(stato_registrato(c, o));
+    errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt, g.what()});
+    uscita = uscita_fatale;
+  };
   try {
     const std::int32_t numero = compila_e_rifinisci(c);
     if (stato.codice_errore != 0) errori.push_back(stato_registrato(c, o));
@@ -136,13 +143,9 @@ int compila_descrizioni(const opzioni& o) {
       scrivi_compilati(m, c.j, cartella, o.linea, o.treno, &scritti);
     }
   } catch (const guasto_non_gestito& g) {
-    if (stato.codice_errore != 0 && errori.empty()) errori.push_back(stato_registrato(c, o));
-    errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt, g.what()});
-    uscita = uscita_fatale;
+    fermata(g);
   } catch (const guasto_compilazione& g) {
-    if (stato.codice_errore != 0 && errori.empty()) errori.push_back(stato_registrato(c, o));
-    errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt, g.what()});
-    uscita = uscita_fatale;
+    fermata(g);
   }
   if (stato.codice_errore != 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
 
