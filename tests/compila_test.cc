@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "aiuti.h"
@@ -44,7 +46,7 @@ TEST(Compila, CleanCompileLeavesTheAuthorsFilesAlone) {
 
 TEST(Compila, StatusNamesTheRecordsLine) {
   autore a(linea_minima(5000), "[generale]\r\nsabbia, 3\r\nstazione, 9725, 12, 300\r\n");
-  const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt", "--senza-griglia"});
+  const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt", "--senza-griglia", "--scrivi-sempre"});
   EXPECT_EQ(r.stato, 1);
   const auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["codice_errore"], 8);
@@ -76,7 +78,7 @@ TEST(Compila, MissingFileAndBadUsage) {
            {"Rt_linea.txt"},
            {"Rt_linea.txt", "Rt_77-.txt", "--boh"},
            {"Rt_linea.txt", "Rt_77-.txt", "--cartella"},
-           {"Rt_linea.txt", "Rt_77-.txt", "--cartella", "/no/such/folder"},
+           {"Rt_linea.txt", "Rt_77-.txt", "--cartella", "Rt_linea.txt/sotto"},
            {"Rt_linea.txt", "other.txt"},
            {"Rt_linea.txt", "Rt_77-.txt", "--linea", "../fuori"},
            {"Rt_linea.txt", "Rt_77-.txt", "--linea", "\xC5\x81\xC3\xB3\x64\xC5\xBA"},
@@ -143,7 +145,10 @@ TEST(Compila, WarningsWithTheirLinesAndSevero) {
     autore a(c.linea, c.treno);
     const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
     EXPECT_NE(r.err.find(c.atteso), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), r.stato == 0 ? 1 : 2) << r.err;
+    // The warning, the status when there is one (and then the note that no
+    // file was written), and the closing line.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), r.stato == 0 ? 2 : 4) << r.err;
+    EXPECT_TRUE(r.err.ends_with(r.stato == 0 ? "\n0 errors, 1 warning\n" : "\n1 error, 1 warning\n")) << r.err;
     const risultato_processo severo = a.compila({"Rt_linea.txt", "Rt_77-.txt", "--severo"});
     EXPECT_NE(severo.stato, 0) << c.atteso;
     EXPECT_EQ(nlohmann::json::parse(severo.out)["files"], nlohmann::json::parse(r.out)["files"]);
@@ -154,8 +159,199 @@ TEST(Compila, WarnsAboutUtf8DescriptionFiles) {
   autore a(linea_minima(5000, "cartello_indicatore, 100, (Citt\xC3\xA0)\r\n"), treno_minimo());
   const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
   EXPECT_EQ(r.stato, 0);
-  EXPECT_NE(r.err.find("Rt_linea.txt: warning:"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Rt_linea.txt:4:32: warning: the file looks like UTF-8"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Rt_77-.txt: warning:"), std::string::npos) << r.err;
+}
+
+// The three compiled files of a build, by name.
+std::map<std::string, std::string> compilati(const cartella_temporanea& dir, const std::string& sotto = "") {
+  std::map<std::string, std::string> f;
+  for (const char* n : {"Rt_linea.dat", "Rt_77.sim", "Rt_77.dat"}) {
+    const std::string p = dir.file(sotto.empty() ? n : sotto + "/" + n);
+    if (esiste(p)) f[n] = leggi(p);
+  }
+  return f;
+}
+
+TEST(Compila, AFailedCompileLeavesTheLastGoodBuild) {
+  struct caso {
+    const char* nome;
+    std::string linea, treno;
+    int uscita;
+  };
+  const caso casi[] = {
+      {"status", linea_minima(5000), treno_minimo("stazione, 1025, 12, 300\r\n"), 1},
+      {"status of the line file", linea_minima(5000, "pendenza, 11950, 3\r\n"), treno_minimo(), 1},
+      {"finishing check", linea_minima(5000, "cartello_indicatore, 0, (A)\r\n"), treno_minimo(), 2},
+  };
+  for (const caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    autore a(linea_minima(5000, "pendenza, 1000, 3\r\n"), treno_minimo("velocita, 0, 60\r\n"));
+    ASSERT_EQ(a.compila({"Rt_linea.txt", "Rt_77-.txt"}).stato, 0);
+    const auto buoni = compilati(a.dir);
+    ASSERT_EQ(buoni.size(), 3u);
+
+    scrivi(a.linea, c.linea);
+    scrivi(a.treno, c.treno);
+    const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
+    EXPECT_EQ(r.stato, c.uscita) << r.err;
+    EXPECT_TRUE(nlohmann::json::parse(r.out)["files"].empty());
+    EXPECT_EQ(compilati(a.dir), buoni) << "every earlier compiled file byte for byte as it was";
+    EXPECT_NE(r.err.find("compila: note: no compiled file written"), std::string::npos) << r.err;
+
+    // Asked to, compila writes them as the package does: whatever the
+    // status, but never past a failed finishing check.
+    const risultato_processo sempre = a.compila({"Rt_linea.txt", "Rt_77-.txt", "--scrivi-sempre"});
+    EXPECT_EQ(sempre.stato, c.uscita) << sempre.err;
+    EXPECT_EQ(nlohmann::json::parse(sempre.out)["files"].size(), c.uscita == 1 ? 3u : 0u);
+    if (c.uscita == 1)
+      EXPECT_NE(compilati(a.dir), buoni);
+    else
+      EXPECT_EQ(compilati(a.dir), buoni);
+    EXPECT_EQ(nlohmann::json::parse(sempre.out)["codice_errore"], nlohmann::json::parse(r.out)["codice_errore"]);
+  }
+}
+
+TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
+  // A warning (a speed not a multiple of 5) and a status (station off the
+  // 50 m grid): the error comes first, then the warning, then the count.
+  autore a(linea_minima(5000), treno_minimo("velocita, 0, 62\r\nstazione, 1025, 12, 300\r\n"));
+  const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
+  ASSERT_EQ(r.stato, 1) << r.err;
+  const auto j = nlohmann::ordered_json::parse(r.out);
+  EXPECT_EQ(j.size(), 5u);
+  std::vector<std::string> chiavi;
+  for (const auto& [k, v] : j.items()) chiavi.push_back(k);
+  EXPECT_EQ(chiavi, (std::vector<std::string>{"codice_errore", "posizione_errore", "errore", "files", "diagnostica"}));
+  EXPECT_EQ(j["codice_errore"], 8);
+  EXPECT_EQ(j["posizione_errore"], 1025);
+  const auto atteso = nlohmann::ordered_json::parse(R"([
+    {"livello": "error", "file": "Rt_77-.txt", "riga": 3, "colonna": 1, "codice": 8,
+     "messaggio": "status 8: station position not a multiple of 50, at position 1025 m"},
+    {"livello": "warning", "file": "Rt_77-.txt", "riga": 2, "colonna": 1, "codice": null,
+     "messaggio": "speed limit 62 km/h is not a multiple of 5: it is stored in fifths"}])");
+  EXPECT_EQ(j["diagnostica"], atteso);
+  EXPECT_EQ(r.err,
+            "Rt_77-.txt:3:1: error: status 8: station position not a multiple of 50, at position 1025 m\n"
+            "Rt_77-.txt:2:1: warning: speed limit 62 km/h is not a multiple of 5: it is stored in fifths\n"
+            "compila: note: no compiled file written; compiled files of an earlier run are left as they were\n"
+            "1 error, 1 warning\n");
+
+  // Without a place in a file: the finishing check and a missing file.
+  autore b(linea_minima(5000, "cartello_indicatore, 0, (A)\r\n"), treno_minimo());
+  const auto fine = nlohmann::json::parse(b.compila({"Rt_linea.txt", "Rt_77-.txt"}).out)["diagnostica"];
+  ASSERT_EQ(fine.size(), 1u);
+  EXPECT_EQ(fine[0]["file"], nullptr);
+  EXPECT_EQ(fine[0]["riga"], nullptr);
+  EXPECT_EQ(fine[0]["codice"], nullptr);
+  EXPECT_EQ(fine[0]["messaggio"].get<std::string>().substr(0, 15), "Errore n. 1250 ");
+  const risultato_processo manca = b.compila({"No_linea.txt", "Rt_77-.txt", "--treno", "77"});
+  const auto d = nlohmann::json::parse(manca.out)["diagnostica"];
+  ASSERT_GE(d.size(), 1u);
+  EXPECT_EQ(d[0]["file"], "No_linea.txt");
+  EXPECT_EQ(d[0]["codice"], 101);
+  EXPECT_EQ(d[0]["riga"], nullptr);
+  EXPECT_NE(manca.err.find("No_linea.txt: error: status 101: no line description file\n"), std::string::npos)
+      << manca.err;
+}
+
+TEST(Compila, CommandLineHabits) {
+  autore a;
+  // The same compile, spelled four ways; the folder is made when missing.
+  const std::vector<std::vector<std::string>> modi = {
+      {"Rt_linea.txt", "Rt_77-.txt", "--cartella", "fuori/uno"},
+      {"--cartella=fuori/uno", "Rt_linea.txt", "Rt_77-.txt"},
+      {"--linea=Rt", "--treno", "77", "--cartella=fuori/uno", "--", "Rt_linea.txt", "Rt_77-.txt"},
+      {"--severo", "--cartella", "fuori/uno", "Rt_linea.txt", "Rt_77-.txt"},
+  };
+  std::map<std::string, std::string> primo;
+  for (const auto& arg : modi) {
+    std::filesystem::remove_all(a.dir.file("fuori"));
+    const risultato_processo r = a.compila(arg);
+    ASSERT_EQ(r.stato, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto f = compilati(a.dir, "fuori/uno");
+    EXPECT_EQ(f.size(), 3u);
+    if (primo.empty()) primo = f;
+    EXPECT_EQ(f, primo);
+  }
+  // After "--" a name that begins with a hyphen is a file.
+  copia(a.linea, a.dir.file("-Rt_linea.txt"));
+  copia(a.treno, a.dir.file("-Rt_77-.txt"));
+  const risultato_processo trattino = a.compila({"--", "-Rt_linea.txt", "-Rt_77-.txt"});
+  EXPECT_EQ(trattino.stato, 0) << trattino.err;
+  EXPECT_TRUE(esiste(a.dir.file("-Rt_77.sim")));
+
+  const risultato_processo versione = a.compila({"--version"});
+  EXPECT_EQ(versione.stato, 0);
+  EXPECT_EQ(versione.out, "compila " PACCHETTO_VERSIONE "\n");
+  const risultato_processo h = a.compila({"-h"});
+  EXPECT_EQ(h.stato, 0);
+  EXPECT_EQ(h.out, a.compila({"--help"}).out);
+  EXPECT_NE(h.out.find("[--severo]"), std::string::npos) << "every option in the usage line";
+
+  struct uso_sbagliato {
+    std::vector<std::string> arg;
+    const char* messaggio;
+  };
+  const uso_sbagliato casi[] = {
+      {{"Rt_linea.txt", "Rt_77-.txt", "--boh"}, "unknown option --boh"},
+      {{"Rt_linea.txt", "Rt_77-.txt", "--boh=1"}, "unknown option --boh"},
+      {{"Rt_linea.txt", "Rt_77-.txt", "-x"}, "unknown option -x"},
+      {{"Rt_linea.txt", "Rt_77-.txt", "--cartella"}, "option --cartella needs a value"},
+      {{"Rt_linea.txt", "Rt_77-.txt", "--cartella="}, "option --cartella needs a value"},
+      {{"Rt_linea.txt", "--linea", "--severo", "Rt_77-.txt"}, "option --linea needs a value"},
+      {{"Rt_linea.txt", "Rt_77-.txt", "--treno"}, "option --treno needs a value"},
+      {{"--esempio"}, "option --esempio needs a value"},
+      {{"Rt_linea.txt", "Rt_77-.txt", "--severo=si"}, "option --severo takes no value"},
+      {{"--esempio", "x", "Rt_linea.txt"}, "--esempio takes no description files"},
+      {{"Rt_linea.txt", "Rt_77-.txt", "--cartella", "Rt_linea.txt"}, "cannot make the folder Rt_linea.txt"},
+  };
+  for (const uso_sbagliato& c : casi) {
+    const risultato_processo r = a.compila(c.arg);
+    EXPECT_EQ(r.stato, 64) << c.messaggio;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.find(std::string("compila: ") + c.messaggio), 0u) << r.err;
+  }
+}
+
+TEST(Compila, EsempioWritesTheBuiltInDescriptionFiles) {
+  cartella_temporanea pacchetto, autore_dir;
+  dati_linea(pacchetto.percorso(), "Velmorano_RocchedorianaC");
+  dati_treno(pacchetto.percorso(), "Velmorano_RocchedorianaC", "4471");
+  const std::string nl = "Velmorano_RocchedorianaC_linea.txt", nt = "Velmorano_RocchedorianaC_4471-.txt";
+
+  const risultato_processo r = esegui({COMPILA_EXE, "--esempio", "nuovo/inizio"}, autore_dir.percorso());
+  ASSERT_EQ(r.stato, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(nlohmann::json::parse(r.out)["files"].size(), 2u);
+  const std::string l = leggi(autore_dir.file("nuovo/inizio/" + nl)), t = leggi(autore_dir.file("nuovo/inizio/" + nt));
+  EXPECT_EQ(l, leggi(pacchetto.file(nl)));
+  EXPECT_EQ(t, leggi(pacchetto.file(nt)));
+  EXPECT_EQ(l.size(), 6001u);
+  EXPECT_EQ(t.size(), 1689u);
+
+  // The starter compiles cleanly.
+  const risultato_processo c = esegui({COMPILA_EXE, nl, nt}, autore_dir.file("nuovo/inizio"));
+  EXPECT_EQ(c.stato, 0) << c.err;
+  EXPECT_EQ(c.err, "");
+
+  // Other names for the same content.
+  const risultato_processo nomi =
+      esegui({COMPILA_EXE, "--esempio=altro", "--linea", "Mia", "--treno=12"}, autore_dir.percorso());
+  ASSERT_EQ(nomi.stato, 0) << nomi.err;
+  EXPECT_EQ(leggi(autore_dir.file("altro/Mia_linea.txt")), l);
+  EXPECT_EQ(leggi(autore_dir.file("altro/Mia_12-.txt")), t);
+
+  // An existing file is never overwritten, and then neither file is written.
+  std::filesystem::create_directory(autore_dir.file("mio"));
+  scrivi(autore_dir.file("mio/" + nt), "mine");
+  const risultato_processo rifiuto = esegui({COMPILA_EXE, "--esempio", "mio"}, autore_dir.percorso());
+  EXPECT_EQ(rifiuto.stato, 2);
+  EXPECT_EQ(leggi(autore_dir.file("mio/" + nt)), "mine");
+  EXPECT_FALSE(esiste(autore_dir.file("mio/" + nl)));
+  EXPECT_NE(rifiuto.err.find("mio/" + nt + ": error: already exists"), std::string::npos) << rifiuto.err;
+  EXPECT_TRUE(nlohmann::json::parse(rifiuto.out)["files"].empty());
 }
 
 }  // namespace

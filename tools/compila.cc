@@ -1,9 +1,9 @@
 // compila: the package's compile for scenario authors. It runs the same
 // compile, post-pass, finishing and writer on a line description file and a
 // train description file of the author's, never deleting or changing them,
-// and reports the outcome as JSON on standard output and as readable
-// messages on standard error.
-#include <cstdio>
+// and reports the outcome as JSON on standard output and as diagnostics on
+// standard error. A compile that records a status leaves the compiled files
+// of an earlier run as they were, unless asked to write them anyway.
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "compila/diagnostica.h"
+#include "compila/esempio.h"
+#include "compila/opzioni.h"
 #include "compiler/memorizza_dati.h"
 #include "description/codifica_1252.h"
 #include "output/scrittore.h"
@@ -22,37 +25,9 @@
 
 namespace fs = std::filesystem;
 using namespace scenario;
+using namespace scenario::compila;
 
 namespace {
-
-constexpr const char* aiuto =
-    "usage: compila LINE_FILE TRAIN_FILE [--linea NAME] [--treno NUMBER] [--cartella DIR] [--senza-griglia]\n"
-    "\n"
-    "Compiles a line description file and a train description file into the\n"
-    "simulator's three compiled files, as the package does with its own.\n"
-    "The description files are only read, never changed or deleted.\n"
-    "\n"
-    "  --linea NAME      the route name (default: LINE_FILE's name without \"_linea.txt\")\n"
-    "  --treno NUMBER    the train number (default: from TRAIN_FILE named NAME_NUMBER-.txt)\n"
-    "  --cartella DIR    where the compiled files go (default: the current folder)\n"
-    "  --senza-griglia   no plan grid: curves are not read and no grid file is written\n"
-    "  --severo          any warning makes the exit status non-zero (1)\n"
-    "  --help            this text\n"
-    "\n"
-    "Standard output: one JSON object\n"
-    "  {\"codice_errore\": N, \"posizione_errore\": P, \"errore\": null|\"1250\"|\"1251\", \"files\": [...]}\n"
-    "Warnings (what the format accepts but an author rarely means) go to standard error.\n"
-    "Exit status: 0 clean compile; 1 compiled files written with a status (or, with\n"
-    "--severo, with a warning); 2 stopped, with no (or not every) compiled file written;\n"
-    "64 bad usage.\n";
-
-struct opzioni {
-  std::string file_linea, file_treno;
-  std::string linea, treno;  // UTF-8, as given
-  std::string cartella = ".";
-  bool griglia = true;
-  bool severo = false;
-};
 
 [[noreturn]] void uso(const std::string& messaggio) {
   std::cerr << "compila: " << messaggio << "\n"
@@ -60,97 +35,70 @@ struct opzioni {
   std::exit(uscita_uso);
 }
 
-opzioni leggi_opzioni(int argc, char** argv) {
-  opzioni o;
-  std::vector<std::string> posizionali;
-  bool con_linea = false, con_treno = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto valore = [&]() -> std::string {
-      if (i + 1 >= argc) uso("option " + a + " needs a value");
-      return argv[++i];
-    };
-    if (a == "--help" || a == "-h") {
-      std::cout << aiuto;
-      std::exit(0);
-    } else if (a == "--linea") {
-      o.linea = valore();
-      con_linea = true;
-    } else if (a == "--treno") {
-      o.treno = valore();
-      con_treno = true;
-    } else if (a == "--cartella") {
-      o.cartella = valore();
-    } else if (a == "--senza-griglia") {
-      o.griglia = false;
-    } else if (a == "--severo") {
-      o.severo = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      uso("unknown option " + a);
-    } else {
-      posizionali.push_back(a);
-    }
-  }
-  if (posizionali.size() != 2) uso("expected LINE_FILE and TRAIN_FILE");
-  o.file_linea = posizionali[0];
-  o.file_treno = posizionali[1];
-  if (!con_linea) {
-    const auto nomi = leggi_nome_file(fs::path(o.file_linea).filename().string(), genere_nome_file::linea);
-    if (!nomi) uso("cannot tell the route name from " + o.file_linea + ": give --linea");
-    o.linea = nomi->linea;
-  }
-  if (!con_treno) {
-    const auto nomi = leggi_nome_file(fs::path(o.file_treno).filename().string(), genere_nome_file::treno, o.linea);
-    if (!nomi) uso("cannot tell the train number from " + o.file_treno + ": give --treno");
-    o.treno = nomi->treno;
-  }
-  for (const std::string* n : {&o.linea, &o.treno}) {
-    if (n->empty()) uso("names may not be empty");
-    if (n->find('/') != std::string::npos || n->find('\0') != std::string::npos || *n == "." || *n == "..")
-      uso("\"" + *n + "\" cannot be part of a file name");
-  }
-  std::error_code ec;
-  if (!fs::is_directory(o.cartella, ec)) uso("no such folder: " + o.cartella);
-  return o;
-}
-
-const char* nome_file(quale_file f, const opzioni& o) {
+std::optional<std::string> nome_file(quale_file f, const opzioni& o) {
   switch (f) {
     case quale_file::linea:
-      return o.file_linea.c_str();
+      return o.file_linea;
     case quale_file::treno:
-      return o.file_treno.c_str();
+      return o.file_treno;
     default:
-      return "compila";
+      return std::nullopt;
   }
 }
 
-void spiega_stato(const compilazione& c, const opzioni& o) {
+// The recorded status, at the record that set it.
+diagnostica stato_registrato(const compilazione& c, const opzioni& o) {
   const std::int32_t codice = c.stato.codice_errore;
-  std::string dove = nome_file(c.origine.file, o);
-  if (c.origine.riga > 0) dove += ":" + std::to_string(c.origine.riga) + ":" + std::to_string(c.origine.colonna);
-  std::string msg = dove + ": error: status " + std::to_string(codice) + ": " + descrizione_codice(codice);
+  std::string msg = "status " + std::to_string(codice) + ": " + descrizione_codice(codice);
   if (codice_con_posizione(codice)) msg += ", at position " + std::to_string(c.stato.posizione_errore) + " m";
   if (codice == codice::guasto_esecuzione && !c.motivo_guasto.empty())
     msg += " (" + da_1252_a_utf8(c.motivo_guasto) + ")";
-  std::cerr << msg << "\n";
+  return {livello::errore, nome_file(c.origine.file, o), c.origine.riga, c.origine.colonna, codice, msg};
 }
 
-bool avvisa_codifica(const std::string& percorso) {
+// A description file that looks like UTF-8, at its first non-ASCII byte.
+std::optional<diagnostica> codifica(const std::string& percorso) {
   std::optional<std::string> dati = leggi_file(percorso);
-  if (!dati || !sembra_utf8(*dati)) return false;
-  std::cerr << percorso << ": warning: the file looks like UTF-8, not Windows-1252; its bytes are stored as they are\n";
-  return true;
+  if (!dati || !sembra_utf8(*dati)) return std::nullopt;
+  const std::optional<punto_testo> dove = primo_non_ascii(*dati);
+  return diagnostica{
+      livello::avviso,       percorso,
+      dove ? dove->riga : 0, dove ? dove->colonna : 0,
+      std::nullopt,          "the file looks like UTF-8, not Windows-1252; its bytes are stored as they are"};
 }
 
-}  // namespace
+// The folder for the files, made when missing.
+void prepara_cartella(const std::string& cartella) {
+  std::error_code ec;
+  if (fs::is_directory(cartella, ec)) return;
+  fs::create_directories(cartella, ec);
+  if (ec || !fs::is_directory(cartella, ec)) uso("cannot make the folder " + cartella + ": " + ec.message());
+}
 
-int main(int argc, char** argv) {
-  const opzioni o = leggi_opzioni(argc, argv);
+void esci_con(const nlohmann::ordered_json& esito, const elenco_diagnostiche& d) {
+  d.stampa(std::cerr);
+  if (!d.voci().empty()) std::cerr << d.riepilogo() << "\n";
+  std::cout << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+}
+
+int esempio(const opzioni& o) {
+  prepara_cartella(*o.esempio);
+  elenco_diagnostiche d;
+  std::vector<std::string> scritti;
+  const int uscita = scrivi_esempio(*o.esempio, o.linea, o.treno, d, scritti);
+  nlohmann::ordered_json esito;
+  esito["files"] = scritti;
+  esito["diagnostica"] = d.json();
+  esci_con(esito, d);
+  return uscita;
+}
+
+int compila_descrizioni(const opzioni& o) {
   const std::optional<std::string> linea = utf8_a_1252(o.linea);
   const std::optional<std::string> treno = utf8_a_1252(o.treno);
   if (!linea) uso("the route name \"" + o.linea + "\" has a character Windows-1252 cannot hold");
   if (!treno) uso("the train number \"" + o.treno + "\" has a character Windows-1252 cannot hold");
+  prepara_cartella(o.cartella);
 
   // The compiled files must never land on the author's description files.
   const std::string cartella = o.cartella;
@@ -163,8 +111,6 @@ int main(int argc, char** argv) {
     for (const std::string* f : {&o.file_linea, &o.file_treno})
       if (fs::equivalent(u, *f, ec)) uso(*f + " would be overwritten by a compiled file");
   }
-  std::size_t avvisi = 0;
-  for (const std::string* f : {&o.file_linea, &o.file_treno}) avvisi += avvisa_codifica(*f);
 
   modello m;
   m.scenario.svuota();
@@ -172,37 +118,75 @@ int main(int argc, char** argv) {
   const descrizioni file{o.file_linea, o.file_treno, false};
   compilazione c(m, stato, file, o.griglia ? 1 : 0, *linea, *treno);
 
+  // Errors come first, in the order the run met them; then the warnings.
+  std::vector<diagnostica> errori;
   nlohmann::ordered_json errore = nullptr;
   std::vector<std::string> scritti;
   int uscita = uscita_pulita;
+  // A failure that stops the run: no track to finish, a file that cannot be
+  // written. The status recorded before it comes first.
+  auto fermata = [&](const std::exception& g) {
+    if (stato.codice_errore != 0 && errori.empty()) errori.push_back(stato_registrato(c, o));
+    errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt, g.what()});
+    uscita = uscita_fatale;
+  };
   try {
     const std::int32_t numero = compila_e_rifinisci(c);
+    if (stato.codice_errore != 0) errori.push_back(stato_registrato(c, o));
     if (numero != 0) {
       errore = std::to_string(numero);
-      std::cerr << "compila: error:" << testo_errore(std::to_string(numero)) << " (" << descrizione_errore(numero)
-                << "); no compiled file written\n";
+      errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt,
+                        testo_errore(std::to_string(numero)).substr(1) + " (" + descrizione_errore(numero) + ")"});
       uscita = uscita_fatale;
-    } else {
+    } else if (stato.codice_errore == 0 || o.scrivi_sempre) {
       scrivi_compilati(m, c.j, cartella, o.linea, o.treno, &scritti);
     }
   } catch (const guasto& g) {
-    std::cerr << "compila: error: " << g.what() << "\n";
-    uscita = uscita_fatale;
+    fermata(g);
   }
-  for (const avviso& a : c.avvisi) {
-    std::cerr << nome_file(a.file, o) << ":" << a.riga << ":" << a.colonna << ": warning: " << a.testo << "\n";
-    ++avvisi;
-  }
-  if (stato.codice_errore != 0) {
-    spiega_stato(c, o);
-    if (uscita == uscita_pulita) uscita = uscita_con_stato;
-  }
-  if (o.severo && avvisi > 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
+  if (stato.codice_errore != 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
+
+  elenco_diagnostiche d;
+  for (diagnostica& e : errori) d.aggiungi(std::move(e));
+  for (const std::string* f : {&o.file_linea, &o.file_treno})
+    if (std::optional<diagnostica> a = codifica(*f)) d.aggiungi(std::move(*a));
+  for (const avviso& a : c.avvisi)
+    d.aggiungi({livello::avviso, nome_file(a.file, o), a.riga, a.colonna, std::nullopt, a.testo});
+  if (o.severo && d.avvisi() > 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
+
   nlohmann::ordered_json esito;
   esito["codice_errore"] = stato.codice_errore;
   esito["posizione_errore"] = stato.posizione_errore;
   esito["errore"] = errore;
   esito["files"] = scritti;
-  std::cout << esito.dump() << "\n";
+  esito["diagnostica"] = d.json();
+  if (scritti.empty() && d.errori() > 0)
+    d.aggiungi_nota("no compiled file written; compiled files of an earlier run are left as they were");
+  esci_con(esito, d);
   return uscita;
 }
+
+}  // namespace
+
+// The program on its arguments (without its own name): the entry points of
+// both platforms hand them over as UTF-8.
+int principale(const std::vector<std::string>& argomenti) {
+  opzioni o;
+  try {
+    o = leggi_opzioni(argomenti);
+  } catch (const errore_uso& e) {
+    uso(e.what());
+  }
+  if (o.aiuto) {
+    std::cout << testo_aiuto;
+    return 0;
+  }
+  if (o.versione) {
+    std::cout << "compila " PACCHETTO_VERSIONE "\n";
+    return 0;
+  }
+  if (o.esempio) return esempio(o);
+  return compila_descrizioni(o);
+}
+
+int main(int argc, char** argv) { return principale(std::vector<std::string>(argv + 1, argv + argc)); }

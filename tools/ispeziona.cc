@@ -11,14 +11,13 @@
 #include "ispeziona/leggi_compilati.h"
 #include "ispeziona/svg.h"
 #include "platform/piattaforma.h"
+#include "run/costruzione.h"
 
 namespace fs = std::filesystem;
 using namespace scenario;
 using namespace scenario::ispeziona;
 
 namespace {
-
-constexpr int uscita_uso = 64;
 
 constexpr const char* aiuto =
     "usage: ispeziona [--json] [--svg DIR] FILE...\n"

@@ -1,0 +1,60 @@
+// What compila tells the author: one list of diagnostics, each an error or a
+// warning at a file, line and column, printed on standard error in the form
+// editors parse and given in the JSON result.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace scenario::compila {
+
+enum class livello { errore, avviso };
+
+struct diagnostica {
+  livello grado;
+  std::optional<std::string> file;  // none: the whole run (compila)
+  std::int32_t riga = 0;            // 0: no line
+  std::int32_t colonna = 0;
+  std::optional<std::int32_t> codice;  // the status code, for a recorded status
+  std::string messaggio;               // UTF-8
+};
+
+class elenco_diagnostiche {
+ public:
+  void aggiungi(diagnostica d) { voci_.push_back(std::move(d)); }
+  // A line that is no diagnostic of its own, printed after them as
+  // "compila: note: ...".
+  void aggiungi_nota(std::string nota) { note_.push_back(std::move(nota)); }
+  const std::vector<diagnostica>& voci() const { return voci_; }
+  std::size_t errori() const;
+  std::size_t avvisi() const;
+
+  // Every diagnostic as FILE:LINE:COLUMN: error|warning: MESSAGE, one a
+  // line, then the notes.
+  void stampa(std::ostream& out) const;
+  // The closing line: "N errors, M warnings".
+  std::string riepilogo() const;
+  // The "diagnostica" array of the JSON result.
+  nlohmann::ordered_json json() const;
+
+ private:
+  std::vector<diagnostica> voci_;
+  std::vector<std::string> note_;
+};
+
+// FILE:LINE:COLUMN: error|warning: MESSAGE (the line and column left out
+// when there is none, "compila" for the whole run).
+std::string riga_diagnostica(const diagnostica& d);
+
+// Where the first byte outside ASCII of a text lies, line and column from 1,
+// lines ended as the field reader ends them; nullopt when there is none.
+struct punto_testo {
+  std::int32_t riga, colonna;
+};
+std::optional<punto_testo> primo_non_ascii(std::string_view byte);
+
+}  // namespace scenario::compila

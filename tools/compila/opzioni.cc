@@ -1,0 +1,164 @@
+#include "compila/opzioni.h"
+
+#include <filesystem>
+
+#include "run/nomi_file.h"
+
+namespace fs = std::filesystem;
+
+namespace scenario::compila {
+
+const char* const testo_aiuto =
+    "usage: compila [--linea NAME] [--treno NUMBER] [--cartella DIR] [--senza-griglia] [--severo]\n"
+    "               [--scrivi-sempre] [--] LINE_FILE TRAIN_FILE\n"
+    "       compila --esempio DIR [--linea NAME] [--treno NUMBER]\n"
+    "       compila --version | -h | --help\n"
+    "\n"
+    "Compiles a line description file and a train description file into the\n"
+    "simulator's three compiled files, as the package does with its own.\n"
+    "The description files are only read, never changed or deleted.\n"
+    "\n"
+    "  --linea NAME      the route name (default: LINE_FILE's name without \"_linea.txt\")\n"
+    "  --treno NUMBER    the train number (default: from TRAIN_FILE named NAME_NUMBER-.txt)\n"
+    "  --cartella DIR    where the compiled files go (default: the current folder;\n"
+    "                    created when missing)\n"
+    "  --senza-griglia   no plan grid: curves are not read and no grid file is written\n"
+    "  --severo          any warning makes the exit status non-zero (1)\n"
+    "  --scrivi-sempre   write the compiled files even when the compile recorded a\n"
+    "                    status, as the package does (without it a failed compile\n"
+    "                    leaves the compiled files of an earlier run as they were)\n"
+    "  --esempio DIR     write the built-in scenario's two description files into DIR\n"
+    "                    (created when missing), a scenario to start from; an existing\n"
+    "                    file is never overwritten\n"
+    "  --version         the version of compila\n"
+    "  -h, --help        this text\n"
+    "\n"
+    "An option's value may also be given as --option=VALUE; after \"--\" every\n"
+    "argument is a file name.\n"
+    "\n"
+    "Standard output: one JSON object\n"
+    "  {\"codice_errore\": N, \"posizione_errore\": P, \"errore\": null|\"1250\"|\"1251\",\n"
+    "   \"files\": [...], \"diagnostica\": [{\"livello\": \"error\"|\"warning\", \"file\", \"riga\",\n"
+    "   \"colonna\", \"codice\": N|null, \"messaggio\"}, ...]}\n"
+    "Standard error: every problem as FILE:LINE:COLUMN: error|warning: MESSAGE, then\n"
+    "one line \"N errors, M warnings\".\n"
+    "Exit status: 0 clean compile; 1 the compile recorded a status (no compiled file\n"
+    "written, unless --scrivi-sempre) or, with --severo, gave a warning; 2 stopped:\n"
+    "a finishing check failed, there was no track to finish, a file could not be\n"
+    "written, or --esempio found a file already there; 64 bad usage.\n";
+
+namespace {
+
+// The options that take a value, and the flags.
+struct opzione {
+  const char* nome;
+  bool con_valore;
+};
+constexpr opzione tutte[] = {
+    {"--linea", true},          {"--treno", true},          {"--cartella", true},
+    {"--esempio", true},        {"--senza-griglia", false}, {"--severo", false},
+    {"--scrivi-sempre", false}, {"--help", false},          {"-h", false},
+    {"--version", false},
+};
+
+const opzione* trova(const std::string& nome) {
+  for (const opzione& o : tutte)
+    if (nome == o.nome) return &o;
+  return nullptr;
+}
+
+}  // namespace
+
+opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
+  opzioni o;
+  std::vector<std::string> posizionali;
+  bool solo_file = false;
+  for (std::size_t i = 0; i < argomenti.size(); ++i) {
+    const std::string& a = argomenti[i];
+    if (solo_file || a.size() < 2 || a[0] != '-') {
+      posizionali.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      solo_file = true;
+      continue;
+    }
+    const std::size_t uguale = a.starts_with("--") ? a.find('=') : std::string::npos;
+    const std::string nome = a.substr(0, uguale);
+    const opzione* op = trova(nome);
+    if (!op) throw errore_uso("unknown option " + nome);
+    std::string valore;
+    if (!op->con_valore) {
+      if (uguale != std::string::npos) throw errore_uso("option " + nome + " takes no value");
+    } else if (uguale != std::string::npos) {
+      valore = a.substr(uguale + 1);
+      if (valore.empty()) throw errore_uso("option " + nome + " needs a value");
+    } else {
+      // A following option is not taken for the value: "--cartella --severo"
+      // is a forgotten folder (a folder named so is given as --cartella=...).
+      if (i + 1 >= argomenti.size() || (argomenti[i + 1].size() > 1 && argomenti[i + 1][0] == '-') ||
+          argomenti[i + 1].empty())
+        throw errore_uso("option " + nome + " needs a value");
+      valore = argomenti[++i];
+    }
+    if (nome == "--help" || nome == "-h") {
+      o.aiuto = true;
+    } else if (nome == "--version") {
+      o.versione = true;
+    } else if (nome == "--linea") {
+      o.linea = valore;
+      o.con_linea = true;
+    } else if (nome == "--treno") {
+      o.treno = valore;
+      o.con_treno = true;
+    } else if (nome == "--cartella") {
+      o.cartella = valore;
+    } else if (nome == "--esempio") {
+      o.esempio = valore;
+    } else if (nome == "--senza-griglia") {
+      o.griglia = false;
+    } else if (nome == "--severo") {
+      o.severo = true;
+    } else if (nome == "--scrivi-sempre") {
+      o.scrivi_sempre = true;
+    }
+    // --help and --version answer at once, whatever else the line holds.
+    if (o.aiuto || o.versione) return o;
+  }
+  if (o.esempio) {
+    if (!posizionali.empty()) throw errore_uso("--esempio takes no description files");
+    if (!o.con_linea) o.linea = "Velmorano_RocchedorianaC";
+    if (!o.con_treno) o.treno = "4471";
+    controlla_nome(o.linea);
+    controlla_nome(o.treno);
+    return o;
+  }
+  if (posizionali.size() != 2) throw errore_uso("expected LINE_FILE and TRAIN_FILE");
+  o.file_linea = posizionali[0];
+  o.file_treno = posizionali[1];
+  nomi_dai_file(o);
+  controlla_nome(o.linea);
+  controlla_nome(o.treno);
+  return o;
+}
+
+void nomi_dai_file(opzioni& o) {
+  if (!o.con_linea) {
+    const auto nomi = leggi_nome_file(fs::path(o.file_linea).filename().string(), genere_nome_file::linea);
+    if (!nomi) throw errore_uso("cannot tell the route name from " + o.file_linea + ": give --linea");
+    o.linea = nomi->linea;
+  }
+  if (!o.con_treno) {
+    const auto nomi = leggi_nome_file(fs::path(o.file_treno).filename().string(), genere_nome_file::treno, o.linea);
+    if (!nomi) throw errore_uso("cannot tell the train number from " + o.file_treno + ": give --treno");
+    o.treno = nomi->treno;
+  }
+}
+
+void controlla_nome(const std::string& nome) {
+  if (nome.empty()) throw errore_uso("names may not be empty");
+  if (nome.find('/') != std::string::npos || nome.find('\0') != std::string::npos || nome == "." || nome == "..")
+    throw errore_uso("\"" + nome + "\" cannot be part of a file name");
+}
+
+}  // namespace scenario::compila

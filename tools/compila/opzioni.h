@@ -1,0 +1,49 @@
+// compila's command line: the options, the two description files and the
+// names the compiled files are given.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "run/costruzione.h"
+
+namespace scenario::compila {
+
+// A command line compila cannot run: the message names the option or the
+// argument, and the exit status is 64.
+class errore_uso : public std::runtime_error {
+ public:
+  explicit errore_uso(const std::string& messaggio) : std::runtime_error(messaggio) {}
+};
+
+struct opzioni {
+  std::string file_linea, file_treno;
+  std::string linea, treno;  // UTF-8, as given or taken from the file names
+  bool con_linea = false, con_treno = false;
+  std::string cartella = ".";
+  bool griglia = true;
+  bool severo = false;
+  bool scrivi_sempre = false;
+  std::optional<std::string> esempio;  // --esempio DIR
+  bool aiuto = false;
+  bool versione = false;
+};
+
+// The usage text of --help.
+extern const char* const testo_aiuto;
+
+// Reads the arguments (without the program's name): "--option value",
+// "--option=value", "--" before file names. Throws errore_uso.
+opzioni leggi_opzioni(const std::vector<std::string>& argomenti);
+
+// The route name and the train number from the description files' names
+// (NAME_linea.txt, NAME_NUMBER-.txt) where --linea and --treno did not give
+// them. Throws errore_uso when a name cannot be told.
+void nomi_dai_file(opzioni& o);
+
+// Checks that a name can be part of a file name. Throws errore_uso.
+void controlla_nome(const std::string& nome);
+
+}  // namespace scenario::compila
