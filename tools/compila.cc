@@ -176,7 +176,11 @@ int main(int argc, char** argv) {
   nlohmann::ordered_json errore = nullptr;
   std::vector<std::string> scritti;
   int uscita = uscita_pulita;
+  std::optional<blocco_cartella> blocco;  // one run at a time writes in the folder
   try {
+    blocco.emplace(cartella);
+    rimuovi_temporanei(cartella, {nome_file_griglia(o.linea), nome_file_scenario(o.linea, o.treno),
+                                  nome_file_percorso(o.linea, o.treno)});
     const std::int32_t numero = compila_e_rifinisci(c);
     if (numero != 0) {
       errore = std::to_string(numero);
@@ -195,6 +199,7 @@ int main(int argc, char** argv) {
     std::cerr << "compila: error: " << g.what() << "\n";
     uscita = uscita_fatale;
   }
+  blocco.reset();
   for (const avviso& a : c.avvisi) {
     std::cerr << nome_file(a.file, o) << ":" << a.riga << ":" << a.colonna << ": warning: " << a.testo << "\n";
     ++avvisi;

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <optional>
+#include <vector>
 
 #include "description/scenario_incorporato.h"
 #include "documents/documenti.h"
@@ -13,6 +16,29 @@
 #include "run/nomi_file.h"
 
 namespace scenario {
+
+namespace {
+
+// The run's hold on its folder. It lives outside Form_Load's frame so that
+// errore, which ends the program at once, still lets it go and delete the
+// lock file on the way out.
+std::optional<blocco_cartella> blocco;
+
+std::vector<std::string> file_della_run(const Form1& form) {
+  const std::string& l = form.nome_linea;
+  const std::string& t = form.numero_treno;
+  return {nome_file_linea(l),     nome_file_treno(l, t), nome_file_note(l, t),     nome_file_rallentamenti(l, t),
+          nome_file_scheda(l, t), nome_file_griglia(l),  nome_file_scenario(l, t), nome_file_percorso(l, t)};
+}
+
+// Whatever stops the run, no description file is left: the ones it wrote
+// and any an earlier run left in its way (read-only ones too).
+void rimuovi_descrizioni(const Form1& form) {
+  rimuovi_se_file(unisci_percorso(form.cartella, nome_file_linea(form.nome_linea)));
+  rimuovi_se_file(unisci_percorso(form.cartella, nome_file_treno(form.nome_linea, form.numero_treno)));
+}
+
+}  // namespace
 
 std::string testo_errore(const std::string& a) { return " Errore n. " + a; }
 
@@ -49,11 +75,18 @@ std::string resoconto_stato(const stato_build& s) {
 }
 
 int Form_Load(Form1& form, finestra& f) {
+  std::int32_t numero = 0;
+  std::string testo;
   try {
     form.nome_linea = nome_linea_incorporato();
     form.numero_treno = numero_treno_incorporato();
     form.cartella = cartella_pacchetto();
     f.mostra_attesa("Attendere");
+
+    // One run at a time in the folder; what a killed run left half-written
+    // goes before anything is written.
+    blocco.emplace(form.cartella);
+    rimuovi_temporanei(form.cartella, file_della_run(form));
 
     dati_linea(form.cartella, form.nome_linea);
     dati_treno(form.cartella, form.nome_linea, form.numero_treno);
@@ -64,12 +97,22 @@ int Form_Load(Form1& form, finestra& f) {
     const std::int32_t j = 1;
     memorizza_percorso(form, f, j);
   } catch (const guasto_non_gestito& g) {
-    f.messaggio("Errore di esecuzione " + std::to_string(g.numero()) + ": " + g.what());
-    return uscita_fatale;
+    numero = g.numero();
+    testo = g.what();
   } catch (const guasto_compilazione& g) {
-    f.messaggio("Errore di esecuzione " + std::to_string(guasto_indice) + ": " + g.what());
+    numero = guasto_indice;
+    testo = g.what();
+  } catch (const std::bad_alloc&) {
+    numero = guasto_memoria;
+    testo = "memoria esaurita";
+  }
+  if (numero != 0) {
+    if (!form.cartella.empty() && blocco) rimuovi_descrizioni(form);
+    f.messaggio("Errore di esecuzione " + std::to_string(numero) + ": " + testo);
+    blocco.reset();
     return uscita_fatale;
   }
+  blocco.reset();
   // The run writes the compiled files whatever the status; a status is still
   // a failed compile, and says so.
   if (form.stato.codice_errore != 0) {
