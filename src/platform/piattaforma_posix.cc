@@ -50,9 +50,9 @@ void controlla_sostituibile(const std::string& percorso) {
     fallisci(errno, "impossibile esaminare", percorso);
   }
   if (S_ISDIR(st.st_mode)) fallisci(EISDIR, "impossibile sostituire la cartella", percorso);
-  if (::access(percorso.c_str(), W_OK) != 0) fallisci(errno, "impossibile sostituire", percorso);
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
     fallisci(EACCES, "impossibile sostituire il file in sola lettura", percorso);
+  if (::access(percorso.c_str(), W_OK) != 0) fallisci(errno, "impossibile sostituire", percorso);
 }
 
 mode_t modo_nuovi_file() {

@@ -20,8 +20,9 @@ namespace scenario {
 namespace {
 
 // The run's hold on its folder. It lives outside Form_Load's frame so that
-// errore, which ends the program at once, still lets it go and delete the
-// lock file on the way out.
+// errore, which ends the program at once, lets it go too. A message is shown
+// only once the hold is let go: a run waiting behind it does not wait for
+// the user to answer.
 std::optional<blocco_cartella> blocco;
 
 std::vector<std::string> file_della_run(const Form1& form) {
@@ -43,6 +44,7 @@ void rimuovi_descrizioni(const Form1& form) {
 std::string testo_errore(const std::string& a) { return " Errore n. " + a; }
 
 void errore(finestra& f, const std::string& a) {
+  blocco.reset();
   f.messaggio(testo_errore(a));
   std::exit(uscita_fatale);
 }
@@ -107,9 +109,10 @@ int Form_Load(Form1& form, finestra& f) {
     testo = "memoria esaurita";
   }
   if (numero != 0) {
+    // Without the hold, the files in the folder belong to the run that has it.
     if (!form.cartella.empty() && blocco) rimuovi_descrizioni(form);
-    f.messaggio("Errore di esecuzione " + std::to_string(numero) + ": " + testo);
     blocco.reset();
+    f.messaggio("Errore di esecuzione " + std::to_string(numero) + ": " + testo);
     return uscita_fatale;
   }
   blocco.reset();
