@@ -2,7 +2,6 @@
 // through the package as UTF-8 and are converted at this boundary; the
 // separator is the backslash.
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/piattaforma.h"
