@@ -154,7 +154,9 @@ TEST(FileSuDisco, ReadsTellsAndDeletesWithTheSystemsReason) {
   EXPECT_NE(perche.testo.find(p), std::string::npos) << perche.testo;
   EXPECT_FALSE(d.elimina(p, perche));
   EXPECT_EQ(perche.numero, 53);
-  EXPECT_NE(perche.testo.find("impossibile eliminare " + p + ": "), std::string::npos) << perche.testo;
+  // The system's reason comes first, then what was done to which file.
+  EXPECT_TRUE(perche.testo.ends_with(": impossibile eliminare " + p)) << perche.testo;
+  EXPECT_GT(perche.testo.find(": impossibile eliminare "), 0u) << perche.testo;
 }
 
 }  // namespace

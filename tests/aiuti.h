@@ -90,6 +90,12 @@ struct risultato_processo {
 // 64 MiB when none is given) and a cap on CPU time.
 risultato_processo esegui(const std::vector<std::string>& argv, const std::string& cwd, int uid = -1,
                           long limite_file = -1);
+// Starts the program in the background, standard output to /dev/null and
+// standard error to the file `errori`; optionally as another user. Returns
+// its process id.
+int avvia_in_sfondo(const std::vector<std::string>& argv, const std::string& errori, int uid = -1);
+// Waits for it: its exit status, or -1 when it did not exit normally.
+int attendi(int pid);
 // Copies a file (the executable into a package folder).
 void copia(const std::string& da, const std::string& a);
 }  // namespace scenario::test

@@ -1,4 +1,5 @@
 // Running the package's executables, on POSIX systems.
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -72,6 +73,37 @@ risultato_processo esegui(const std::vector<std::string>& argv, const std::strin
   ::waitpid(pid, &st, 0);
   r.stato = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+int avvia_in_sfondo(const std::vector<std::string>& argv, const std::string& errori, int uid) {
+  // Everything the child needs is made before the fork: another thread of
+  // the test may hold the allocator's lock at that moment.
+  std::vector<char*> a;
+  for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+  a.push_back(nullptr);
+  pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    int nulla = ::open("/dev/null", O_WRONLY);
+    int err = ::open(errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (nulla < 0 || err < 0) ::_exit(126);
+    ::dup2(nulla, 1);
+    ::dup2(err, 2);
+    if (uid >= 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(uid)) != 0 ||
+          ::setuid(static_cast<uid_t>(uid)) != 0)
+        ::_exit(125);
+    }
+    ::execv(a[0], a.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+int attendi(int pid) {
+  int st = 0;
+  if (::waitpid(pid, &st, 0) != pid) return -1;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
 void copia(const std::string& da, const std::string& a) {

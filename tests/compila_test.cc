@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "aiuti.h"
 #include "description/righe.h"
 #include "description/scenario_incorporato.h"
+#include "platform/piattaforma.h"
 
 namespace scenario::test {
 namespace {
@@ -352,6 +356,21 @@ TEST(Compila, EsempioWritesTheBuiltInDescriptionFiles) {
   EXPECT_FALSE(esiste(autore_dir.file("mio/" + nl)));
   EXPECT_NE(rifiuto.err.find("mio/" + nt + ": error: already exists"), std::string::npos) << rifiuto.err;
   EXPECT_TRUE(nlohmann::json::parse(rifiuto.out)["files"].empty());
+}
+
+// The authors' compile takes the same folder lock as the package: it waits
+// while another run writes there, then writes, and leaves no lock file.
+TEST(Compila, WaitsWhileAnotherRunHoldsTheOutputFolder) {
+  autore a;
+  cartella_temporanea uscita;
+  auto altra_run = std::make_unique<blocco_cartella>(uscita.percorso());
+  const int pid = avvia_in_sfondo({COMPILA_EXE, a.linea, a.treno, "--cartella", uscita.percorso()}, a.dir.file("err"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_FALSE(esiste(uscita.file("Rt_77.dat"))) << "it wrote while the folder was held";
+  altra_run.reset();
+  EXPECT_EQ(attendi(pid), 0) << leggi(a.dir.file("err"));
+  EXPECT_TRUE(esiste(uscita.file("Rt_77.dat")));
+  EXPECT_FALSE(esiste(uscita.file(std::string(nome_blocco))));
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // The package end to end, through the real executable in a folder of its own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "aiuti.h"
 #include "output/scrittore.h"
+#include "platform/piattaforma.h"
 
 namespace scenario::test {
 namespace {
@@ -212,6 +218,120 @@ TEST(Pacchetto, FolderThatCannotBeWrittenGivesTheReport) {
   EXPECT_EQ(r.out, "Attendere\n");
   EXPECT_NE(r.err.find("Errore di esecuzione 70"), std::string::npos) << r.err;
   EXPECT_EQ(contenuto(p.dir.percorso()), std::set<std::string>{"pacchetto"});
+}
+
+const std::set<std::string> sei_file{"pacchetto",
+                                     L + "_4471_note.txt",
+                                     L + "_4471_rallentamenti.txt",
+                                     L + "_4471_scheda_treno.txt",
+                                     L + "_linea.dat",
+                                     L + "_4471.sim",
+                                     L + "_4471.dat"};
+
+TEST(Pacchetto, CopiesStartedAtOnceInOneFolderEachEndWithTheSixFiles) {
+  pacchetto riferimento;
+  ASSERT_EQ(riferimento.avvia().stato, 0);
+  std::map<std::string, std::string> attesi;
+  for (const std::string& f : sei_file) attesi[f] = leggi(riferimento.dir.file(f));
+
+  pacchetto p;
+  for (int giro = 0; giro < 10; ++giro) {
+    std::vector<int> pid;
+    for (int k = 0; k < 4; ++k) pid.push_back(avvia_in_sfondo({p.exe}, p.altrove.file("err" + std::to_string(k))));
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(attendi(pid[static_cast<std::size_t>(k)]), 0) << "round " << giro << ", copy " << k;
+      EXPECT_EQ(leggi(p.altrove.file("err" + std::to_string(k))), "") << "round " << giro << ", copy " << k;
+    }
+    ASSERT_EQ(contenuto(p.dir.percorso()), sei_file) << "round " << giro;
+    for (const auto& [f, b] : attesi) EXPECT_EQ(leggi(p.dir.file(f)), b) << "round " << giro << ": " << f;
+  }
+}
+
+TEST(Pacchetto, WaitsWhileAnotherRunHoldsTheFolderThenRuns) {
+  using namespace std::chrono_literals;
+  pacchetto p;
+  auto altra_run = std::make_unique<blocco_cartella>(p.dir.percorso());
+  const int pid = avvia_in_sfondo({p.exe}, p.altrove.file("err"));
+  std::this_thread::sleep_for(800ms);
+  int st = 0;
+  EXPECT_EQ(::waitpid(pid, &st, WNOHANG), 0) << "the package did not wait";
+  EXPECT_FALSE(esiste(p.dir.file(L + "_linea.txt"))) << "it wrote while the folder was held";
+  altra_run.reset();
+  EXPECT_EQ(attendi(pid), 0) << leggi(p.altrove.file("err"));
+  EXPECT_EQ(contenuto(p.dir.percorso()), sei_file);
+}
+
+TEST(Pacchetto, AKilledRunsTemporaryAndLockFilesAreRemovedByTheNextRun) {
+  pacchetto p;
+  ASSERT_EQ(p.avvia().stato, 0);
+  // What a run killed while writing leaves, and files that only look alike.
+  const std::vector<std::string> suoi{"." + L + "_4471.dat.temporaneo-Ab12Cd", "." + L + "_linea.txt.temporaneo-zzzzzz",
+                                      "." + L + "_4471_note.txt.temporaneo-000000", std::string(nome_blocco)};
+  const std::vector<std::string> altrui{"." + L + "_4471.dat.temporaneo-Ab12C", "." + L + "_4471.dat.Ab12Cd",
+                                        ".Altra_4471.dat.temporaneo-Ab12Cd"};
+  for (const std::string& f : suoi) scrivi(p.dir.file(f), "mezzo");
+  for (const std::string& f : altrui) scrivi(p.dir.file(f), "altrui");
+  ASSERT_EQ(p.avvia().stato, 0);
+  std::set<std::string> attesi = sei_file;
+  attesi.insert(altrui.begin(), altrui.end());
+  EXPECT_EQ(contenuto(p.dir.percorso()), attesi);
+  for (const std::string& f : altrui) EXPECT_EQ(leggi(p.dir.file(f)), "altrui") << f;
+}
+
+// Whatever stops the run, the report is the number, the system's reason and
+// the file, and no description file is left: neither those it wrote nor a
+// read-only one an earlier run left in its way.
+TEST(Pacchetto, NoDescriptionFileIsLeftWhateverStopsTheRun) {
+  enum class ostacolo { cartella, sola_lettura };
+  struct caso {
+    std::string file;
+    ostacolo o;
+    int numero;
+    std::string azione;
+  };
+  const std::string sola = "impossibile sostituire il file in sola lettura ";
+  const std::string cartella = "impossibile sostituire la cartella ";
+  const std::vector<caso> casi{
+      {L + "_4471_note.txt", ostacolo::cartella, 75, cartella},
+      {L + "_4471_rallentamenti.txt", ostacolo::cartella, 75, cartella},
+      {L + "_4471_scheda_treno.txt", ostacolo::cartella, 75, cartella},
+      {L + "_4471_note.txt", ostacolo::sola_lettura, 70, sola},
+      {L + "_4471_scheda_treno.txt", ostacolo::sola_lettura, 70, sola},
+      {L + "_linea.txt", ostacolo::sola_lettura, 70, sola},
+      {L + "_4471-.txt", ostacolo::sola_lettura, 70, sola},
+      {L + "_4471.sim", ostacolo::sola_lettura, 70, sola},
+      {L + "_4471.dat", ostacolo::cartella, 75, cartella},
+  };
+  // Root writes any file: the read-only cases run as an unprivileged user
+  // owning the folder then.
+  const int uid = ::geteuid() == 0 ? 65534 : -1;
+  for (const caso& c : casi) {
+    pacchetto p;
+    ASSERT_EQ(p.avvia().stato, 0);
+    const std::string f = p.dir.file(c.file);
+    int come = -1;
+    if (c.o == ostacolo::cartella) {
+      std::filesystem::remove(f);
+      ASSERT_EQ(::mkdir(f.c_str(), 0755), 0);
+    } else {
+      scrivi(f, "di una run precedente");
+      ::chmod(f.c_str(), 0444);
+      come = uid;
+      if (uid >= 0) {
+        for (const std::string& n : contenuto(p.dir.percorso())) ASSERT_EQ(::chown(p.dir.file(n).c_str(), uid, uid), 0);
+        ASSERT_EQ(::chown(p.dir.percorso().c_str(), uid, uid), 0);
+      }
+    }
+    const risultato_processo r = p.avvia(come);
+    EXPECT_EQ(r.stato, 2) << c.file;
+    const std::string motivo = std::strerror(c.o == ostacolo::cartella ? EISDIR : EACCES);
+    EXPECT_EQ(r.err, "Errore di esecuzione " + std::to_string(c.numero) + ": " + motivo + ": " + c.azione + f + "\n");
+    for (const std::string& d : {L + "_linea.txt", L + "_4471-.txt"})
+      EXPECT_FALSE(esiste(p.dir.file(d))) << d << " left when " << c.file << " stopped the run";
+    EXPECT_EQ(std::filesystem::is_directory(f), c.o == ostacolo::cartella) << "a folder in the way stays";
+    nessun_temporaneo(p);
+    EXPECT_FALSE(esiste(p.dir.file(std::string(nome_blocco))));
+  }
 }
 
 }  // namespace

@@ -130,7 +130,11 @@ int compila_descrizioni(const opzioni& o) {
     errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt, g.what()});
     uscita = uscita_fatale;
   };
+  std::optional<blocco_cartella> blocco;  // one run at a time writes in the folder
   try {
+    blocco.emplace(cartella);
+    rimuovi_temporanei(cartella, {nome_file_griglia(o.linea), nome_file_scenario(o.linea, o.treno),
+                                  nome_file_percorso(o.linea, o.treno)});
     const std::int32_t numero = compila_e_rifinisci(c);
     if (stato.codice_errore != 0) errori.push_back(stato_registrato(c, o));
     if (numero != 0) {
@@ -144,6 +148,7 @@ int compila_descrizioni(const opzioni& o) {
   } catch (const guasto& g) {
     fermata(g);
   }
+  blocco.reset();
   if (stato.codice_errore != 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
 
   elenco_diagnostiche d;

@@ -3,13 +3,19 @@
 //
 // Every failure here that the caller does not expect as an answer (a file
 // that cannot be created, written, replaced or deleted) is thrown as
-// guasto_non_gestito, with a number and a description for the report.
+// guasto_non_gestito, with a number, the system's reason in words and what
+// was being done to which file, for the report. A fault gets the same number
+// on every platform: a folder where a file should be is 75, a file that may
+// not be written 70, a full disk 61, a missing file or folder 53.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scenario {
 
@@ -36,11 +42,52 @@ std::optional<std::string> leggi_file(const std::string& percorso);
 // is created. The content goes to a temporary file in the same folder first
 // and is moved over the name only once it is complete, so a failed write
 // leaves the previous file as it was. An existing file that may not be
-// written (read-only, a folder) is a failure, not quietly replaced.
+// written (read-only, a folder) is a failure, not quietly replaced. The
+// temporary file is named by nome_temporaneo, in the file's folder.
 void sostituisci_file(const std::string& percorso, std::string_view contenuto);
 
 // The same for content made in pieces: `pezzo` is called until it returns an
 // empty piece, each piece written as it comes.
 void sostituisci_file(const std::string& percorso, const std::function<std::string_view()>& pezzo);
+
+// The temporary files of the file replacement are named "." + name +
+// ".temporaneo-" and six letters or digits. Whether `candidato` is one of
+// those for the file `nome`.
+inline constexpr std::string_view segno_temporaneo = ".temporaneo-";
+bool e_temporaneo_di(std::string_view candidato, std::string_view nome);
+
+// Deletes from the folder the temporary files that an interrupted
+// replacement of one of `nomi` left (a process killed while writing);
+// nothing else. Taken under blocco_cartella, so no live run owns them.
+void rimuovi_temporanei(const std::string& cartella, const std::vector<std::string>& nomi);
+
+// Deletes the file when it is there and is a file (not a folder), even when
+// it is read-only; whether nothing of that name is left as a file. Never
+// throws: it tidies up on the way to a report.
+bool rimuovi_se_file(const std::string& percorso) noexcept;
+
+// The lock file of the folder: one run at a time writes there, the package's
+// and the authors' compile alike. No scenario file ends in ".lock".
+inline constexpr std::string_view nome_blocco = "pacchetto.lock";
+// How long a run waits for another run in the same folder.
+inline constexpr std::chrono::milliseconds attesa_blocco{30000};
+
+// An exclusive hold on a folder for one run: the lock file nome_blocco held
+// open and locked (flock, LockFileEx), so that the system releases it when
+// the process ends, even when it is killed. A second run waits for the
+// first; a hold not taken within `attesa` is a failure (70). Releasing
+// deletes the lock file, so a finished run leaves nothing of it.
+class blocco_cartella {
+ public:
+  explicit blocco_cartella(const std::string& cartella, std::chrono::milliseconds attesa = attesa_blocco);
+  ~blocco_cartella();
+  blocco_cartella(const blocco_cartella&) = delete;
+  blocco_cartella& operator=(const blocco_cartella&) = delete;
+  const std::string& percorso() const { return percorso_; }
+
+ private:
+  std::string percorso_;
+  std::intptr_t maniglia_;
+};
 
 }  // namespace scenario

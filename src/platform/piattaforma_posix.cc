@@ -1,9 +1,12 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/piattaforma.h"
@@ -25,14 +28,17 @@ std::int32_t numero_per_errno(int e) {
     case EACCES:
     case EPERM:
     case EROFS:
+    case EWOULDBLOCK:
       return guasto_permesso;
+    case EISDIR:
     default:
       return guasto_accesso;
   }
 }
 
+// The report: the number, the system's reason, what was done to which file.
 [[noreturn]] void fallisci(int e, const std::string& cosa, const std::string& percorso) {
-  throw guasto_non_gestito(numero_per_errno(e), cosa + " " + percorso + ": " + std::strerror(e));
+  throw guasto_non_gestito(numero_per_errno(e), cosa + " " + percorso, std::strerror(e));
 }
 
 // Whether the existing file may be replaced: a folder or a read-only file
@@ -43,16 +49,30 @@ void controlla_sostituibile(const std::string& percorso) {
     if (errno == ENOENT) return;
     fallisci(errno, "impossibile esaminare", percorso);
   }
-  if (S_ISDIR(st.st_mode)) fallisci(EISDIR, "impossibile sostituire", percorso);
-  if (::access(percorso.c_str(), W_OK) != 0) fallisci(errno, "impossibile sostituire", percorso);
+  if (S_ISDIR(st.st_mode)) fallisci(EISDIR, "impossibile sostituire la cartella", percorso);
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
     fallisci(EACCES, "impossibile sostituire il file in sola lettura", percorso);
+  if (::access(percorso.c_str(), W_OK) != 0) fallisci(errno, "impossibile sostituire", percorso);
 }
 
 mode_t modo_nuovi_file() {
   mode_t m = ::umask(0);
   ::umask(m);
   return 0666 & ~m;
+}
+
+// Makes a rename in the folder durable: the new name survives a power cut.
+// File systems that cannot sync a folder say EINVAL; there is nothing more
+// to do on them.
+void sincronizza_cartella(const std::string& cartella, const std::string& percorso) {
+  int fd = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) fallisci(errno, "impossibile scrivere", percorso);
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+    int e = errno;
+    ::close(fd);
+    fallisci(e, "impossibile scrivere", percorso);
+  }
+  ::close(fd);
 }
 
 }  // namespace
@@ -85,6 +105,13 @@ void elimina_file(const std::string& percorso) {
   if (::unlink(percorso.c_str()) != 0) fallisci(errno, "impossibile eliminare", percorso);
 }
 
+bool rimuovi_se_file(const std::string& percorso) noexcept {
+  struct stat st {};
+  if (::lstat(percorso.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISDIR(st.st_mode)) return true;
+  return ::unlink(percorso.c_str()) == 0;
+}
+
 std::optional<std::string> leggi_file(const std::string& percorso) {
   int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -115,7 +142,7 @@ void sostituisci_file(const std::string& percorso, const std::function<std::stri
   std::size_t barra = percorso.rfind('/');
   std::string cartella = barra == std::string::npos ? "." : percorso.substr(0, barra + 1);
   std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
-  std::string modello = unisci_percorso(cartella, "." + nome + ".XXXXXX");
+  std::string modello = unisci_percorso(cartella, "." + nome + std::string(segno_temporaneo) + "XXXXXX");
   std::vector<char> temporaneo(modello.begin(), modello.end());
   temporaneo.push_back('\0');
   int fd = ::mkstemp(temporaneo.data());
@@ -151,6 +178,62 @@ void sostituisci_file(const std::string& percorso, const std::function<std::stri
     ::unlink(nome_temp.c_str());
     fallisci(e, "impossibile sostituire", percorso);
   }
+  sincronizza_cartella(cartella, percorso);
+}
+
+void rimuovi_temporanei(const std::string& cartella, const std::vector<std::string>& nomi) {
+  DIR* d = ::opendir(cartella.c_str());
+  if (d == nullptr) return;  // the writes that follow report what is wrong with the folder
+  std::vector<std::string> da_togliere;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view n = e->d_name;
+    for (const std::string& nome : nomi)
+      if (e_temporaneo_di(n, nome)) da_togliere.emplace_back(n);
+  }
+  ::closedir(d);
+  for (const std::string& n : da_togliere) rimuovi_se_file(unisci_percorso(cartella, n));
+}
+
+// The lock file may be deleted by the run that releases it while this run
+// waits on it: a hold counts only on the file that still bears the name.
+blocco_cartella::blocco_cartella(const std::string& cartella, std::chrono::milliseconds attesa)
+    : percorso_(unisci_percorso(cartella, std::string(nome_blocco))), maniglia_(-1) {
+  const auto scadenza = std::chrono::steady_clock::now() + attesa;
+  for (;;) {
+    int fd = ::open(percorso_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, modo_nuovi_file());
+    if (fd < 0) fallisci(errno, "impossibile creare il file di blocco", percorso_);
+    for (;;) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        int e = errno;
+        ::close(fd);
+        fallisci(e, "impossibile bloccare", percorso_);
+      }
+      if (std::chrono::steady_clock::now() >= scadenza) {
+        ::close(fd);
+        throw guasto_non_gestito(
+            guasto_permesso, "impossibile bloccare " + percorso_,
+            "un'altra esecuzione usa la cartella da oltre " + std::to_string(attesa.count() / 1000) + " s");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    struct stat aperto {
+    }, nome{};
+    if (::fstat(fd, &aperto) == 0 && ::lstat(percorso_.c_str(), &nome) == 0 && aperto.st_dev == nome.st_dev &&
+        aperto.st_ino == nome.st_ino) {
+      maniglia_ = fd;
+      return;
+    }
+    ::close(fd);
+  }
+}
+
+// Deleted while still held: a run waiting on it then finds the name gone
+// and takes a new lock file.
+blocco_cartella::~blocco_cartella() {
+  if (maniglia_ < 0) return;
+  ::unlink(percorso_.c_str());
+  ::close(static_cast<int>(maniglia_));
 }
 
 }  // namespace scenario

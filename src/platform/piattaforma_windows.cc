@@ -12,6 +12,10 @@ namespace scenario {
 
 namespace {
 
+// "An operation is not supported on a directory": a folder where a file
+// should be (not in every SDK's headers).
+constexpr DWORD errore_cartella = 336;
+
 std::int32_t numero_per_errore(DWORD e) {
   switch (e) {
     case ERROR_FILE_NOT_FOUND:
@@ -23,15 +27,45 @@ std::int32_t numero_per_errore(DWORD e) {
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
     case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
       return guasto_permesso;
+    case errore_cartella:
     default:
       return guasto_accesso;
   }
 }
 
+// The system's own words for the code, in Windows-1252, without the final
+// full stop and line break.
+std::string motivo_di(DWORD e) {
+  wchar_t* testo = nullptr;
+  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                     FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
+                                 nullptr, e, 0, reinterpret_cast<wchar_t*>(&testo), 0, nullptr);
+  std::wstring w = n > 0 && testo != nullptr ? std::wstring(testo, n) : std::wstring();
+  if (testo != nullptr) LocalFree(testo);
+  while (!w.empty() && (w.back() == L' ' || w.back() == L'\r' || w.back() == L'\n' || w.back() == L'.')) w.pop_back();
+  // Older systems have no words for a folder in a file's place; they answer
+  // "access denied" then, and that is what they say.
+  if (w.empty() && e == errore_cartella) return motivo_di(ERROR_ACCESS_DENIED);
+  if (w.empty()) return "errore di sistema " + std::to_string(static_cast<unsigned long>(e));
+  const int m = WideCharToMultiByte(1252, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string s(static_cast<std::size_t>(m), '\0');
+  WideCharToMultiByte(1252, 0, w.data(), static_cast<int>(w.size()), s.data(), m, nullptr, nullptr);
+  return s;
+}
+
+bool e_cartella(const std::string& percorso) {
+  const DWORD a = GetFileAttributesW(larga(percorso).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The report: the number, the system's reason, what was done to which file.
+// The system answers "access denied" for a folder where a file should be;
+// that fault is told as such, with the number it has everywhere.
 [[noreturn]] void fallisci(DWORD e, const std::string& cosa, const std::string& percorso) {
-  throw guasto_non_gestito(numero_per_errore(e), cosa + " " + percorso + ": errore di sistema " +
-                                                     std::to_string(static_cast<unsigned long>(e)));
+  if (e == ERROR_ACCESS_DENIED && !percorso.empty() && e_cartella(percorso)) e = errore_cartella;
+  throw guasto_non_gestito(numero_per_errore(e), cosa + " " + percorso, motivo_di(e));
 }
 
 void controlla_sostituibile(const std::string& percorso) {
@@ -41,9 +75,24 @@ void controlla_sostituibile(const std::string& percorso) {
     if (e == ERROR_FILE_NOT_FOUND) return;
     fallisci(e, "impossibile esaminare", percorso);
   }
-  if (a & FILE_ATTRIBUTE_DIRECTORY) fallisci(ERROR_ACCESS_DENIED, "impossibile sostituire la cartella", percorso);
+  if (a & FILE_ATTRIBUTE_DIRECTORY) fallisci(errore_cartella, "impossibile sostituire la cartella", percorso);
   if (a & FILE_ATTRIBUTE_READONLY)
     fallisci(ERROR_ACCESS_DENIED, "impossibile sostituire il file in sola lettura", percorso);
+}
+
+// Six letters or digits for a temporary file's name, different in every
+// process and every call.
+std::string sei_caratteri() {
+  static unsigned long long contatore = 0;
+  static const char cifre[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned long long v = (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^ GetTickCount64() ^
+                         (++contatore * 0x9E3779B97F4A7C15ull);
+  std::string s;
+  for (int i = 0; i < 6; ++i) {
+    s.push_back(cifre[v % 62]);
+    v /= 62;
+  }
+  return s;
 }
 
 }  // namespace
@@ -75,6 +124,15 @@ void elimina_file(const std::string& percorso) {
   if (!DeleteFileW(larga(percorso).c_str())) fallisci(GetLastError(), "impossibile eliminare", percorso);
 }
 
+bool rimuovi_se_file(const std::string& percorso) noexcept {
+  const std::wstring w = larga(percorso);
+  const DWORD a = GetFileAttributesW(w.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  if (a & FILE_ATTRIBUTE_DIRECTORY) return true;
+  if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(w.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
+  return DeleteFileW(w.c_str()) != 0;
+}
+
 std::optional<std::string> leggi_file(const std::string& percorso) {
   HANDLE h = CreateFileW(larga(percorso).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -96,10 +154,17 @@ std::optional<std::string> leggi_file(const std::string& percorso) {
 
 void sostituisci_file(const std::string& percorso, const std::function<std::string_view()>& pezzo) {
   controlla_sostituibile(percorso);
-  const std::string temporaneo = percorso + ".nuovo";
-  const std::wstring wt = larga(temporaneo);
-  HANDLE h = CreateFileW(wt.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) fallisci(GetLastError(), "impossibile creare", percorso);
+  const std::size_t barra = percorso.find_last_of("\\/");
+  const std::string cartella = barra == std::string::npos ? "" : percorso.substr(0, barra + 1);
+  const std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
+  std::wstring wt;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  for (int prova = 0; h == INVALID_HANDLE_VALUE; ++prova) {
+    wt = larga(cartella + "." + nome + std::string(segno_temporaneo) + sei_caratteri());
+    h = CreateFileW(wt.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE && (GetLastError() != ERROR_FILE_EXISTS || prova > 100))
+      fallisci(GetLastError(), "impossibile creare", percorso);
+  }
   auto abbandona = [&](DWORD e, const char* cosa) {
     CloseHandle(h);
     DeleteFileW(wt.c_str());
@@ -120,6 +185,80 @@ void sostituisci_file(const std::string& percorso, const std::function<std::stri
     DeleteFileW(wt.c_str());
     fallisci(e, "impossibile sostituire", percorso);
   }
+}
+
+void rimuovi_temporanei(const std::string& cartella, const std::vector<std::string>& nomi) {
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileW(larga(unisci_percorso(cartella, ".*")).c_str(), &d);
+  if (h == INVALID_HANDLE_VALUE) return;  // the writes that follow report what is wrong with the folder
+  std::vector<std::string> da_togliere;
+  do {
+    const std::string n = stretta(d.cFileName);
+    for (const std::string& nome : nomi)
+      if (e_temporaneo_di(n, nome)) da_togliere.push_back(n);
+  } while (FindNextFileW(h, &d));
+  FindClose(h);
+  for (const std::string& n : da_togliere) rimuovi_se_file(unisci_percorso(cartella, n));
+}
+
+// The lock file is deleted by the run that releases it (delete on close):
+// until its last handle closes, a run that opens it is refused, and one that
+// got the lock on it finds it marked for deletion. Either tries again.
+blocco_cartella::blocco_cartella(const std::string& cartella, std::chrono::milliseconds attesa)
+    : percorso_(unisci_percorso(cartella, std::string(nome_blocco))), maniglia_(0) {
+  const auto scadenza = std::chrono::steady_clock::now() + attesa;
+  const std::wstring w = larga(percorso_);
+  auto scaduto = [&] {
+    if (std::chrono::steady_clock::now() < scadenza) return false;
+    throw guasto_non_gestito(
+        guasto_permesso, "impossibile bloccare " + percorso_,
+        "un'altra esecuzione usa la cartella da oltre " + std::to_string(attesa.count() / 1000) + " s");
+  };
+  int rifiuti_senza_file = 0;
+  for (;;) {
+    HANDLE h = CreateFileW(w.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      const DWORD e = GetLastError();
+      // Refused while the file is being deleted: wait. Refused with no file
+      // there: the folder may not be written.
+      const bool c_e = GetFileAttributesW(w.c_str()) != INVALID_FILE_ATTRIBUTES;
+      if (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION)
+        fallisci(e, "impossibile creare il file di blocco", percorso_);
+      if (!c_e && ++rifiuti_senza_file > 3) fallisci(e, "impossibile creare il file di blocco", percorso_);
+      scaduto();
+      Sleep(10);
+      continue;
+    }
+    rifiuti_senza_file = 0;
+    for (;;) {
+      OVERLAPPED ov{};
+      if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) break;
+      const DWORD e = GetLastError();
+      if (e != ERROR_LOCK_VIOLATION && e != ERROR_IO_PENDING) {
+        CloseHandle(h);
+        fallisci(e, "impossibile bloccare", percorso_);
+      }
+      try {
+        scaduto();
+      } catch (...) {
+        CloseHandle(h);
+        throw;
+      }
+      Sleep(10);
+    }
+    FILE_STANDARD_INFO info{};
+    if (GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info) && !info.DeletePending) {
+      maniglia_ = reinterpret_cast<std::intptr_t>(h);
+      return;
+    }
+    CloseHandle(h);
+  }
+}
+
+blocco_cartella::~blocco_cartella() {
+  if (maniglia_ != 0) CloseHandle(reinterpret_cast<HANDLE>(maniglia_));
 }
 
 }  // namespace scenario

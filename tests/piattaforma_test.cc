@@ -1,0 +1,159 @@
+// The platform's file operations that the run's reliability rests on: the
+// folder's lock, the temporary files' names and their removal, and the
+// numbers and words of a failure. Built for every platform.
+#include "platform/piattaforma.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "aiuti.h"
+#include "run/guasti.h"
+
+namespace scenario::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string in(const cartella_temporanea& d, const std::string& nome) { return unisci_percorso(d.percorso(), nome); }
+
+TEST(Blocco, SecondHoldWaitsThenFailsWithItsReportAndTheLockFileGoesOnRelease) {
+  cartella_temporanea d;
+  const std::string file_blocco = in(d, std::string(nome_blocco));
+  {
+    blocco_cartella primo(d.percorso());
+    EXPECT_TRUE(esiste(file_blocco));
+    const auto inizio = std::chrono::steady_clock::now();
+    try {
+      blocco_cartella secondo(d.percorso(), 300ms);
+      ADD_FAILURE() << "a second hold was taken while the first was held";
+    } catch (const guasto_non_gestito& g) {
+      EXPECT_EQ(g.numero(), guasto_permesso);
+      EXPECT_EQ(std::string(g.what()),
+                "un'altra esecuzione usa la cartella da oltre 0 s: impossibile bloccare " + file_blocco);
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - inizio, 300ms) << "it waited before failing";
+  }
+  EXPECT_FALSE(esiste(file_blocco)) << "released, the lock file is deleted";
+  blocco_cartella terzo(d.percorso(), 300ms);
+  EXPECT_TRUE(esiste(file_blocco));
+}
+
+TEST(Blocco, AWaitingHoldIsTakenWhenTheFirstEnds) {
+  cartella_temporanea d;
+  auto primo = std::make_unique<blocco_cartella>(d.percorso());
+  std::thread rilascia([&] {
+    std::this_thread::sleep_for(200ms);
+    primo.reset();
+  });
+  const auto inizio = std::chrono::steady_clock::now();
+  {
+    blocco_cartella secondo(d.percorso(), 10s);
+    EXPECT_GE(std::chrono::steady_clock::now() - inizio, 150ms);
+    EXPECT_TRUE(esiste(in(d, std::string(nome_blocco))));
+  }
+  rilascia.join();
+  EXPECT_FALSE(esiste(in(d, std::string(nome_blocco))));
+}
+
+TEST(Blocco, ALockFileLeftByAKilledRunIsTakenOverAndRemoved) {
+  cartella_temporanea d;
+  scrivi(in(d, std::string(nome_blocco)), "");
+  { blocco_cartella b(d.percorso(), 300ms); }
+  EXPECT_FALSE(esiste(in(d, std::string(nome_blocco))));
+}
+
+TEST(Temporanei, TheirNamesAreRecognisedExactly) {
+  struct caso {
+    const char* candidato;
+    bool suo;
+  };
+  const std::string nome = "R_4471.dat";
+  for (const caso& c : std::vector<caso>{{".R_4471.dat.temporaneo-aZ09xy", true},
+                                         {".R_4471.dat.temporaneo-aZ09x", false},
+                                         {".R_4471.dat.temporaneo-aZ09xyz", false},
+                                         {".R_4471.dat.temporaneo-aZ0-xy", false},
+                                         {"R_4471.dat.temporaneo-aZ09xy", false},
+                                         {".R_4471.sim.temporaneo-aZ09xy", false},
+                                         {".R_4471.dat.nuovo-aZ09xy", false},
+                                         {".R_4471.dat.aZ09xy", false},
+                                         {"R_4471.dat", false}})
+    EXPECT_EQ(e_temporaneo_di(c.candidato, nome), c.suo) << c.candidato;
+}
+
+TEST(Temporanei, OnlyTheNamedFilesTemporariesAreRemoved) {
+  cartella_temporanea d;
+  const std::vector<std::string> restano{"R_4471.dat", ".R_4471.dat.abc123", ".R_4471.dat.temporaneo-abc12",
+                                         ".Altro.dat.temporaneo-abc123", "R_4471.dat.temporaneo-abc123"};
+  for (const std::string& n : restano) scrivi(in(d, n), "x");
+  scrivi(in(d, ".R_4471.dat.temporaneo-abc123"), "x");
+  scrivi(in(d, ".R_4471.sim.temporaneo-Q1w2E3"), "x");
+  rimuovi_temporanei(d.percorso(), {"R_4471.dat", "R_4471.sim"});
+  std::vector<std::string> visti;
+  for (const auto& e : std::filesystem::directory_iterator(d.percorso())) visti.push_back(e.path().filename().string());
+  std::sort(visti.begin(), visti.end());
+  std::vector<std::string> attesi = restano;
+  std::sort(attesi.begin(), attesi.end());
+  EXPECT_EQ(visti, attesi);
+}
+
+TEST(Temporanei, AReplacementLeavesNoTemporaryFile) {
+  cartella_temporanea d;
+  sostituisci_file(in(d, "R_4471.dat"), std::string(100000, 'a'));
+  sostituisci_file(in(d, "R_4471.dat"), "b");
+  std::vector<std::string> visti;
+  for (const auto& e : std::filesystem::directory_iterator(d.percorso())) visti.push_back(e.path().filename().string());
+  EXPECT_EQ(visti, std::vector<std::string>{"R_4471.dat"});
+  EXPECT_EQ(leggi(in(d, "R_4471.dat")), "b");
+}
+
+// The same fault has the same number everywhere, and the report names the
+// system's reason before the file.
+TEST(Guasti, AFolderInPlaceOfAFileIs75WithTheSystemsReasonThenTheFile) {
+  cartella_temporanea d;
+  const std::string p = in(d, "R_4471.dat");
+  std::filesystem::create_directory(p);
+  try {
+    sostituisci_file(p, "x");
+    FAIL() << "a folder was replaced";
+  } catch (const guasto_non_gestito& g) {
+    EXPECT_EQ(g.numero(), guasto_accesso);
+    EXPECT_FALSE(g.motivo().empty());
+    EXPECT_EQ(std::string(g.what()), g.motivo() + ": impossibile sostituire la cartella " + p);
+    EXPECT_EQ(g.motivo().find("errore di sistema"), std::string::npos) << g.motivo();
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(p));
+}
+
+TEST(Guasti, AMissingFolderIs53WithTheSystemsReason) {
+  cartella_temporanea d;
+  const std::string p = in(d, "manca/R_4471.dat");
+  try {
+    sostituisci_file(p, "x");
+    FAIL() << "written into a missing folder";
+  } catch (const guasto_non_gestito& g) {
+    EXPECT_EQ(g.numero(), guasto_file_assente);
+    EXPECT_FALSE(g.motivo().empty());
+    EXPECT_EQ(g.motivo().find("errore di sistema"), std::string::npos) << g.motivo();
+    EXPECT_NE(std::string(g.what()).find(g.motivo() + ": "), std::string::npos);
+  }
+}
+
+TEST(Guasti, RemovingDescriptionsTakesReadOnlyFilesAndLeavesFolders) {
+  cartella_temporanea d;
+  const std::string sola_lettura = in(d, "a.txt"), cartella = in(d, "b.txt"), assente = in(d, "c.txt");
+  scrivi(sola_lettura, "x");
+  std::filesystem::permissions(sola_lettura, std::filesystem::perms::owner_read);
+  std::filesystem::create_directory(cartella);
+  EXPECT_TRUE(rimuovi_se_file(sola_lettura));
+  EXPECT_TRUE(rimuovi_se_file(cartella));
+  EXPECT_TRUE(rimuovi_se_file(assente));
+  EXPECT_FALSE(esiste(sola_lettura));
+  EXPECT_TRUE(std::filesystem::is_directory(cartella));
+}
+
+}  // namespace
+}  // namespace scenario::test
