@@ -13,36 +13,6 @@ namespace {
 
 constexpr auto file_linea = quale_file::linea;
 
-// The plan: each point continues the last step; a curve point turns it by
-// `curvatura` radians (first order, not renormalised). The last two points
-// are kept at hand, exactly as stored in the grid.
-class piano {
- public:
-  explicit piano(griglia_linea& g) : g_(g) {}
-  void punto(std::int64_t c, double curvatura, bool curva) {
-    const double dx = x1_ - x2_;
-    const double dy = y1_ - y2_;
-    double x, y;
-    if (curva) {
-      const double px = curvatura * dy;
-      const double py = curvatura * dx;
-      x = x1_ + (dx + px);
-      y = y1_ + (dy - py);
-    } else {
-      x = x1_ + dx;
-      y = y1_ + dy;
-    }
-    g_.imposta_reale(c, griglia_linea::ascissa, x);
-    g_.imposta_reale(c, griglia_linea::ordinata, y);
-    x2_ = x1_, y2_ = y1_, x1_ = x, y1_ = y;
-  }
-
- private:
-  griglia_linea& g_;
-  // Points 1 and 0: (0, 1) and (0, 0).
-  double x1_ = 0, y1_ = 1, x2_ = 0, y2_ = 0;
-};
-
 double curvatura_di(const std::string& chiave) {
   static constexpr struct {
     char cifra;
@@ -61,8 +31,7 @@ bool chiude_generale(const std::string& chiave) {
 
 class lettura_linea {
  public:
-  lettura_linea(compilazione& c, lettore_campi& l)
-      : c_(c), r_(c, l, file_linea), l_(l), m_(c.m), piano_(c.m.griglia_linea) {}
+  lettura_linea(compilazione& c, lettore_campi& l) : c_(c), r_(c, l, file_linea), l_(l), m_(c.m) {}
 
   esito_linea esegui(std::int32_t& voce_cartello);
 
@@ -105,7 +74,6 @@ class lettura_linea {
   std::int32_t voce_cartello_ = voce::primo_cartello;
   std::int32_t lunghezza_ = 0;
   stato_montagne montagne_;
-  piano piano_;
 };
 
 // The general records, in the order they are tried on every key; every row
@@ -195,11 +163,9 @@ dopo_record lettura_linea::record_curva(const std::string& chiave) {
     for (int tratto = 0; tratto < 2; ++tratto) {
       const bool in_curva = tratto == 1;
       const std::int64_t fino = in_curva ? fine_curva : r.posizione;
-      while (punto_piano_ <= fino) {
-        piano_.punto(punto_piano_, curvatura, in_curva);
-        ++punto_piano_;
-        if (punto_piano_ > punti_piano_massimi) return r_.uscita(codice::curva_errata);
-      }
+      // The plan stops at its last point, drawn.
+      punto_piano_ = m_.griglia_linea.prolunga_piano(fino, curvatura, in_curva, punti_piano_massimi);
+      if (punto_piano_ > punti_piano_massimi) return r_.uscita(codice::curva_errata);
     }
     return dopo_record::avanti;
   });
@@ -250,13 +216,7 @@ esito_linea lettura_linea::esegui(std::int32_t& voce_cartello) {
   voce_cartello_ = voce::primo_cartello;
   cella_pendenza_ = 0;
   punto_piano_ = 2;
-  griglia_linea& g = m_.griglia_linea;
-  if (c_.j != 0) {
-    g.imposta_intero(0, griglia_linea::ascissa, 0);
-    g.imposta_intero(0, griglia_linea::ordinata, 0);
-    g.imposta_intero(1, griglia_linea::ascissa, 0);
-    g.imposta_intero(1, griglia_linea::ordinata, 1);
-  }
+  if (c_.j != 0) m_.griglia_linea.inizia_piano();
 
   // The track part: reading ends at the file's end or at a status 15.
   if (r_.leggi_record<lettura_linea>(*this, trattini_record, record_percorso) == dopo_record::ritorna)
@@ -269,10 +229,8 @@ esito_linea lettura_linea::esegui(std::int32_t& voce_cartello) {
   while (cella_pendenza_ < ultima - 2);
   if (c_.j != 0) {
     // The grid's last two points stay empty.
-    while (punto_piano_ <= static_cast<std::int64_t>(lunghezza_) + coda_percorso - 2) {
-      piano_.punto(punto_piano_, 0.0, false);
-      ++punto_piano_;
-    }
+    punto_piano_ = m_.griglia_linea.prolunga_piano(static_cast<std::int64_t>(lunghezza_) + coda_percorso - 2, 0.0,
+                                                   false, INT64_MAX);
   }
   voce_cartello = voce_cartello_;
   return esito_linea::prosegui;

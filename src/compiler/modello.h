@@ -137,8 +137,45 @@ class tabella_azzerata {
   std::size_t n_ = 0;
 };
 
+// One step of the plan: each point continues the last step; a curve point
+// turns it by `curvatura` radians (first order, not renormalised). The last
+// two points are kept at hand, exactly as they go into the grid.
+struct cammino_piano {
+  // Points 1 and 0: (0, 1) and (0, 0).
+  double x1 = 0, y1 = 1, x2 = 0, y2 = 0;
+  void passo(double curvatura, bool curva) {
+    const double dx = x1 - x2;
+    const double dy = y1 - y2;
+    double x, y;
+    if (curva) {
+      const double px = curvatura * dy;
+      const double py = curvatura * dx;
+      x = x1 + (dx + px);
+      y = y1 + (dy - py);
+    } else {
+      x = x1 + dx;
+      y = y1 + dy;
+    }
+    x2 = x1, y2 = y1, x1 = x, y1 = y;
+  }
+};
+
+// A run of the plan: the points after the previous run up to `fino`, all
+// straight or all turned by `curvatura`.
+struct tratto_piano {
+  std::int64_t fino = 0;
+  double curvatura = 0;
+  bool curva = false;
+};
+
 // The plan grid: points 0 to L + 7000, two tagged values each (ascissa,
 // ordinata). A value is empty, a 16-bit whole number or a double.
+//
+// The compile draws the plan once, in order: points 0 and 1 are whole
+// numbers, points 2 onwards follow one another by cammino_piano, the rest
+// stay empty. So the grid holds only its runs and the writer turns them into
+// bytes as it goes. A grid whose points are set one by one (the inspector
+// reading a file, a test) is held whole instead.
 class griglia_linea {
  public:
   enum class genere : std::uint8_t { vuoto = 0, intero = 2, reale = 5 };
@@ -149,7 +186,14 @@ class griglia_linea {
   void crea(std::int64_t ultimo);
   bool esiste() const { return esiste_; }
   // The number of the last point.
-  std::int64_t ultimo() const { return static_cast<std::int64_t>(tipi_.size() / 2) - 1; }
+  std::int64_t ultimo() const { return ultimo_; }
+
+  // The plan's start: point 0 (0, 0) and point 1 (0, 1), whole numbers.
+  void inizia_piano();
+  // Draws the plan from its next point up to `fino` but not past `massimo`,
+  // straight or turned; returns the next point. A point past the grid is a
+  // run-time failure at that point, the points before it drawn.
+  std::int64_t prolunga_piano(std::int64_t fino, double curvatura, bool curva, std::int64_t massimo);
 
   void imposta_intero(std::int64_t punto, int coordinata, std::int16_t v);
   void imposta_reale(std::int64_t punto, int coordinata, double v);
@@ -157,14 +201,36 @@ class griglia_linea {
   // The value as a real; an empty value reads as 0.
   double valore(std::int64_t punto, int coordinata) const;
 
-  // Every kind and value in file order (all ascissae, then all ordinates),
-  // for the writer.
+  // For the writer. A grid held whole gives every kind and value in file
+  // order (all ascissae, then all ordinates); otherwise the plan: how many
+  // of points 0 and 1 are set, the runs from point 2 in order.
+  bool intera() const { return intera_; }
   std::span<const std::uint8_t> tipi() const { return tipi_.tutti(); }
   std::span<const double> valori() const { return valori_.tutti(); }
+  int iniziali() const { return iniziali_; }
+  std::span<const tratto_piano> tratti() const { return tratti_; }
 
  private:
   std::size_t indice(std::int64_t punto, int coordinata) const;
+  // The plan's state after point `punto` (2 or more, drawn already).
+  const cammino_piano& cammino_a(std::int64_t punto) const;
+  // From runs to a whole grid, for setting points one by one.
+  void rendi_intera();
+  // The next point the plan draws.
+  std::int64_t prossimo() const { return tratti_.empty() ? 2 : tratti_.back().fino + 1; }
+
   bool esiste_ = false;
+  std::int64_t ultimo_ = -1;
+  int iniziali_ = 0;
+  std::vector<tratto_piano> tratti_;
+  // Where the last read of a point left the plan, so that reading the points
+  // in order costs one step each.
+  mutable struct {
+    std::int64_t punto = 1;
+    std::size_t tratto = 0;
+    cammino_piano c;
+  } lettura_;
+  bool intera_ = false;
   tabella_azzerata<std::uint8_t> tipi_;  // all ascissae, then all ordinates
   tabella_azzerata<double> valori_;
 };

@@ -29,21 +29,97 @@ std::string byte_scenario(const scenario_tabella& s) {
 pezzi_griglia::pezzi_griglia(const griglia_linea& g, std::size_t dimensione)
     : g_(g), dimensione_(dimensione < 16 ? 16 : dimensione) {}
 
+namespace {
+
+// n steps of the plan from c, one coordinate's kind and double per step
+// from q on; the loop kept free of any test but its count.
+template <bool curva, bool ascissa>
+char* disegna(char* q, cammino_piano& c, double curvatura, std::int64_t n) {
+  cammino_piano k = c;
+  for (; n > 0; --n) {
+    k.passo(curvatura, curva);
+    q = put_i16(q, genere_reale);
+    q = put_f64(q, ascissa ? k.x1 : k.y1);
+  }
+  c = k;
+  return q;
+}
+
+}  // namespace
+
 std::string_view pezzi_griglia::prossimo() {
-  const std::span<const std::uint8_t> tipi = g_.tipi();
-  const std::span<const double> valori = g_.valori();
   // Each value takes at most massimo_byte_valore_griglia bytes: the piece is
-  // sized once and reused.
-  buffer_.resize(dimensione_ + massimo_byte_valore_griglia);
-  char* inizio = buffer_.data();
+  // allocated once, never cleared, and reused.
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(dimensione_ + massimo_byte_valore_griglia);
+  char* const inizio = buffer_.get();
   char* p = inizio;
-  for (; indice_ < tipi.size() && static_cast<std::size_t>(p - inizio) < dimensione_; ++indice_) {
-    const auto k = static_cast<griglia_linea::genere>(tipi[indice_]);
-    p = put_i16(p, static_cast<std::int16_t>(tipi[indice_]));
-    if (k == griglia_linea::genere::intero)
-      p = put_i16(p, static_cast<std::int16_t>(valori[indice_]));
-    else if (k == griglia_linea::genere::reale)
-      p = put_f64(p, valori[indice_]);
+  char* const pieno = inizio + dimensione_;
+  if (g_.intera()) {
+    const std::span<const std::uint8_t> tipi = g_.tipi();
+    const std::span<const double> valori = g_.valori();
+    for (; indice_ < tipi.size() && p < pieno; ++indice_) {
+      const auto k = static_cast<griglia_linea::genere>(tipi[indice_]);
+      p = put_i16(p, static_cast<std::int16_t>(tipi[indice_]));
+      if (k == griglia_linea::genere::intero)
+        p = put_i16(p, static_cast<std::int16_t>(valori[indice_]));
+      else if (k == griglia_linea::genere::reale)
+        p = put_f64(p, valori[indice_]);
+    }
+    return {inizio, static_cast<std::size_t>(p - inizio)};
+  }
+
+  if (!g_.esiste()) return {};
+  const std::int64_t ultimo = g_.ultimo();
+  const std::span<const tratto_piano> tratti = g_.tratti();
+  const std::int64_t disegnati = tratti.empty() ? 2 : tratti.back().fino + 1;
+  constexpr auto byte_reale = static_cast<std::int64_t>(byte_genere) + byte_valore(genere_reale);
+  while (coordinata_ <= griglia_linea::ordinata && p < pieno) {
+    const bool ascissa = coordinata_ == griglia_linea::ascissa;
+    // Points 0 and 1: whole numbers where the plan set them, else empty.
+    for (; punto_ < 2 && punto_ <= ultimo && p < pieno; ++punto_) {
+      if (punto_ < g_.iniziali()) {
+        p = put_i16(p, genere_intero);
+        p = put_i16(p, static_cast<std::int16_t>(ascissa ? 0 : punto_));
+      } else {
+        p = put_i16(p, genere_vuoto);
+      }
+    }
+    // The drawn points, run by run: the kind and the double each.
+    while (punto_ >= 2 && punto_ < disegnati && p < pieno) {
+      while (tratti[tratto_].fino < punto_) ++tratto_;
+      const tratto_piano& t = tratti[tratto_];
+      // Up to the run's end or the piece's end.
+      std::int64_t fino = t.fino;
+      const std::int64_t posti = (pieno - p + byte_reale - 1) / byte_reale;
+      if (fino - punto_ + 1 > posti) fino = punto_ + posti - 1;
+      const std::int64_t n = fino - punto_ + 1;
+      if (t.curva)
+        p = ascissa ? disegna<true, true>(p, cammino_, t.curvatura, n)
+                    : disegna<true, false>(p, cammino_, t.curvatura, n);
+      else
+        p = ascissa ? disegna<false, true>(p, cammino_, 0.0, n) : disegna<false, false>(p, cammino_, 0.0, n);
+      punto_ = fino + 1;
+    }
+    // The points the plan did not reach: empty, the kind code alone.
+    if (punto_ >= 2 && punto_ >= disegnati) {
+      static_assert(genere_vuoto == 0 && byte_valore(genere_vuoto) == 0);
+      const auto passo = static_cast<std::int64_t>(byte_genere);
+      const std::int64_t posti = (pieno - p + passo - 1) / passo;
+      std::int64_t n = ultimo + 1 - punto_;
+      if (n > posti) n = posti;
+      if (n > 0) {
+        std::memset(p, 0, static_cast<std::size_t>(passo * n));
+        p += passo * n;
+        punto_ += n;
+      }
+    }
+    if (punto_ > ultimo) {
+      // The other half: the plan drawn again from its start.
+      ++coordinata_;
+      punto_ = 0;
+      tratto_ = 0;
+      cammino_ = {};
+    }
   }
   return {inizio, static_cast<std::size_t>(p - inizio)};
 }
