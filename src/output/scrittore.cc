@@ -15,7 +15,11 @@ std::string byte_percorso(const percorso& p) {
 }
 
 std::string byte_scenario(const scenario_tabella& s) {
+  // 34 bytes per entry and its text: the buffer is sized once.
+  std::size_t dimensione = 0;
+  for (std::int32_t n = 0; n < scenario_tabella::voci; ++n) dimensione += 34 + s(n).testo.size();
   std::string b;
+  b.reserve(dimensione);
   for (std::int32_t n = 0; n < scenario_tabella::voci; ++n) {
     const voce_scenario& v = s(n);
     // The text's length is counted in 16 bits; a longer text has no layout.
