@@ -154,6 +154,9 @@ void sostituisci_file(const std::string& percorso, const std::function<std::stri
     fallisci(e, cosa, percorso);
   };
   if (::fchmod(fd, modo_nuovi_file()) != 0) abbandona(errno, "impossibile creare");
+  // A long file starts going to the disk while it is still being made, a
+  // few megabytes at a time, so that the final sync has little left to do.
+  [[maybe_unused]] off_t scritto = 0, avviato = 0;
   for (std::string_view parte = pezzo(); !parte.empty(); parte = pezzo()) {
     const char* p = parte.data();
     std::size_t resto = parte.size();
@@ -165,7 +168,16 @@ void sostituisci_file(const std::string& percorso, const std::function<std::stri
       }
       p += n;
       resto -= static_cast<std::size_t>(n);
+      scritto += n;
     }
+#ifdef SYNC_FILE_RANGE_WRITE
+    constexpr off_t passo_disco = 4 << 20;
+    if (scritto - avviato >= passo_disco) {
+      // Only a start of the writing: a failure shows at the final sync.
+      ::sync_file_range(fd, avviato, scritto - avviato, SYNC_FILE_RANGE_WRITE);
+      avviato = scritto;
+    }
+#endif
   }
   if (::fsync(fd) != 0) abbandona(errno, "impossibile scrivere");
   if (::close(fd) != 0) {
