@@ -76,3 +76,64 @@ TEST(ScriviCompilati, WithoutGridLeavesAnOldGridFileAlone) {
 
 }  // namespace
 }  // namespace scenario::test
+
+namespace scenario::test {
+namespace {
+
+// A compiled grid is held as its plan and drawn again by the writer; the
+// same points set one by one give a grid held whole. Both must give the
+// same points and the same bytes, in pieces of any size.
+TEST(ByteGriglia, PlanDrawnInPiecesMatchesTheGridHeldWhole) {
+  struct caso {
+    const char* nome;
+    std::string linea;
+  };
+  const std::vector<caso> casi = {
+      {"no_curve", linea_minima(100)},
+      {"shortest_grid", linea_minima(-6999)},
+      {"curves_both_ways", linea_minima(3000, "curvad1, 100, 300\r\ncurvas6, 450, 200\r\ncurvad3, 700, 50\r\n")},
+      {"same_class_twice", linea_minima(3000, "curvad2, 100, 100\r\ncurvad2, 200, 100\r\n")},
+      {"out_of_order", linea_minima(3000, "curvad1, 500, 100\r\ncurvas2, 200, 500\r\n")},
+      {"status_103_midway", linea_minima(3000, "curvad1, 100, 20\r\ncurvad, 300, 10\r\n")},
+      {"past_the_grid", linea_minima(100, "curvad4, 50, 9000\r\n")},
+  };
+  for (const caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    const esito e = compila(k.linea, treno_minimo());
+    const griglia_linea& g = e.m.griglia_linea;
+    ASSERT_TRUE(g.esiste());
+    ASSERT_FALSE(g.intera());
+    griglia_linea h;
+    h.crea(g.ultimo());
+    for (std::int64_t n = 0; n <= g.ultimo(); ++n)
+      for (int c : {griglia_linea::ascissa, griglia_linea::ordinata}) {
+        if (g.tipo(n, c) == griglia_linea::genere::intero)
+          h.imposta_intero(n, c, static_cast<std::int16_t>(g.valore(n, c)));
+        if (g.tipo(n, c) == griglia_linea::genere::reale) h.imposta_reale(n, c, g.valore(n, c));
+      }
+    ASSERT_TRUE(h.intera());
+    // Read in order, then some points backwards (the plan drawn again from
+    // its start): the same kinds and values.
+    std::vector<std::int64_t> punti;
+    for (std::int64_t n = 0; n <= g.ultimo(); ++n) punti.push_back(n);
+    for (std::int64_t n = g.ultimo(); n >= 0; n -= 1 + n / 4) punti.push_back(n);
+    for (std::int64_t n : punti)
+      for (int c : {griglia_linea::ascissa, griglia_linea::ordinata}) {
+        ASSERT_EQ(g.tipo(n, c), h.tipo(n, c)) << n;
+        ASSERT_EQ(g.valore(n, c), h.valore(n, c)) << n;
+      }
+    const std::string intero = byte_griglia(h);
+    for (std::size_t dimensione : {16, 17, 25, 1001, 1 << 17}) {
+      std::string b;
+      pezzi_griglia pezzi(g, dimensione);
+      for (std::string_view v = pezzi.prossimo(); !v.empty(); v = pezzi.prossimo()) {
+        EXPECT_LE(v.size(), dimensione + 10);
+        b += v;
+      }
+      EXPECT_EQ(b, intero) << dimensione;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace scenario::test
