@@ -76,7 +76,8 @@ awk -v a="${mediana[10000]}" -v b="${mediana[1000000]}" \
 mkdir -p "$lavoro/pacchetto" "$lavoro/otto" "$lavoro/sorgenti"
 cp "$pacchetto" "$lavoro/pacchetto/pacchetto"
 (cd "$lavoro/pacchetto" && ./pacchetto >/dev/null)
-c++ -O2 -o "$lavoro/scrivi_file" "$qui/scrivi_file.cc"
+# Linked statically, like the package, so that neither pays for loading.
+c++ -O2 -static -o "$lavoro/scrivi_file" "$qui/scrivi_file.cc" 2>/dev/null || c++ -O2 -o "$lavoro/scrivi_file" "$qui/scrivi_file.cc"
 python3 - "$qui/../fuzz/semi/incorporato" "$lavoro/sorgenti" <<'PY'
 import sys
 linea, treno = open(sys.argv[1], "rb").read().split(b"\0", 1)
