@@ -15,9 +15,9 @@ std::string byte_percorso(const percorso& p) {
 }
 
 std::string byte_scenario(const scenario_tabella& s) {
-  // 34 bytes per entry and its text: the buffer is sized once.
+  // The buffer is sized once, for every entry and its text.
   std::size_t dimensione = 0;
-  for (std::int32_t n = 0; n < scenario_tabella::voci; ++n) dimensione += 34 + s(n).testo.size();
+  for (std::int32_t n = 0; n < scenario_tabella::voci; ++n) dimensione += byte_voce(s(n).testo.size());
   std::string b;
   b.reserve(dimensione);
   for (std::int32_t n = 0; n < scenario_tabella::voci; ++n) {
