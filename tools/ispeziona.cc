@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "comune/avvio.h"
+#include "comune/percorsi.h"
 #include "ispeziona/analisi.h"
 #include "ispeziona/confronto.h"
 #include "ispeziona/leggi_compilati.h"
@@ -43,7 +45,7 @@ constexpr const char* aiuto =
 
 // Reads one file into `c` by the kind its name says; false with a message.
 bool carica(const std::string& percorso, compilati& c) {
-  const std::string genere = genere_file(fs::path(percorso).filename().string());
+  const std::string genere = genere_file(nome_in_percorso(percorso));
   if (genere.empty()) {
     std::cerr << percorso << ": error: not a compiled file name (NAME_TRAIN.dat, NAME_TRAIN.sim, NAME_linea.dat)\n";
     return false;
@@ -70,7 +72,7 @@ bool carica(const std::string& percorso, compilati& c) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int principale(int argc, char** argv) {
   bool in_json = false;
   std::optional<std::string> cartella_svg;
   std::vector<std::string> file;
@@ -96,7 +98,7 @@ int main(int argc, char** argv) {
 
   if (confronto) {
     if (file.size() != 2) uso("--confronta takes two files");
-    if (genere_file(fs::path(file[0]).filename().string()) != genere_file(fs::path(file[1]).filename().string()))
+    if (genere_file(nome_in_percorso(file[0])) != genere_file(nome_in_percorso(file[1])))
       uso("--confronta takes two files of the same kind");
     compilati a, b;
     if (!carica(file[0], a) || !carica(file[1], b)) return 2;
@@ -120,7 +122,7 @@ int main(int argc, char** argv) {
   }
   if (cartella_svg) {
     std::error_code ec;
-    fs::create_directories(*cartella_svg, ec);
+    fs::create_directories(percorso_fs(*cartella_svg), ec);
     try {
       if (c.con_griglia) sostituisci_file(unisci_percorso(*cartella_svg, "pianta.svg"), svg_pianta(c));
       if (c.con_percorso) sostituisci_file(unisci_percorso(*cartella_svg, "profilo.svg"), svg_profilo(c));
