@@ -11,6 +11,7 @@
 #include "ispeziona/analisi.h"
 #include "ispeziona/confronto.h"
 #include "ispeziona/leggi_compilati.h"
+#include "ispeziona/pagina.h"
 #include "ispeziona/svg.h"
 #include "platform/piattaforma.h"
 #include "run/costruzione.h"
@@ -22,8 +23,9 @@ using namespace scenario::ispeziona;
 namespace {
 
 constexpr const char* aiuto =
-    "usage: ispeziona [--json] [--svg DIR] FILE...\n"
+    "usage: ispeziona [--json] [--svg DIR] [--html PAGE] FILE...\n"
     "       ispeziona --confronta A B\n"
+    "       ispeziona --version\n"
     "\n"
     "Reads compiled files of a scenario (the track NAME_TRAIN.dat, the scenario table\n"
     "NAME_TRAIN.sim and, when given, the plan grid NAME_linea.dat), checks their\n"
@@ -33,7 +35,11 @@ constexpr const char* aiuto =
     "                  and the summary (texts in UTF-8)\n"
     "  --svg DIR       also draw pianta.svg (the ground plan, needs the grid) and\n"
     "                  profilo.svg (the profile, needs the track) into DIR\n"
+    "  --html PAGE     also write the route viewer PAGE, one self-contained HTML page\n"
+    "                  (ground plan, profile and tables; needs the track and the\n"
+    "                  scenario table, the grid adds the ground plan)\n"
     "  --confronta A B compare two builds of the same kind of file, member by member\n"
+    "  --version       the package's version\n"
     "\n"
     "Exit status: 0 all well (or, with --confronta, no difference); 1 a check failed\n"
     "(or the files differ); 2 a file cannot be read or does not fit its layout; 64 bad usage.\n";
@@ -75,6 +81,7 @@ bool carica(const std::string& percorso, compilati& c) {
 int principale(int argc, char** argv) {
   bool in_json = false;
   std::optional<std::string> cartella_svg;
+  std::optional<std::string> pagina;
   std::vector<std::string> file;
   bool confronto = false;
   for (int i = 1; i < argc; ++i) {
@@ -87,6 +94,12 @@ int principale(int argc, char** argv) {
     } else if (a == "--svg") {
       if (i + 1 >= argc) uso("--svg needs a folder");
       cartella_svg = argv[++i];
+    } else if (a == "--version") {
+      std::cout << "ispeziona " PACCHETTO_VERSIONE "\n";
+      return 0;
+    } else if (a == "--html") {
+      if (i + 1 >= argc) uso("--html needs a file name");
+      pagina = argv[++i];
     } else if (a == "--confronta") {
       confronto = true;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -119,6 +132,18 @@ int principale(int argc, char** argv) {
     std::cout << tutto.dump() << "\n";
   } else {
     std::cout << testo_riepilogo(r);
+  }
+  if (pagina) {
+    if (!c.con_percorso || !c.con_scenario) {
+      std::cerr << "ispeziona: error: --html needs the track NAME_TRAIN.dat and the scenario table NAME_TRAIN.sim\n";
+      return 2;
+    }
+    try {
+      sostituisci_file(*pagina, pagina_html(c));
+    } catch (const std::exception& e) {
+      std::cerr << "ispeziona: error: " << e.what() << "\n";
+      return 2;
+    }
   }
   if (cartella_svg) {
     std::error_code ec;
