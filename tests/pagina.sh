@@ -2,7 +2,8 @@
 # The route viewer in a real browser: headless Chromium opens the page from a
 # file with no network, and must log nothing (no script error, no blocked
 # fetch); the page's script must have run to its end, and its text must hold
-# every station and every indication board of the route. Done for the
+# every station and every indication board of the route, and no two labels
+# of the drawings may overlap. Done for the
 # built-in route and for the benchmark's largest-kind scenario (slowdowns,
 # mountain stretches, many boards). The screenshots are kept.
 # Usage: pagina.sh PACCHETTO COMPILA ISPEZIONA CHROMIUM SOURCE_DIR OUT_DIR
@@ -36,7 +37,7 @@ class Testo(html.parser.HTMLParser):
         super().__init__(); self.parti = []; self.stato = None; self.errori = None; self.dentro = None; self.svg = 0
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
-        if tag == "body": self.stato = a.get("data-stato")
+        if tag == "body": self.stato = a.get("data-stato"); self.sovrapposte = a.get("data-sovrapposte")
         if a.get("id") == "errori": self.errori = "hidden" in a; self.dentro = "errori"
         if tag in ("script", "style"): self.dentro = tag
         if tag == "svg": self.svg += 1
@@ -51,6 +52,7 @@ fallito = []
 righe = [l for l in open(log, encoding="utf-8", errors="replace") if "CONSOLE" in l or "Uncaught" in l or "Refused" in l]
 if righe: fallito.append("the browser logged: " + "".join(righe[:5]))
 if t.stato != "pronto": fallito.append("the page's script did not run to its end (data-stato %r)" % t.stato)
+if t.sovrapposte != "0": fallito.append("%s pairs of labels overlap" % t.sovrapposte)
 if t.errori is not True: fallito.append("the page shows script errors")
 if t.svg < 2: fallito.append("the drawings are missing")
 voci = [s["nome"] for s in r["stazioni"]] + [c["testo"] for c in r["cartelli"]]

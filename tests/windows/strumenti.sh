@@ -47,12 +47,15 @@ linea="Città_Ærø-Œuvre"; treno="Ñ44ß"
 prova compila_nomi_dai_file compila "${desc[@]}" --cartella "$uscita"
 prova compila_nomi_1252 compila "${desc[@]}" --linea "$linea" --treno "$treno" --cartella "$uscita"
 prova compila_cirillico compila "${desc[@]}" --linea "Проба" --cartella "$uscita"
-prova compila_file_assente compila "$cartella/Нет_linea.txt" "${desc[1]}" --treno 1 --cartella "$uscita"
+prova compila_file_assente compila "$cartella/Нет_linea.txt" "${desc[1]}" --linea "$linea" --treno 1 --cartella "$uscita"
 compilati=("$uscita${linea}_$treno.dat" "$uscita${linea}_$treno.sim" "$uscita${linea}_linea.dat")
 prova ispeziona_testo ispeziona "${compilati[@]}"
 prova ispeziona_json ispeziona --json --svg "$cartella/Рисунки é" "${compilati[@]}"
 prova ispeziona_confronta ispeziona --confronta "${compilati[0]}" "${uscita}Velmorano_RocchedorianaC_4471.dat"
 prova ispeziona_assente ispeziona "$cartella/Нет_1.dat"
+prova ispeziona_pagina ispeziona --html "$cartella/Вид è.html" "${compilati[@]}"
+prova versione_compila compila --version
+prova versione_ispeziona ispeziona --version
 
 # The same files, of the same names, byte for byte.
 attesi=$(cd "$lavoro/linux" && find . -type f | LC_ALL=C sort)
@@ -62,6 +65,7 @@ if [ "$attesi" != "$ottenuti" ]; then
 fi
 [ "$(echo "$attesi" | grep -c "${linea}_")" -eq 3 ] || { echo "FAILED: not the three compiled files of $linea"; exit 1; }
 [ -s "$lavoro/linux/$cartella/Рисунки é/pianta.svg" ] || { echo "FAILED: no picture"; exit 1; }
+grep -q "<h1>Route ${linea}, train ${treno}</h1>" "$lavoro/win/$cartella/Вид è.html" || { echo "FAILED: the page has not the names"; exit 1; }
 while IFS= read -r f; do
   cmp "$lavoro/linux/$f" "$lavoro/win/$f" || falliti=$((falliti + 1))
 done <<<"$attesi"

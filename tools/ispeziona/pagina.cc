@@ -399,9 +399,21 @@ function profilo() {
   disegna();
 }
 
+// How many pairs of the drawings' labels overlap (the check reads it).
+function sovrapposte() {
+  let n = 0;
+  for (const svg of document.querySelectorAll("svg.vista")) {
+    const b = [...svg.querySelectorAll("text[class^='e-']:not(.e-asse):not(.e-titolo)")].map((t) => t.getBBox());
+    for (let i = 0; i < b.length; i++)
+      for (let j = i + 1; j < b.length; j++)
+        if (b[i].x + 1 < b[j].x + b[j].width && b[j].x + 1 < b[i].x + b[i].width && b[i].y + 1 < b[j].y + b[j].height && b[j].y + 1 < b[i].y + b[i].height) n++;
+  }
+  return n;
+}
 pianta();
 profilo();
 leggi(0);
+document.body.dataset.sovrapposte = sovrapposte();
 document.body.dataset.stato = "pronto";
 )JS";
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace scenario::ispeziona {
 
@@ -48,8 +49,8 @@ std::vector<curva> curve(const compilati& c) {
   // The turn of metre n (from the heading of n-1..n to that of n..n+1), by class.
   auto classe_a = [&](std::int64_t n, bool& destra, double& giro) {
     double d = direzione(n) - direzione(n - 1);
-    while (d > M_PI) d -= 2 * M_PI;
-    while (d < -M_PI) d += 2 * M_PI;
+    while (d > std::numbers::pi) d -= 2 * std::numbers::pi;
+    while (d < -std::numbers::pi) d += 2 * std::numbers::pi;
     giro = std::fabs(d);
     destra = d > 0;
     if (giro < passi[0] / 2) return -1;
