@@ -60,10 +60,6 @@ class tabella {
   std::string& o_;
 };
 
-// The cell's first metre, or the position of an object that stands one cell
-// after its written position (signals, boards).
-std::int64_t metri_oggetto(std::int64_t cella) { return (cella - 1) * 50; }
-
 json dati(const compilati& c, const json& r) {
   json d = json::object();
   d["linea"] = r.value("linea", "");
@@ -116,12 +112,12 @@ json dati(const compilati& c, const json& r) {
   json rall = json::array();
   for (const json& s : r["rallentamenti"]) {
     json a = json::array();
-    for (const json& n : s["approccio"]) a.push_back(metri_cella(n.get<std::int64_t>()));
+    for (const json& n : s["approccio"]) a.push_back(metri_oggetto(n.get<std::int64_t>()));
     const std::int64_t inizio = s["inizio"].get<std::int64_t>();
     rall.push_back(
-        {{"da", metri_cella(inizio)},
-         {"a", s["fine"].is_null() ? json(nullptr) : json(metri_cella(s["fine"].get<std::int64_t>()) + 49)},
-         {"avviso", s["avviso"].is_null() ? json(nullptr) : json(metri_cella(s["avviso"].get<std::int64_t>()))},
+        {{"da", metri_oggetto(inizio)},
+         {"a", s["fine"].is_null() ? json(nullptr) : json(metri_oggetto(s["fine"].get<std::int64_t>()) + 49)},
+         {"avviso", s["avviso"].is_null() ? json(nullptr) : json(metri_oggetto(s["avviso"].get<std::int64_t>()))},
          {"approccio", a},
          {"v", s["velocita"]}});
   }
@@ -472,7 +468,7 @@ std::string pagina_html(const compilati& c) {
   {
     tabella t(o, "t-rallentamenti", "Slowdowns", {"Speed", "Start", "End", "Advance", "Approach cells"});
     auto m = [&](const json& k) {
-      return k.is_null() ? std::string("-") : dove(c, metri_cella(k.get<std::int64_t>()));
+      return k.is_null() ? std::string("-") : dove(c, metri_oggetto(k.get<std::int64_t>()), k.get<std::int64_t>());
     };
     for (const json& s : r["rallentamenti"])
       t.riga({s["velocita"].dump() + " km/h", m(s["inizio"]), m(s["fine"]), m(s["avviso"]), s["approccio"].dump()});
