@@ -138,6 +138,17 @@ TEST(IspezionaUso, PicturesParseAndRender) {
     EXPECT_GT(b.size(), 5 * vuota) << nome << " renders as a blank picture";
   }
   EXPECT_EQ(conta(leggi(svg + "/pianta.svg"), "class=\"cartello\""), 27u);
+  // The route's end, the curves and mountain stretches, and kilometres from
+  // the route's own progressive, in both pictures.
+  for (const char* nome : {"pianta", "profilo"}) {
+    const std::string s = leggi(svg + "/" + nome + ".svg");
+    EXPECT_EQ(conta(s, "class=\"fine_percorso\""), 1u) << nome;
+    EXPECT_NE(s.find("route end 32850 m"), std::string::npos) << nome;
+    EXPECT_EQ(conta(s, "class=\"curva\""), 80u) << nome;
+    EXPECT_EQ(conta(s, "class=\"montagna\""), 5u) << nome;
+  }
+  EXPECT_NE(leggi(svg + "/profilo.svg").find(">km 160.850<"), std::string::npos);
+  EXPECT_NE(leggi(svg + "/pianta.svg").find(">km 150.850<"), std::string::npos);
 }
 
 }  // namespace
