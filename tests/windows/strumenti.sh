@@ -5,10 +5,12 @@
 # Windows-1252 letters, then inspected. Standard output, standard error and
 # the exit status of every run must be the same bytes on both, and so must
 # the compiled files and the pictures.
-# Usage: strumenti.sh COMPILA_EXE ISPEZIONA_EXE DESCRIZIONI_EXE LINUX_BUILD_DIR
+# The page the Windows viewer wrote in that folder is kept, with a screenshot
+# of it when Chromium is there.
+# Usage: strumenti.sh COMPILA_EXE ISPEZIONA_EXE DESCRIZIONI_EXE LINUX_BUILD_DIR [OUT_DIR]
 set -euo pipefail
 source "$(dirname "$0")/comune.sh"
-compila_w="$1"; ispeziona_w="$2"; descrizioni_w="$3"; nativi="$4"
+compila_w="$1"; ispeziona_w="$2"; descrizioni_w="$3"; nativi="$4"; schermate="${5:-}"
 for t in compila ispeziona; do
   [ -x "$nativi/$t" ] || { echo "no Linux $t in $nativi: build the release preset first"; exit 1; }
 done
@@ -71,3 +73,16 @@ while IFS= read -r f; do
 done <<<"$attesi"
 echo "$(echo "$attesi" | wc -l) files, the same on both"
 [ "$falliti" -eq 0 ] || { echo "FAILED: $falliti differences"; exit 1; }
+
+if [ -n "$schermate" ]; then
+  mkdir -p "$schermate"
+  cp "$lavoro/win/$cartella/Вид è.html" "$schermate/cartella_non_ascii.html"
+  if command -v chromium >/dev/null; then
+    opzioni=(--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update
+             --disable-sync --user-data-dir="$lavoro/profilo" --window-size=1400,1800)
+    [ "$(id -u)" -eq 0 ] && opzioni+=(--no-sandbox)
+    timeout 120 chromium "${opzioni[@]}" --screenshot="$schermate/cartella_non_ascii.png" \
+      "file://$lavoro/win/$cartella/Вид è.html" >/dev/null 2>&1 || true
+    echo "screenshot: $schermate/cartella_non_ascii.png"
+  fi
+fi

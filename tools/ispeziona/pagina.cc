@@ -462,7 +462,7 @@ std::string pagina_html(const compilati& c) {
     tabella t(o, "t-segnali", "Signals", {"No.", "Position", "Left kind", "Right kind", "Codes left", "Codes right"});
     int n = 0;
     for (const json& s : r["segnali"])
-      t.riga({"S" + std::to_string(++n), dove(c, s["posizione"].get<std::int64_t>(), s["cella"].get<std::int64_t>()),
+      t.riga({std::string("S").append(std::to_string(++n)), dove(c, s["posizione"].get<std::int64_t>(), s["cella"].get<std::int64_t>()),
               s["sx"].dump(), s["dx"].dump(), s["codici_sx"].dump(), s["codici_dx"].dump()});
   }
   {
