@@ -462,8 +462,9 @@ std::string pagina_html(const compilati& c) {
     tabella t(o, "t-segnali", "Signals", {"No.", "Position", "Left kind", "Right kind", "Codes left", "Codes right"});
     int n = 0;
     for (const json& s : r["segnali"])
-      t.riga({std::string("S").append(std::to_string(++n)), dove(c, s["posizione"].get<std::int64_t>(), s["cella"].get<std::int64_t>()),
-              s["sx"].dump(), s["dx"].dump(), s["codici_sx"].dump(), s["codici_dx"].dump()});
+      t.riga({std::string("S").append(std::to_string(++n)),
+              dove(c, s["posizione"].get<std::int64_t>(), s["cella"].get<std::int64_t>()), s["sx"].dump(),
+              s["dx"].dump(), s["codici_sx"].dump(), s["codici_dx"].dump()});
   }
   {
     tabella t(o, "t-rallentamenti", "Slowdowns", {"Speed", "Start", "End", "Advance", "Approach cells"});
