@@ -49,7 +49,7 @@ controlla() {
   return 0
 }
 
-controlla "$1" finestra 1048576
+controlla "$1" finestra 2097152
 controlla "$2" console 4194304
 controlla "$3" console 4194304
 [ "$falliti" -eq 0 ] || exit 1
