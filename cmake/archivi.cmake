@@ -11,9 +11,9 @@ if(PACCHETTO_STRUMENTI)
     set(file_esempio ${cartella_esempio}/Velmorano_RocchedorianaC_linea.txt
                      ${cartella_esempio}/Velmorano_RocchedorianaC_4471-.txt)
     add_custom_command(OUTPUT ${file_esempio}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${cartella_esempio}
-      COMMAND descrizioni_esempio ${cartella_esempio}
-      DEPENDS descrizioni_esempio
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${cartella_esempio}
+      COMMAND compila --esempio ${cartella_esempio}
+      DEPENDS compila
       COMMENT "Writing the starter description files")
     add_custom_target(esempio ALL DEPENDS ${file_esempio})
     install(FILES ${file_esempio} DESTINATION esempio)

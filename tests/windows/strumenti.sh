@@ -7,10 +7,10 @@
 # the compiled files and the pictures.
 # The page the Windows viewer wrote in that folder is kept, with a screenshot
 # of it when Chromium is there.
-# Usage: strumenti.sh COMPILA_EXE ISPEZIONA_EXE DESCRIZIONI_EXE LINUX_BUILD_DIR [OUT_DIR]
+# Usage: strumenti.sh COMPILA_EXE ISPEZIONA_EXE LINUX_BUILD_DIR [OUT_DIR]
 set -euo pipefail
 source "$(dirname "$0")/comune.sh"
-compila_w="$1"; ispeziona_w="$2"; descrizioni_w="$3"; nativi="$4"; schermate="${5:-}"
+compila_w="$1"; ispeziona_w="$2"; nativi="$3"; schermate="${4:-}"
 for t in compila ispeziona; do
   [ -x "$nativi/$t" ] || { echo "no Linux $t in $nativi: build the release preset first"; exit 1; }
 done
@@ -20,7 +20,8 @@ lavoro=$(mktemp -d); trap 'trap_wine; rm -rf "$lavoro"' EXIT
 cartella="Città Проба 1"
 uscita="$cartella/Выход è/"
 for lato in win linux; do mkdir -p "$lavoro/$lato/$uscita"; done
-(cd "$lavoro/win" && wine "$descrizioni_w" "$cartella")
+# The starter files, written by the Windows compila into that folder.
+(cd "$lavoro/win" && wine "$compila_w" --esempio "$cartella" >/dev/null)
 cp "$lavoro/win/$cartella/"*.txt "$lavoro/linux/$cartella/"
 [ "$(ls "$lavoro/linux/$cartella/" | grep -c '\.txt$')" -eq 2 ] || { echo "FAILED: no description files"; exit 1; }
 
