@@ -8,6 +8,8 @@
 #include "ispeziona/analisi.h"
 #include "ispeziona/confronto.h"
 #include "ispeziona/leggi_compilati.h"
+#include "ispeziona/pagina.h"
+#include "ispeziona/tracciato.h"
 #include "output/passata.h"
 #include "output/rifinitura.h"
 #include "output/scrittore.h"
@@ -92,6 +94,75 @@ TEST(Ispeziona, SummaryUnpacksWhatTheCellsHold) {
   EXPECT_EQ(r["indicatori_v_max"][0]["strisce"], nlohmann::json({2, 3}));
   EXPECT_FALSE(r["punti_abbattimento"].empty()) << "the post-pass's points";
   EXPECT_EQ(r["punti_abbattimento"][0]["della_passata"], true);
+}
+
+TEST(Ispeziona, CurvesComeBackFromThePlan) {
+  // Two touching curves of different sides, and one that stands alone.
+  const modello m = finito(compila(
+      linea_minima(9000, "curvad5, 400, 200\r\ncurvas3, 1000, 300\r\ncurvad6, 1300, 100\r\ncurvas1, 3000, 500\r\n"),
+      treno_minimo()));
+  const compilati c = riletto(m);
+  struct atteso {
+    bool destra;
+    int classe;
+    std::int64_t inizio, lunghezza, raggio;
+  };
+  const atteso attesi[] = {
+      {true, 5, 400, 200, 500}, {false, 3, 1000, 300, 2500}, {true, 6, 1300, 100, 333}, {false, 1, 3000, 500, 10000}};
+  const std::vector<ispeziona::curva> k = ispeziona::curve(c);
+  ASSERT_EQ(k.size(), std::size(attesi));
+  for (std::size_t i = 0; i < k.size(); ++i) {
+    EXPECT_EQ(k[i].destra, attesi[i].destra) << i;
+    EXPECT_EQ(k[i].classe, attesi[i].classe) << i;
+    EXPECT_EQ(k[i].inizio, attesi[i].inizio) << i;
+    EXPECT_EQ(k[i].fine - k[i].inizio + 1, attesi[i].lunghezza) << i;
+    EXPECT_EQ(std::llround(k[i].raggio), attesi[i].raggio) << i;
+  }
+}
+
+TEST(Ispeziona, KilometresFromTheRoutesOwnProgressive) {
+  struct caso {
+    std::int32_t voci[3][3];  // entries 81, 82, 83: from, progressive, direction
+    std::int64_t metri;
+    std::optional<std::int64_t> km;
+  };
+  const caso casi[] = {
+      // The built-in route: 160 850 written, falling (stored raised by 100).
+      {{{0, 160950, 1}, {0, 0, 0}, {0, 0, 0}}, 0, 160850},
+      {{{0, 160950, 1}, {0, 0, 0}, {0, 0, 0}}, 32850, 128000},
+      // Two rising progressives: the later one from its start on.
+      {{{5000, 20000, 0}, {0, 10000, 0}, {0, 0, 0}}, 1000, 11000},
+      {{{5000, 20000, 0}, {0, 10000, 0}, {0, 0, 0}}, 6000, 21000},
+      {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 100, std::nullopt},
+  };
+  for (const caso& k : casi) {
+    compilati c;
+    c.con_scenario = true;
+    for (int i = 0; i < 3; ++i) {
+      c.s(81 + i).valore_1 = k.voci[i][0];
+      c.s(81 + i).valore_2 = k.voci[i][1];
+      c.s(81 + i).valore_3 = k.voci[i][2];
+    }
+    EXPECT_EQ(ispeziona::progressiva_a(c, k.metri), k.km) << k.metri;
+  }
+  EXPECT_EQ(ispeziona::testo_km(128000), "128.000");
+  EXPECT_EQ(ispeziona::testo_km(1050), "1.050");
+}
+
+TEST(Ispeziona, TheSummaryNamesThePostPassPointsAndTheRoutesEnd) {
+  const modello m = finito(compila(
+      linea_minima(9000), treno_minimo("segnale, 5000, 2, 1,2,3, 1, 1, 4,5,6, 77\r\n"
+                                       "rallentamento, 3000, 60, 1000, 3, 1, 9\r\nabbattimento, 6000, 33\r\n")));
+  const compilati c = riletto(m);
+  const std::string t = ispeziona::testo_riepilogo(ispeziona::riepilogo(c));
+  for (const char* atteso : {"the route ends at 9000 m (cell 180)", ": value 180, a post-pass point",
+                             "6000 m (cell 120): value 33, from the train file", "start 3000 m (cell 61)"})
+    EXPECT_NE(t.find(atteso), std::string::npos) << atteso << "\n" << t;
+  // The viewer carries the same places and every board and station.
+  const std::string h = ispeziona::pagina_html(c);
+  EXPECT_NE(h.find("<td>3000 m (cell 61)</td>"), std::string::npos);
+  for (const char* fuori : {" src=", "href=\"http", "url(h", "url('", "url(\"", "@import", "fetch(", "XMLHttpRequest"})
+    EXPECT_EQ(h.find(fuori), std::string::npos) << fuori << ": the page must load nothing";
 }
 
 TEST(Ispeziona, BrokenFilesAreRejectedWithAMessage) {

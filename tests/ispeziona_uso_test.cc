@@ -30,8 +30,17 @@ TEST(IspezionaUso, TextAndJsonOfThePackagesFiles) {
   pacchetto_fatto p;
   const risultato_processo t = p.ispeziona({p.trk, p.sim, p.gri});
   ASSERT_EQ(t.stato, 0) << t.err << t.out;
-  for (const char* atteso : {"route length 32850 m, cells 0 to 797", "VELMORANO: kind 12", "time 14:06:00",
-                             "cell 110 (5450 m): left kind 1", "cell 320: left [65,65,65]", "Checks: all passed"})
+  // Places in metres with the cell beside them and the route's own
+  // progressive (160 850 m falling from the start); the route's end; the
+  // curves read back from the plan and the mountain stretches.
+  for (const char* atteso :
+       {"route length 32850 m, cells 0 to 797", "VELMORANO: kind 12", "time 14:06:00",
+        "the route ends at 32850 m (cell 657, km 128.000)", "at 9750 m (cell 195, km 151.100), zone 9600 to 9950 m",
+        "5450 m (cell 110, km 155.400): left kind 1", "16000 m (cell 320, km 144.850): left [65,65,65]",
+        "entry 78, 2200 m (cell 45, km 158.650): (Cippo     )(Km 151+997)",
+        "cells 341 to 364 (17050 to 18249 m): 65 km/h", "Mountain stretches (5)\n  code 2: 3050 m",
+        "right, class 5 (radius 500 m), 200 m: 400 m (cell 8, km 160.450) to 600 m",
+        "left, class 4 (radius 1000 m), 500 m: 700 m", "Checks: all passed"})
     EXPECT_NE(t.out.find(atteso), std::string::npos) << atteso;
   const risultato_processo j = p.ispeziona({"--json", p.trk, p.sim, p.gri});
   ASSERT_EQ(j.stato, 0);
@@ -129,6 +138,17 @@ TEST(IspezionaUso, PicturesParseAndRender) {
     EXPECT_GT(b.size(), 5 * vuota) << nome << " renders as a blank picture";
   }
   EXPECT_EQ(conta(leggi(svg + "/pianta.svg"), "class=\"cartello\""), 27u);
+  // The route's end, the curves and mountain stretches, and kilometres from
+  // the route's own progressive, in both pictures.
+  for (const char* nome : {"pianta", "profilo"}) {
+    const std::string s = leggi(svg + "/" + nome + ".svg");
+    EXPECT_EQ(conta(s, "class=\"fine_percorso\""), 1u) << nome;
+    EXPECT_NE(s.find("route end 32850 m"), std::string::npos) << nome;
+    EXPECT_EQ(conta(s, "class=\"curva\""), 80u) << nome;
+    EXPECT_EQ(conta(s, "class=\"montagna\""), 5u) << nome;
+  }
+  EXPECT_NE(leggi(svg + "/profilo.svg").find(">km 160.850<"), std::string::npos);
+  EXPECT_NE(leggi(svg + "/pianta.svg").find(">km 150.850<"), std::string::npos);
 }
 
 }  // namespace

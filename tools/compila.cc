@@ -15,6 +15,8 @@
 #include "compila/esempio.h"
 #include "compila/opzioni.h"
 #include "compiler/memorizza_dati.h"
+#include "comune/avvio.h"
+#include "comune/percorsi.h"
 #include "description/codifica_1252.h"
 #include "output/scrittore.h"
 #include "platform/piattaforma.h"
@@ -70,9 +72,10 @@ std::optional<diagnostica> codifica(const std::string& percorso) {
 // The folder for the files, made when missing.
 void prepara_cartella(const std::string& cartella) {
   std::error_code ec;
-  if (fs::is_directory(cartella, ec)) return;
-  fs::create_directories(cartella, ec);
-  if (ec || !fs::is_directory(cartella, ec)) uso("cannot make the folder " + cartella + ": " + ec.message());
+  if (fs::is_directory(percorso_fs(cartella), ec)) return;
+  fs::create_directories(percorso_fs(cartella), ec);
+  if (ec || !fs::is_directory(percorso_fs(cartella), ec))
+    uso("cannot make the folder " + cartella + ": " + ec.message());
 }
 
 void esci_con(const nlohmann::ordered_json& esito, const elenco_diagnostiche& d) {
@@ -109,7 +112,7 @@ int compila_descrizioni(const opzioni& o) {
   for (const std::string& u : uscite) {
     std::error_code ec;
     for (const std::string* f : {&o.file_linea, &o.file_treno})
-      if (fs::equivalent(u, *f, ec)) uso(*f + " would be overwritten by a compiled file");
+      if (fs::equivalent(percorso_fs(u), percorso_fs(*f), ec)) uso(*f + " would be overwritten by a compiled file");
   }
 
   modello m;
@@ -194,4 +197,4 @@ int principale(const std::vector<std::string>& argomenti) {
   return compila_descrizioni(o);
 }
 
-int main(int argc, char** argv) { return principale(std::vector<std::string>(argv + 1, argv + argc)); }
+int principale(int argc, char** argv) { return principale(std::vector<std::string>(argv + 1, argv + argc)); }

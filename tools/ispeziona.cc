@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "comune/avvio.h"
+#include "comune/percorsi.h"
 #include "ispeziona/analisi.h"
 #include "ispeziona/confronto.h"
 #include "ispeziona/leggi_compilati.h"
+#include "ispeziona/pagina.h"
 #include "ispeziona/svg.h"
 #include "platform/piattaforma.h"
 #include "run/costruzione.h"
@@ -20,8 +23,9 @@ using namespace scenario::ispeziona;
 namespace {
 
 constexpr const char* aiuto =
-    "usage: ispeziona [--json] [--svg DIR] FILE...\n"
+    "usage: ispeziona [--json] [--svg DIR] [--html PAGE] FILE...\n"
     "       ispeziona --confronta A B\n"
+    "       ispeziona --version\n"
     "\n"
     "Reads compiled files of a scenario (the track NAME_TRAIN.dat, the scenario table\n"
     "NAME_TRAIN.sim and, when given, the plan grid NAME_linea.dat), checks their\n"
@@ -31,7 +35,11 @@ constexpr const char* aiuto =
     "                  and the summary (texts in UTF-8)\n"
     "  --svg DIR       also draw pianta.svg (the ground plan, needs the grid) and\n"
     "                  profilo.svg (the profile, needs the track) into DIR\n"
+    "  --html PAGE     also write the route viewer PAGE, one self-contained HTML page\n"
+    "                  (ground plan, profile and tables; needs the track and the\n"
+    "                  scenario table, the grid adds the ground plan)\n"
     "  --confronta A B compare two builds of the same kind of file, member by member\n"
+    "  --version       the package's version\n"
     "\n"
     "Exit status: 0 all well (or, with --confronta, no difference); 1 a check failed\n"
     "(or the files differ); 2 a file cannot be read or does not fit its layout; 64 bad usage.\n";
@@ -43,7 +51,7 @@ constexpr const char* aiuto =
 
 // Reads one file into `c` by the kind its name says; false with a message.
 bool carica(const std::string& percorso, compilati& c) {
-  const std::string genere = genere_file(fs::path(percorso).filename().string());
+  const std::string genere = genere_file(nome_in_percorso(percorso));
   if (genere.empty()) {
     std::cerr << percorso << ": error: not a compiled file name (NAME_TRAIN.dat, NAME_TRAIN.sim, NAME_linea.dat)\n";
     return false;
@@ -70,9 +78,10 @@ bool carica(const std::string& percorso, compilati& c) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int principale(int argc, char** argv) {
   bool in_json = false;
   std::optional<std::string> cartella_svg;
+  std::optional<std::string> pagina;
   std::vector<std::string> file;
   bool confronto = false;
   for (int i = 1; i < argc; ++i) {
@@ -85,6 +94,12 @@ int main(int argc, char** argv) {
     } else if (a == "--svg") {
       if (i + 1 >= argc) uso("--svg needs a folder");
       cartella_svg = argv[++i];
+    } else if (a == "--version") {
+      std::cout << "ispeziona " PACCHETTO_VERSIONE "\n";
+      return 0;
+    } else if (a == "--html") {
+      if (i + 1 >= argc) uso("--html needs a file name");
+      pagina = argv[++i];
     } else if (a == "--confronta") {
       confronto = true;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -96,7 +111,7 @@ int main(int argc, char** argv) {
 
   if (confronto) {
     if (file.size() != 2) uso("--confronta takes two files");
-    if (genere_file(fs::path(file[0]).filename().string()) != genere_file(fs::path(file[1]).filename().string()))
+    if (genere_file(nome_in_percorso(file[0])) != genere_file(nome_in_percorso(file[1])))
       uso("--confronta takes two files of the same kind");
     compilati a, b;
     if (!carica(file[0], a) || !carica(file[1], b)) return 2;
@@ -118,9 +133,21 @@ int main(int argc, char** argv) {
   } else {
     std::cout << testo_riepilogo(r);
   }
+  if (pagina) {
+    if (!c.con_percorso || !c.con_scenario) {
+      std::cerr << "ispeziona: error: --html needs the track NAME_TRAIN.dat and the scenario table NAME_TRAIN.sim\n";
+      return 2;
+    }
+    try {
+      sostituisci_file(*pagina, pagina_html(c));
+    } catch (const std::exception& e) {
+      std::cerr << "ispeziona: error: " << e.what() << "\n";
+      return 2;
+    }
+  }
   if (cartella_svg) {
     std::error_code ec;
-    fs::create_directories(*cartella_svg, ec);
+    fs::create_directories(percorso_fs(*cartella_svg), ec);
     try {
       if (c.con_griglia) sostituisci_file(unisci_percorso(*cartella_svg, "pianta.svg"), svg_pianta(c));
       if (c.con_percorso) sostituisci_file(unisci_percorso(*cartella_svg, "profilo.svg"), svg_profilo(c));

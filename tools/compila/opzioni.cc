@@ -1,10 +1,7 @@
 #include "compila/opzioni.h"
 
-#include <filesystem>
-
+#include "comune/percorsi.h"
 #include "run/nomi_file.h"
-
-namespace fs = std::filesystem;
 
 namespace scenario::compila {
 
@@ -144,12 +141,12 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
 
 void nomi_dai_file(opzioni& o) {
   if (!o.con_linea) {
-    const auto nomi = leggi_nome_file(fs::path(o.file_linea).filename().string(), genere_nome_file::linea);
+    const auto nomi = leggi_nome_file(nome_in_percorso(o.file_linea), genere_nome_file::linea);
     if (!nomi) throw errore_uso("cannot tell the route name from " + o.file_linea + ": give --linea");
     o.linea = nomi->linea;
   }
   if (!o.con_treno) {
-    const auto nomi = leggi_nome_file(fs::path(o.file_treno).filename().string(), genere_nome_file::treno, o.linea);
+    const auto nomi = leggi_nome_file(nome_in_percorso(o.file_treno), genere_nome_file::treno, o.linea);
     if (!nomi) throw errore_uso("cannot tell the train number from " + o.file_treno + ": give --treno");
     o.treno = nomi->treno;
   }

@@ -1,5 +1,6 @@
 #include "analisi.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <tuple>
@@ -7,6 +8,7 @@
 #include "description/codifica_1252.h"
 #include "output/rifinitura.h"
 #include "run/numeri.h"
+#include "tracciato.h"
 
 namespace scenario::ispeziona {
 
@@ -99,6 +101,12 @@ json tratti(const percorso& p, F valore) {
   return out;
 }
 
+// A place as an author reads it: metres, the cell, the kilometre progressive.
+json luogo(const compilati& c, std::int64_t metri, std::int64_t cella) {
+  const auto km = progressiva_a(c, metri);
+  return {{"metri", metri}, {"cella", cella}, {"km", km ? json(testo_km(*km)) : json(nullptr)}};
+}
+
 }  // namespace
 
 json riepilogo(const compilati& c) {
@@ -143,13 +151,18 @@ json riepilogo(const compilati& c) {
                           {"primo_gruppo", {v.numero_1, v.numero_2, v.segno_2}},
                           {"secondo_gruppo", {v.numero_3, v.numero_4, v.numero_5}},
                           {"sosta", v.segno_3},
-                          {"ora", ora(v.valore_4)}});
+                          {"ora", ora(v.valore_4)},
+                          {"luogo", luogo(c, v.valore_3, cella_di(v.valore_3))}});
     }
     r["stazioni"] = std::move(stazioni);
     json cartelli = json::array();
     for (std::int32_t e = voce::primo_cartello; e >= 1 && !s(e).testo.empty(); --e) {
       json cella = c.con_percorso ? cella_con(tipo_cella::cartello, e) : json(nullptr);
-      cartelli.push_back({{"voce", e}, {"testo", da_1252_a_utf8(s(e).testo)}, {"cella", cella}});
+      cartelli.push_back(
+          {{"voce", e},
+           {"testo", da_1252_a_utf8(s(e).testo)},
+           {"cella", cella},
+           {"luogo", cella.is_null() ? json(nullptr) : luogo(c, metri_oggetto(cella.get<std::int64_t>()), cella)}});
     }
     r["cartelli"] = std::move(cartelli);
 
@@ -184,7 +197,8 @@ json riepilogo(const compilati& c) {
                              {"rapp", k.valore_d / 10},
                              {"codici_sx", {k.valore_a / 10, k.valore_b / 10, k.valore_c / 10}},
                              {"codici_dx", {k.valore_a % 10, k.valore_b % 10, k.valore_c % 10}},
-                             {"tempo", k.tempo_segnale}});
+                             {"tempo", k.tempo_segnale},
+                             {"luogo", luogo(c, metri_oggetto(static_cast<std::int64_t>(n)), n)}});
           break;
         }
         case tipo_cella::inizio_rallentamento: {
@@ -199,26 +213,35 @@ json riepilogo(const compilati& c) {
             for (std::size_t i = 1; i <= 4 && n >= 24 + i; ++i)
               if (celle[n - 24 - i].tipo == tipo_cella::approccio_rallentamento) approccio.push_back(n - 24 - i);
           }
+          auto dove = [&](const json& k) {
+            return k.is_null() ? json(nullptr) : luogo(c, metri_oggetto(k.get<std::int64_t>()), k.get<std::int64_t>());
+          };
           rall.push_back({{"inizio", n},
                           {"fine", fine},
                           {"avviso", avviso},
                           {"approccio", approccio},
                           {"velocita", k.valore_a},
                           {"f_tt", k.valore_c},
-                          {"d_v", k.valore_b}});
+                          {"d_v", k.valore_b},
+                          {"luoghi", {{"inizio", dove(n)}, {"fine", dove(fine)}, {"avviso", dove(avviso)}}}});
           break;
         }
         case tipo_cella::abbattimento:
-          punti.push_back({{"cella", n}, {"valore", k.valore_a}, {"della_passata", k.valore_a == 180}});
+          punti.push_back({{"cella", n},
+                           {"valore", k.valore_a},
+                           {"della_passata", k.valore_a == 180},
+                           {"luogo", luogo(c, metri_cella(n), n)}});
           break;
         case tipo_cella::abbattimento_senza_valore:
-          punti.push_back({{"cella", n}, {"valore", nullptr}, {"della_passata", false}});
+          punti.push_back(
+              {{"cella", n}, {"valore", nullptr}, {"della_passata", false}, {"luogo", luogo(c, metri_cella(n), n)}});
           break;
         case tipo_cella::indicatori_v_max:
           indicatori.push_back({{"cella", n},
                                 {"sinistra", {k.valore_a / 20, k.valore_b / 20, k.valore_c / 20}},
                                 {"destra", {k.valore_a % 20 * 5, k.valore_b % 20 * 5, k.valore_c % 20 * 5}},
-                                {"strisce", {k.valore_d / 10, k.valore_d % 10}}});
+                                {"strisce", {k.valore_d / 10, k.valore_d % 10}},
+                                {"luogo", luogo(c, metri_cella(n), n)}});
           break;
         default:
           break;
@@ -231,6 +254,16 @@ json riepilogo(const compilati& c) {
     r["limite_velocita"] = tratti(c.p, [](const cella& k) { return k.limite_velocita * 5; });
     r["pendenza"] = tratti(c.p, [](const cella& k) { return k.pendenza - 100; });
     r["aderenza"] = tratti(c.p, [](const cella& k) { return static_cast<int>(k.aderenza); });
+    json mt = json::array();
+    for (const montagna& m : montagne(c))
+      mt.push_back({{"codice", m.codice},
+                    {"da", luogo(c, metri_cella(m.da_cella), m.da_cella)},
+                    {"a", luogo(c, metri_cella(m.a_cella) + 49, m.a_cella)}});
+    r["montagne"] = std::move(mt);
+    if (c.con_scenario) {
+      const std::int64_t l = c.s(voce::treno).valore_2;
+      r["fine_percorso"] = luogo(c, l, cella_di(l));
+    }
     if (u >= 1) {
       r["timbro_percorso"] = c.p(1).valore_a;
       if (c.p(1).valore_a != timbro_percorso)
@@ -243,6 +276,15 @@ json riepilogo(const compilati& c) {
     }
   }
   if (c.con_griglia) {
+    json cv = json::array();
+    for (const curva& k : curve(c))
+      cv.push_back({{"lato", k.destra ? "destra" : "sinistra"},
+                    {"classe", k.classe},
+                    {"raggio", std::llround(k.raggio)},
+                    {"lunghezza", k.fine - k.inizio + 1},
+                    {"da", luogo(c, k.inizio, cella_di(k.inizio))},
+                    {"a", luogo(c, k.fine + 1, cella_di(k.fine + 1))}});
+    r["curve"] = std::move(cv);
     r["punti_griglia"] = c.g.ultimo() + 1;
     if (c.con_scenario && c.g.ultimo() != static_cast<std::int64_t>(c.s(voce::treno).valore_2) + 7000)
       problemi.push_back("the grid has points 0 to " + std::to_string(c.g.ultimo()) + "; the route length gives 0 to " +
@@ -262,11 +304,23 @@ std::string testo_riepilogo(const json& r) {
     static const json nulla = nullptr;
     return r.contains(k) ? r.at(k) : nulla;
   };
-  auto cella = [](const json& j) { return j.is_null() ? std::string("-") : std::to_string(j.get<long>()); };
+  // "5450 m (cell 110, km 155.400)".
+  auto luogo = [](const json& l) {
+    if (l.is_null()) return std::string("-");
+    std::string t = l["metri"].dump() + " m (cell " + l["cella"].dump();
+    if (!l["km"].is_null()) t += ", km " + l["km"].get<std::string>();
+    return t + ")";
+  };
+  auto metri_celle = [](const json& t) {
+    return "cells " + t["da_cella"].dump() + " to " + t["a_cella"].dump() + " (" +
+           std::to_string(t["da_cella"].get<long>() * 50) + " to " +
+           std::to_string(t["a_cella"].get<long>() * 50 + 49) + " m)";
+  };
   if (r.contains("linea")) {
     o << "Route " << v("linea").get<std::string>() << ", train " << v("treno").get<std::string>() << "\n";
     o << "  route length " << v("lunghezza_percorso") << " m";
     if (r.contains("ultima_cella")) o << ", cells 0 to " << v("ultima_cella");
+    if (r.contains("fine_percorso")) o << "; the route ends at " << luogo(v("fine_percorso"));
     if (r.contains("punti_griglia")) o << ", " << v("punti_griglia") << " plan points";
     o << "\n  braked mass " << v("massa_frenata") << " %, " << v("vetture") << " vehicles, sand " << v("sabbia")
       << ", clock " << v("orologio").get<std::string>() << "\n";
@@ -278,41 +332,50 @@ std::string testo_riepilogo(const json& r) {
     o << "Stations (" << v("stazioni").size() << ")\n";
     for (const json& s : v("stazioni"))
       o << "  " << s["voce"] << " " << s["nome"].get<std::string>() << ": kind " << s["tipo"] << ", at "
-        << s["posizione"] << " m, zone " << s["zona"][0] << " to " << s["zona"][1] << " m, stop cell "
-        << cella(s["cella_fermata"]) << ", flags " << s["segni"].dump() << ", groups " << s["primo_gruppo"].dump()
-        << " " << s["secondo_gruppo"].dump() << ", stop " << s["sosta"] << " s, time " << s["ora"].get<std::string>()
-        << "\n";
+        << luogo(s["luogo"]) << ", zone " << s["zona"][0] << " to " << s["zona"][1] << " m, stop cell "
+        << (s["cella_fermata"].is_null() ? std::string("-") : s["cella_fermata"].dump()) << ", flags "
+        << s["segni"].dump() << ", groups " << s["primo_gruppo"].dump() << " " << s["secondo_gruppo"].dump()
+        << ", stop " << s["sosta"] << " s, time " << s["ora"].get<std::string>() << "\n";
     o << "Indication boards (" << v("cartelli").size() << ")\n";
     for (const json& c : v("cartelli"))
-      o << "  entry " << c["voce"] << ", cell " << cella(c["cella"]) << ": " << c["testo"].get<std::string>() << "\n";
+      o << "  entry " << c["voce"] << ", " << luogo(c["luogo"]) << ": " << c["testo"].get<std::string>() << "\n";
   }
   if (r.contains("segnali")) {
     o << "Signals (" << v("segnali").size() << ")\n";
     for (const json& s : v("segnali"))
-      o << "  cell " << s["cella"] << " (" << s["posizione"] << " m): left kind " << s["sx"] << ", right kind "
-        << s["dx"] << ", rapp " << s["rapp"] << ", codes left " << s["codici_sx"].dump() << " right "
-        << s["codici_dx"].dump() << ", time " << s["tempo"] << "\n";
+      o << "  " << luogo(s["luogo"]) << ": left kind " << s["sx"] << ", right kind " << s["dx"] << ", rapp "
+        << s["rapp"] << ", codes left " << s["codici_sx"].dump() << " right " << s["codici_dx"].dump() << ", time "
+        << s["tempo"] << "\n";
     o << "Slowdowns (" << v("rallentamenti").size() << ")\n";
     for (const json& s : v("rallentamenti"))
-      o << "  start cell " << s["inizio"] << ", end cell " << cella(s["fine"]) << ", advance cell "
-        << cella(s["avviso"]) << ", approach cells " << s["approccio"].dump() << ": " << s["velocita"] << " km/h, f_tt "
-        << s["f_tt"] << ", d_v " << s["d_v"] << "\n";
+      o << "  start " << luogo(s["luoghi"]["inizio"]) << ", end " << luogo(s["luoghi"]["fine"]) << ", advance "
+        << luogo(s["luoghi"]["avviso"]) << ", approach cells " << s["approccio"].dump() << ": " << s["velocita"]
+        << " km/h, f_tt " << s["f_tt"] << ", d_v " << s["d_v"] << "\n";
     o << "\"Abbattimento\" points (" << v("punti_abbattimento").size() << ")\n";
     for (const json& p : v("punti_abbattimento"))
-      o << "  cell " << p["cella"] << ": "
+      o << "  " << luogo(p["luogo"]) << ": "
         << (p["valore"].is_null() ? std::string("no value") : "value " + p["valore"].dump())
-        << (p["della_passata"].get<bool>() ? " (as the post-pass places them)" : "") << "\n";
+        << (p["della_passata"].get<bool>() ? ", a post-pass point" : ", from the train file") << "\n";
     o << "Maximum-speed indicator boards (" << v("indicatori_v_max").size() << ")\n";
     for (const json& b : v("indicatori_v_max"))
-      o << "  cell " << b["cella"] << ": left " << b["sinistra"].dump() << " km/h, right " << b["destra"].dump()
+      o << "  " << luogo(b["luogo"]) << ": left " << b["sinistra"].dump() << " km/h, right " << b["destra"].dump()
         << " km/h, stripes " << b["strisce"].dump() << "\n";
     for (const auto& [chiave, titolo, unita] :
          {std::tuple{"limite_velocita", "Speed limit", "km/h"}, std::tuple{"pendenza", "Gradient", "per mille"},
           std::tuple{"aderenza", "Adhesion", "%"}}) {
       o << titolo << "\n";
-      for (const json& t : v(chiave))
-        o << "  cells " << t["da_cella"] << " to " << t["a_cella"] << ": " << t["valore"] << " " << unita << "\n";
+      for (const json& t : v(chiave)) o << "  " << metri_celle(t) << ": " << t["valore"] << " " << unita << "\n";
     }
+    o << "Mountain stretches (" << v("montagne").size() << ")\n";
+    for (const json& m : v("montagne"))
+      o << "  code " << m["codice"] << ": " << luogo(m["da"]) << " to " << luogo(m["a"]) << "\n";
+  }
+  if (r.contains("curve")) {
+    o << "Curves (" << v("curve").size() << ", from the plan grid)\n";
+    for (const json& k : v("curve"))
+      o << "  " << (k["lato"] == "destra" ? "right" : "left") << ", class "
+        << (k["classe"] == 0 ? std::string("none") : k["classe"].dump()) << " (radius " << k["raggio"] << " m), "
+        << k["lunghezza"] << " m: " << luogo(k["da"]) << " to " << luogo(k["a"]) << "\n";
   }
   o << "Stamps and codes\n";
   if (r.contains("timbro_scenario")) o << "  scenario stamp " << v("timbro_scenario") << "\n";

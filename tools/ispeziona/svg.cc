@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "description/codifica_1252.h"
+#include "tracciato.h"
 
 namespace scenario::ispeziona {
 
@@ -56,6 +57,49 @@ std::string inizio_svg(int w, int h, const std::string& titolo) {
          std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
          std::to_string(h) + "\" font-family=\"sans-serif\" font-size=\"11\">\n<title>" + xml(titolo) +
          "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+}
+
+// Labels that may not overlap: each takes the first free place among its
+// candidates or is left out (its mark stays). Widths are estimated from the
+// number of characters.
+class spazio {
+ public:
+  // Returns the <text> element, or nothing when no candidate is free.
+  std::string etichetta(double x, double y, const std::string& testo, const std::string& attributi, double corpo,
+                        std::initializer_list<std::pair<double, double>> posti) {
+    std::size_t caratteri = 0;
+    for (unsigned char ch : testo) caratteri += (ch & 0xC0) != 0x80;
+    const double w = 0.6 * corpo * static_cast<double>(caratteri), h = corpo;
+    for (const auto& [dx, dy] : posti) {
+      const double x0 = dx < 0 ? x + dx - w : x + dx, y0 = y + dy;
+      const scatola b{x0 - 1, y0 - h, w + 2, h + 2};
+      if (libera(b)) {
+        prendi(b);
+        return "<text x=\"" + num(x0) + "\" y=\"" + num(y0) + "\" font-size=\"" + num(corpo) + "\" " + attributi + ">" +
+               xml(testo) + "</text>";
+      }
+    }
+    return "";
+  }
+  void prendi_punto(double x, double y, double r) { prendi({x - r, y - r, 2 * r, 2 * r}); }
+
+ private:
+  struct scatola {
+    double x, y, w, h;
+  };
+  bool libera(const scatola& b) const {
+    for (const scatola& a : prese_)
+      if (b.x < a.x + a.w && a.x < b.x + b.w && b.y < a.y + a.h && a.y < b.y + b.h) return false;
+    return true;
+  }
+  void prendi(const scatola& b) { prese_.push_back(b); }
+  std::vector<scatola> prese_;
+};
+
+// The route's own kilometre progressive at a position, or the route metres.
+std::string etichetta_km(const compilati& c, double metri) {
+  const auto km = progressiva_a(c, static_cast<std::int64_t>(metri));
+  return km ? "km " + testo_km(*km) : std::to_string(static_cast<long>(metri)) + " m";
 }
 
 // The stations (position), signals and boards (cell - 1) in metres.
@@ -129,39 +173,87 @@ std::string svg_pianta(const compilati& c) {
   o += "</g>\n<polyline fill=\"none\" stroke=\"#1f4e9a\" stroke-width=\"2\" points=\"";
   for (std::int64_t n = 0; n <= ultimo; n += passo) o += num(X(g.valore(n, 0))) + "," + num(Y(g.valore(n, 1))) + " ";
   o += num(X(g.valore(ultimo, 0))) + "," + num(Y(g.valore(ultimo, 1))) + "\"/>\n";
-  // Kilometre marks along the route.
-  const double km = ultimo > 60000 ? 10000 : ultimo > 20000 ? 5000 : 1000;
-  o += "<g class=\"chilometri\" fill=\"#888\" font-size=\"9\">\n";
-  for (double m = 0; m <= ultimo; m += km) {
+  const double lunghezza = c.con_scenario ? c.s(voce::treno).valore_2 : static_cast<double>(ultimo);
+  auto tratto = [&](double da, double a, const std::string& stile) {
+    std::string t = "<polyline fill=\"none\" " + stile + " points=\"";
+    const auto n0 = static_cast<std::int64_t>(std::clamp(da, 0.0, static_cast<double>(ultimo)));
+    const auto n1 = static_cast<std::int64_t>(std::clamp(a, 0.0, static_cast<double>(ultimo)));
+    for (std::int64_t n = n0; n <= n1; n += std::max<std::int64_t>(1, std::min(passo, (n1 - n0) / 8 + 1)))
+      t += num(X(g.valore(n, 0))) + "," + num(Y(g.valore(n, 1))) + " ";
+    return t + num(X(g.valore(n1, 0))) + "," + num(Y(g.valore(n1, 1))) + "\"/>\n";
+  };
+  // The run-out past the route's end, the mountain stretches and the curves.
+  o += "<g class=\"oltre_fine\">" +
+       tratto(lunghezza, static_cast<double>(ultimo), "stroke=\"white\" stroke-width=\"2.5\"") +
+       tratto(lunghezza, static_cast<double>(ultimo), "stroke=\"#99a\" stroke-width=\"1.5\" stroke-dasharray=\"5 4\"") +
+       "</g>\n";
+  for (const montagna& m : montagne(c))
+    o += "<g class=\"montagna\">" +
+         tratto(metri_cella(m.da_cella), metri_cella(m.a_cella) + 49,
+                "stroke=\"#b08050\" stroke-width=\"9\" stroke-opacity=\"0.45\"") +
+         "</g>\n";
+  for (const curva& k : curve(c))
+    o += "<g class=\"curva\">" +
+         tratto(static_cast<double>(k.inizio), static_cast<double>(k.fine + 1),
+                std::string("stroke=\"") + (k.destra ? "#e67e22" : "#16a085") + "\" stroke-width=\"4\"") +
+         "</g>\n";
+  spazio posti;
+  std::string etichette;
+  const std::initializer_list<std::pair<double, double>> intorno = {{8, -6}, {8, 14},  {-8, -6}, {-8, 14},
+                                                                    {12, 4}, {-12, 4}, {8, -18}, {-8, 26}};
+  // Kilometre marks of the route's own progressive, every 1000 m of route.
+  const double km = lunghezza > 60000 ? 10000 : lunghezza > 20000 ? 2000 : 1000;
+  std::string marchi = "<g class=\"chilometri\" fill=\"#888\">\n";
+  for (double m = 0; m <= lunghezza; m += km) {
     const auto [x, y] = punto(m);
-    o += "<circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"2\"/><text x=\"" + num(x + 4) + "\" y=\"" +
-         num(y + 12) + "\">km " + std::to_string(static_cast<long>(m / 1000)) + "</text>\n";
+    marchi += "<circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"2\"/>\n";
   }
-  o += "</g>\n";
+  marchi += "</g>\n";
   const segni s = raccogli(c);
-  for (const auto& b : s.cartelli) {
-    const auto [x, y] = punto(b.metri);
-    o += "<g class=\"cartello\"><rect x=\"" + num(x - 2) + "\" y=\"" + num(y - 2) +
-         "\" width=\"4\" height=\"4\" fill=\"#c80\"/><text x=\"" + num(x + 5) + "\" y=\"" + num(y - 4) +
-         "\" font-size=\"7\" fill=\"#c80\">" + xml(b.nome) + "</text></g>\n";
-  }
-  for (const auto& b : s.segnali) {
-    const auto [x, y] = punto(b.metri);
-    o += "<g class=\"segnale\"><path d=\"M" + num(x) + " " + num(y - 6) + " l4 8 l-8 0 z\" fill=\"#d00\"/><text x=\"" +
-         num(x + 6) + "\" y=\"" + num(y + 3) + "\" font-size=\"8\" fill=\"#d00\">" + xml(b.nome) + "</text></g>\n";
+  {
+    const auto [x, y] = punto(lunghezza);
+    marchi +=
+        "<g class=\"fine_percorso\"><circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"6\" fill=\"#b00\"/></g>\n";
+    posti.prendi_punto(x, y, 6);
+    etichette += posti.etichetta(x, y, "route end " + std::to_string(static_cast<long>(lunghezza)) + " m",
+                                 "fill=\"#b00\" font-weight=\"bold\"", 11, intorno) +
+                 "\n";
   }
   for (const auto& b : s.stazioni) {
     const auto [x, y] = punto(b.metri);
-    o += "<g class=\"stazione\"><circle cx=\"" + num(x) + "\" cy=\"" + num(y) +
-         "\" r=\"6\" fill=\"white\" stroke=\"black\" stroke-width=\"2\"/><text x=\"" + num(x + 9) + "\" y=\"" +
-         num(y - 8) + "\" font-weight=\"bold\">" + xml(b.nome) + "</text></g>\n";
+    marchi += "<g class=\"stazione\"><circle cx=\"" + num(x) + "\" cy=\"" + num(y) +
+              "\" r=\"6\" fill=\"white\" stroke=\"black\" stroke-width=\"2\"/></g>\n";
+    posti.prendi_punto(x, y, 6);
   }
-  o += "</svg>\n";
+  for (const auto& b : s.stazioni) {
+    const auto [x, y] = punto(b.metri);
+    etichette += posti.etichetta(x, y, b.nome, "font-weight=\"bold\"", 11, intorno) + "\n";
+  }
+  for (const auto& b : s.segnali) {
+    const auto [x, y] = punto(b.metri);
+    marchi += "<g class=\"segnale\"><path d=\"M" + num(x) + " " + num(y - 6) + " l4 8 l-8 0 z\" fill=\"#d00\"/></g>\n";
+    etichette += posti.etichetta(x, y, b.nome, "fill=\"#d00\"", 8, intorno) + "\n";
+  }
+  for (const auto& b : s.cartelli) {
+    const auto [x, y] = punto(b.metri);
+    marchi += "<g class=\"cartello\"><rect x=\"" + num(x - 2) + "\" y=\"" + num(y - 2) +
+              "\" width=\"4\" height=\"4\" fill=\"#c80\"/></g>\n";
+    std::string t;
+    for (char ch : b.nome)
+      if (ch != ' ' || (t.empty() || t.back() != ' ')) t += ch;
+    etichette += posti.etichetta(x, y, t, "fill=\"#a60\"", 7, intorno) + "\n";
+  }
+  for (double m = km; m < lunghezza; m += km) {
+    const auto [x, y] = punto(m);
+    etichette +=
+        posti.etichetta(x, y, etichetta_km(c, m), "fill=\"#888\"", 8, {{4, 12}, {-4, 12}, {4, -4}, {-4, -4}}) + "\n";
+  }
+  o += marchi + "<g class=\"etichette\">\n" + etichette + "</g>\n</svg>\n";
   return o;
 }
 
 std::string svg_profilo(const compilati& c) {
-  const int W = 1200, H = 760, ML = 80, MR = 30;
+  const int W = 1200, H = 880, ML = 80, MR = 30;
   const auto& celle = c.p.celle();
   const double lunghezza = 50.0 * static_cast<double>(celle.size());
   auto X = [&](double m) { return ML + m / std::max(1.0, lunghezza) * (W - ML - MR); };
@@ -182,9 +274,9 @@ std::string svg_profilo(const compilati& c) {
   };
   std::vector<double> vel, ade;
   for (const cella& k : celle) vel.push_back(k.limite_velocita * 5.0), ade.push_back(k.aderenza);
-  const pannello pannelli[] = {{"Elevation from the gradients", "m", 60, quota, "#2a7a2a", false},
-                               {"Speed limit", "km/h", 280, vel, "#1f4e9a", true},
-                               {"Adhesion", "%", 500, ade, "#8a3ab9", true}};
+  const pannello pannelli[] = {{"Elevation from the gradients", "m", 180, quota, "#2a7a2a", false},
+                               {"Speed limit", "km/h", 400, vel, "#1f4e9a", true},
+                               {"Adhesion", "%", 620, ade, "#8a3ab9", true}};
   std::string o = inizio_svg(W, H, "Longitudinal profile");
   o += "<text x=\"" + std::to_string(ML) +
        "\" y=\"28\" font-size=\"16\">Longitudinal profile (metres along the route)</text>\n";
@@ -208,24 +300,90 @@ std::string svg_profilo(const compilati& c) {
     }
     o += "\"/>\n";
   }
-  // The distance axis with kilometre marks.
-  const double km = passo_tondo(lunghezza, 12);
+  // The distance axis: metres along the route and the route's own progressive.
+  const double km = passo_tondo(lunghezza, 10);
+  const double base = pannelli[2].alto + altezza;
   o += "<g fill=\"#555\" stroke=\"none\">\n";
   for (double m = 0; m <= lunghezza; m += km)
-    o += "<line x1=\"" + num(X(m)) + "\" y1=\"" + num(pannelli[2].alto + altezza) + "\" x2=\"" + num(X(m)) +
-         "\" y2=\"" + num(pannelli[2].alto + altezza + 5) + "\" stroke=\"#555\"/><text x=\"" + num(X(m)) + "\" y=\"" +
-         num(pannelli[2].alto + altezza + 18) + "\" text-anchor=\"middle\">" + std::to_string(static_cast<long>(m)) +
-         " (km " + std::to_string(static_cast<long>(m / 1000)) + ")</text>\n";
+    o += "<line x1=\"" + num(X(m)) + "\" y1=\"" + num(base) + "\" x2=\"" + num(X(m)) + "\" y2=\"" + num(base + 5) +
+         "\" stroke=\"#555\"/><text x=\"" + num(X(m)) + "\" y=\"" + num(base + 18) + "\" text-anchor=\"middle\">" +
+         std::to_string(static_cast<long>(m)) + " m</text><text x=\"" + num(X(m)) + "\" y=\"" + num(base + 32) +
+         "\" text-anchor=\"middle\" font-size=\"10\">" + etichetta_km(c, m) + "</text>\n";
   o += "</g>\n";
+  // Lanes above the panels: curves (right above the line, left below),
+  // mountain stretches, slowdowns, boards and signals.
+  struct corsia {
+    const char* titolo;
+    double y, h;
+  };
+  const corsia curve_c{"Curves", 40, 26}, monti_c{"Mountain", 70, 10}, rall_c{"Slowdowns", 84, 22},
+      cartelli_c{"Boards", 110, 36}, segnali_c{"Signals", 150, 12};
+  for (const corsia& k : {curve_c, monti_c, rall_c, cartelli_c, segnali_c})
+    o += "<text x=\"" + std::to_string(ML - 6) + "\" y=\"" + num(k.y + k.h / 2 + 4) +
+         "\" text-anchor=\"end\" font-size=\"10\" fill=\"#333\">" + k.titolo + "</text><rect x=\"" +
+         std::to_string(ML) + "\" y=\"" + num(k.y) + "\" width=\"" + std::to_string(W - ML - MR) + "\" height=\"" +
+         num(k.h) + "\" fill=\"#f4f6fa\"/>\n";
+  o += "<line x1=\"" + std::to_string(ML) + "\" x2=\"" + std::to_string(W - MR) + "\" y1=\"" +
+       num(curve_c.y + curve_c.h / 2) + "\" y2=\"" + num(curve_c.y + curve_c.h / 2) + "\" stroke=\"#999\"/>\n";
+  for (const curva& k : curve(c))
+    o += "<g class=\"curva\"><rect x=\"" + num(X(static_cast<double>(k.inizio))) + "\" y=\"" +
+         num(k.destra ? curve_c.y + 1 : curve_c.y + curve_c.h / 2) + "\" width=\"" +
+         num(std::max(0.5, X(static_cast<double>(k.fine + 1)) - X(static_cast<double>(k.inizio)))) + "\" height=\"" +
+         num(curve_c.h / 2 - 1) + "\" fill=\"" + (k.destra ? "#e67e22" : "#16a085") + "\"/></g>\n";
+  for (const montagna& m : montagne(c))
+    o += "<g class=\"montagna\"><rect x=\"" + num(X(static_cast<double>(metri_cella(m.da_cella)))) + "\" y=\"" +
+         num(monti_c.y + 1) + "\" width=\"" + num(std::max(1.0, X(50.0 * (m.a_cella + 1)) - X(50.0 * m.da_cella))) +
+         "\" height=\"" + num(monti_c.h - 2) + "\" fill=\"#b08050\"/></g>\n";
+  spazio posti;
+  std::string etichette;
+  const auto& cel = c.p.celle();
+  for (std::size_t n = 0; n < cel.size(); ++n) {
+    if (cel[n].tipo != tipo_cella::inizio_rallentamento) continue;
+    std::size_t fine_r = n;
+    while (fine_r < cel.size() && cel[fine_r].tipo != tipo_cella::fine_rallentamento) ++fine_r;
+    const double da = static_cast<double>(metri_oggetto(static_cast<std::int64_t>(n)));
+    const double a = static_cast<double>(metri_oggetto(static_cast<std::int64_t>(std::min(fine_r, cel.size() - 1))));
+    const double avviso = da - 1200;
+    o += "<g class=\"rallentamento\"><line x1=\"" + num(X(avviso)) + "\" x2=\"" + num(X(da)) + "\" y1=\"" +
+         num(rall_c.y + 6) + "\" y2=\"" + num(rall_c.y + 6) +
+         "\" stroke=\"#d35400\" stroke-dasharray=\"2 2\"/><rect x=\"" + num(X(da)) + "\" y=\"" + num(rall_c.y + 2) +
+         "\" width=\"" + num(std::max(2.0, X(a) - X(da))) + "\" height=\"8\" fill=\"#d35400\"/></g>\n";
+    etichette += posti.etichetta(X(avviso), rall_c.y + 20, std::to_string(cel[n].valore_a) + " km/h",
+                                 "fill=\"#d35400\"", 9, {{0, 0}}) +
+                 "\n";
+  }
   const segni s = raccogli(c);
-  for (const auto& b : s.stazioni)
+  for (const auto& b : s.stazioni) {
     o += "<g class=\"stazione\"><line x1=\"" + num(X(b.metri)) + "\" y1=\"" + num(pannelli[0].alto) + "\" x2=\"" +
-         num(X(b.metri)) + "\" y2=\"" + num(pannelli[2].alto + altezza) +
-         "\" stroke=\"black\" stroke-dasharray=\"4 3\"/><text x=\"" + num(X(b.metri) + 3) + "\" y=\"" +
-         num(pannelli[0].alto + 12) + "\" font-weight=\"bold\">" + xml(b.nome) + "</text></g>\n";
-  for (const auto& b : s.segnali)
-    o += "<g class=\"segnale\"><path d=\"M" + num(X(b.metri)) + " " + num(pannelli[1].alto + altezza - 10) +
+         num(X(b.metri)) + "\" y2=\"" + num(base) + "\" stroke=\"black\" stroke-dasharray=\"4 3\"/></g>\n";
+    etichette += posti.etichetta(X(b.metri), pannelli[0].alto + 12, b.nome, "font-weight=\"bold\"", 11,
+                                 {{3, 0}, {-3, 0}, {3, 14}, {-3, 14}}) +
+                 "\n";
+  }
+  for (const auto& b : s.segnali) {
+    o += "<g class=\"segnale\"><path d=\"M" + num(X(b.metri)) + " " + num(segnali_c.y + 2) +
          " l4 8 l-8 0 z\" fill=\"#d00\"/></g>\n";
+  }
+  for (const auto& b : s.cartelli) {
+    o += "<g class=\"cartello\"><rect x=\"" + num(X(b.metri) - 1.5) + "\" y=\"" + num(cartelli_c.y + 1) +
+         "\" width=\"3\" height=\"5\" fill=\"#c80\"/></g>\n";
+    std::string t;
+    for (char ch : b.nome)
+      if (ch != ' ' || (t.empty() || t.back() != ' ')) t += ch;
+    etichette +=
+        posti.etichetta(X(b.metri), cartelli_c.y + 15, t, "fill=\"#a60\"", 8, {{1, 0}, {1, 10}, {1, 20}}) + "\n";
+  }
+  // The route's end, and the run-out past it shaded.
+  const double fine_l = c.con_scenario ? c.s(voce::treno).valore_2 : lunghezza;
+  o += "<g class=\"fine_percorso\"><rect x=\"" + num(X(fine_l)) + "\" y=\"" + num(curve_c.y) + "\" width=\"" +
+       num(X(lunghezza) - X(fine_l)) + "\" height=\"" + num(base - curve_c.y) +
+       "\" fill=\"#888\" fill-opacity=\"0.12\"/><line x1=\"" + num(X(fine_l)) + "\" x2=\"" + num(X(fine_l)) +
+       "\" y1=\"" + num(curve_c.y - 4) + "\" y2=\"" + num(base) + "\" stroke=\"#b00\" stroke-width=\"2\"/></g>\n";
+  etichette +=
+      posti.etichetta(X(fine_l), curve_c.y - 6, "route end " + std::to_string(static_cast<long>(fine_l)) + " m",
+                      "fill=\"#b00\" font-weight=\"bold\"", 11, {{4, 0}, {-4, 0}}) +
+      "\n";
+  o += "<g class=\"etichette\">\n" + etichette + "</g>\n";
   o += "</svg>\n";
   return o;
 }

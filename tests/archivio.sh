@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The release archive of a build, made by CPack, holds exactly the files a
+# user needs: the executables of the platform, the README, the format guide
+# (every docs/*.md) and the starter description files; its tools print the
+# project's version.
+# Usage: archivio.sh BUILD_DIR SOURCE_DIR VERSION linux|windows
+set -euo pipefail
+build="$1"; sorgenti="$2"; versione="$3"; sistema="$4"
+lavoro=$(mktemp -d); trap 'rm -rf "$lavoro"' EXIT
+(cd "$build" && cpack -B "$lavoro" >"$lavoro/cpack.log") || { cat "$lavoro/cpack.log"; echo "FAILED: cpack"; exit 1; }
+nome="pacchetto-$versione-$sistema"
+case "$sistema" in
+  windows) archivio="$lavoro/$nome.zip"; eseguibili="compila.exe ispeziona.exe pacchetto.exe" ;;
+  linux) archivio="$lavoro/$nome.tar.gz"; eseguibili="compila ispeziona" ;;
+esac
+[ -f "$archivio" ] || { echo "FAILED: no $archivio"; ls "$lavoro"; exit 1; }
+attesi=$( {
+  for e in $eseguibili; do echo "$nome/$e"; done
+  echo "$nome/README.md"
+  for d in "$sorgenti"/docs/*.md; do [ -e "$d" ] && echo "$nome/docs/$(basename "$d")"; done
+  echo "$nome/esempio/Velmorano_RocchedorianaC_4471-.txt"
+  echo "$nome/esempio/Velmorano_RocchedorianaC_linea.txt"
+} | LC_ALL=C sort)
+ottenuti=$( (cd "$lavoro" && cmake -E tar tf "$archivio") | grep -v '/$' | LC_ALL=C sort)
+echo "$(basename "$archivio"), $(stat -c %s "$archivio") bytes:"
+echo "$ottenuti" | sed 's/^/  /'
+[ "$attesi" = "$ottenuti" ] || { echo "FAILED: expected"; echo "$attesi"; exit 1; }
+mkdir "$lavoro/fuori" && (cd "$lavoro/fuori" && cmake -E tar xf "$archivio")
+cmp "$lavoro/fuori/$nome/README.md" "$sorgenti/README.md"
+# The starter files are the built-in scenario's, Windows-1252 with CR LF.
+for f in "$lavoro/fuori/$nome"/esempio/*.txt; do
+  head -c 12 "$f" | cmp -s - <(printf '[generale]\r\n') || { echo "FAILED: $f is not a description file"; exit 1; }
+done
+if [ "$sistema" = linux ]; then
+  for e in $eseguibili; do
+    v=$("$lavoro/fuori/$nome/$e" --version)
+    [ "$v" = "$e $versione" ] || { echo "FAILED: $e --version printed '$v'"; exit 1; }
+    file "$lavoro/fuori/$nome/$e" | grep -q ', stripped' || { echo "FAILED: $e is not stripped"; exit 1; }
+  done
+  # The starter files compile cleanly with the archive's own compila.
+  (cd "$lavoro/fuori/$nome/esempio" && ../compila Velmorano_RocchedorianaC_linea.txt Velmorano_RocchedorianaC_4471-.txt >/dev/null)
+fi
+echo "the archive holds what it should"

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The route viewer in a real browser: headless Chromium opens the page from a
+# file with no network, and must log nothing (no script error, no blocked
+# fetch); the page's script must have run to its end, and its text must hold
+# every station and every indication board of the route, and no two labels
+# of the drawings may overlap. Done for the
+# built-in route and for the benchmark's largest-kind scenario (slowdowns,
+# mountain stretches, many boards). The screenshots are kept.
+# Usage: pagina.sh PACCHETTO COMPILA ISPEZIONA CHROMIUM SOURCE_DIR OUT_DIR
+set -euo pipefail
+pacchetto="$1"; compila="$2"; ispeziona="$3"; chromium="$4"; sorgenti="$5"; uscita="$6"
+[ -x "$chromium" ] || { echo "FAILED: no Chromium ($chromium): install Debian's chromium"; exit 1; }
+lavoro=$(mktemp -d); trap 'rm -rf "$lavoro"' EXIT
+mkdir -p "$uscita"
+
+# One page: the texts it must hold come from the summary in JSON.
+apri() {
+  local nome="$1" base="$2"
+  local pagina="$lavoro/$nome.html"
+  "$ispeziona" --html "$pagina" "$base.dat" "$base.sim" "$(dirname "$base")/$3_linea.dat" >/dev/null
+  "$ispeziona" --json "$base.dat" "$base.sim" >"$lavoro/$nome.json"
+  # Nothing in the page may point outside it.
+  if grep -Eo '(src|href|action)="[^#"][^"]*"|url\([^#)]' "$pagina"; then echo "FAILED: $nome refers outside itself"; exit 1; fi
+  local opzioni=(--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update
+                 --disable-sync --disable-quic --disable-extensions --no-default-browser-check
+                 --host-resolver-rules="MAP * ~NOTFOUND" --proxy-server=127.0.0.1:9
+                 --user-data-dir="$lavoro/profilo-$nome" --enable-logging=stderr --v=0 --window-size=1400,3200)
+  # Chromium's sandbox cannot start as root; users run it as themselves.
+  [ "$(id -u)" -eq 0 ] && opzioni+=(--no-sandbox)
+  timeout 120 "$chromium" "${opzioni[@]}" --dump-dom "file://$pagina" >"$lavoro/$nome.dom" 2>"$lavoro/$nome.log"
+  timeout 120 "$chromium" "${opzioni[@]}" --screenshot="$uscita/$nome.png" "file://$pagina" >/dev/null 2>>"$lavoro/$nome.log"
+  python3 - "$lavoro/$nome.dom" "$lavoro/$nome.json" "$lavoro/$nome.log" "$nome" <<'PY'
+import html.parser, json, re, sys
+dom, riepilogo, log, nome = sys.argv[1:5]
+class Testo(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(); self.parti = []; self.stato = None; self.errori = None; self.dentro = None; self.svg = 0
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == "body": self.stato = a.get("data-stato"); self.sovrapposte = a.get("data-sovrapposte")
+        if a.get("id") == "errori": self.errori = "hidden" in a; self.dentro = "errori"
+        if tag in ("script", "style"): self.dentro = tag
+        if tag == "svg": self.svg += 1
+    def handle_endtag(self, tag):
+        if tag in ("script", "style", "pre"): self.dentro = None
+    def handle_data(self, d):
+        if self.dentro not in ("script", "style"): self.parti.append(d)
+t = Testo(); t.feed(open(dom, encoding="utf-8").read())
+testo = "".join(t.parti)
+r = json.load(open(riepilogo, encoding="utf-8"))["riepilogo"]
+fallito = []
+righe = [l for l in open(log, encoding="utf-8", errors="replace") if "CONSOLE" in l or "Uncaught" in l or "Refused" in l]
+if righe: fallito.append("the browser logged: " + "".join(righe[:5]))
+if t.stato != "pronto": fallito.append("the page's script did not run to its end (data-stato %r)" % t.stato)
+if t.sovrapposte != "0": fallito.append("%s pairs of labels overlap" % t.sovrapposte)
+if t.errori is not True: fallito.append("the page shows script errors")
+if t.svg < 2: fallito.append("the drawings are missing")
+voci = [s["nome"] for s in r["stazioni"]] + [c["testo"] for c in r["cartelli"]]
+mancano = [v for v in voci if v not in testo]
+if mancano: fallito.append("missing from the page's text: %r" % mancano)
+disegnati = len(re.findall(r'class="e-stazione"', open(dom, encoding="utf-8").read()))
+if disegnati < len(r["stazioni"]): fallito.append("only %d station labels drawn of %d" % (disegnati, len(r["stazioni"])))
+print("%s: %d stations and %d boards in the page, %d station labels drawn, %s" %
+      (nome, len(r["stazioni"]), len(r["cartelli"]), disegnati, "FAILED" if fallito else "ok"))
+for f in fallito: print("FAILED: " + f)
+sys.exit(1 if fallito else 0)
+PY
+  [ -s "$uscita/$nome.png" ] || { echo "FAILED: no screenshot of $nome"; exit 1; }
+  echo "screenshot: $uscita/$nome.png"
+}
+
+mkdir "$lavoro/incorporato"
+cp "$pacchetto" "$lavoro/incorporato/"
+(cd "$lavoro/incorporato" && "./$(basename "$pacchetto")" >/dev/null)
+apri vista_percorso "$lavoro/incorporato/Velmorano_RocchedorianaC_4471" Velmorano_RocchedorianaC
+
+mkdir "$lavoro/massimo"
+python3 "$sorgenti/bench/genera_scenario.py" 100000 "$lavoro/massimo" >/dev/null
+(cd "$lavoro/massimo" && "$compila" Massimo100000_linea.txt Massimo100000_1-.txt >/dev/null)
+apri vista_massimo "$lavoro/massimo/Massimo100000_1" Massimo100000

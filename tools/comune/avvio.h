@@ -1,0 +1,50 @@
+// The entry point of the authors' console tools. Each tool's work is
+// `principale`, which takes its arguments as UTF-8 on every platform.
+//
+// On Windows the arguments arrive as UTF-16 (wmain) and are converted here;
+// standard output and error are switched to binary, so the bytes written are
+// the bytes that land in a redirected file (no CR added before LF), and the
+// console is told to show them as UTF-8 (its code page is given back at the
+// end).
+#pragma once
+
+#include <string>
+#include <vector>
+
+int principale(int argc, char** argv);
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/testo_windows.h"
+
+namespace scenario {
+// The console's code page before the tool ran, given back when it ends (the
+// console is shared with the shell that started the tool).
+inline UINT pagina_console_prima = 0;
+inline void rendi_pagina_console() {
+  if (pagina_console_prima != 0) SetConsoleOutputCP(pagina_console_prima);
+}
+}  // namespace scenario
+
+int wmain(int argc, wchar_t** argv) {
+  scenario::pagina_console_prima = GetConsoleOutputCP();
+  std::atexit(scenario::rendi_pagina_console);
+  SetConsoleOutputCP(CP_UTF8);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  std::vector<std::string> testi;
+  testi.reserve(static_cast<std::size_t>(argc));
+  for (int i = 0; i < argc; ++i) testi.push_back(scenario::stretta(argv[i]));
+  std::vector<char*> argomenti;
+  for (std::string& t : testi) argomenti.push_back(t.data());
+  argomenti.push_back(nullptr);
+  return principale(argc, argomenti.data());
+}
+#else
+int main(int argc, char** argv) { return principale(argc, argv); }
+#endif

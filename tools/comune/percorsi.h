@@ -1,0 +1,25 @@
+// Paths of the authors' tools travel as UTF-8 text. std::filesystem reads a
+// char string in the system's code page on Windows, so every path handed to
+// it goes through here, as UTF-8.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace scenario {
+
+inline std::filesystem::path percorso_fs(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// The last component of a path (after the last '/', or '\' on Windows).
+inline std::string nome_in_percorso(const std::string& percorso) {
+#ifdef _WIN32
+  const std::size_t barra = percorso.find_last_of("/\\");
+#else
+  const std::size_t barra = percorso.find_last_of('/');
+#endif
+  return barra == std::string::npos ? percorso : percorso.substr(barra + 1);
+}
+
+}  // namespace scenario

@@ -1,0 +1,16 @@
+// The route viewer: one self-contained HTML page (inline SVG, style and
+// script, nothing fetched) with the ground plan and the longitudinal
+// profile, drawn by the page's script from the data it carries, and tables
+// of the stations, signals, slowdowns and boards.
+#pragma once
+
+#include <string>
+
+#include "analisi.h"
+
+namespace scenario::ispeziona {
+
+// Needs the track and the scenario table; the grid adds the ground plan.
+std::string pagina_html(const compilati& c);
+
+}  // namespace scenario::ispeziona
