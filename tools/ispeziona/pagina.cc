@@ -4,34 +4,12 @@
 #include <cmath>
 
 #include "description/codifica_1252.h"
+#include "svg.h"
 #include "tracciato.h"
 
 namespace scenario::ispeziona {
 
 namespace {
-
-std::string html(const std::string& s) {
-  std::string o;
-  for (char ch : s) {
-    switch (ch) {
-      case '&':
-        o += "&amp;";
-        break;
-      case '<':
-        o += "&lt;";
-        break;
-      case '>':
-        o += "&gt;";
-        break;
-      case '"':
-        o += "&quot;";
-        break;
-      default:
-        o += ch;
-    }
-  }
-  return o;
-}
 
 // JSON inside a script element: no "<" may open a tag.
 std::string json_in_script(const json& j) {
@@ -52,7 +30,7 @@ class tabella {
   ~tabella() { o_ += "</tbody></table></section>\n"; }
   void riga(std::initializer_list<std::string> celle) {
     o_ += "<tr>";
-    for (const std::string& c : celle) o_ += "<td>" + html(c) + "</td>";
+    for (const std::string& c : celle) o_ += "<td>" + testo_xml(c) + "</td>";
     o_ += "</tr>\n";
   }
 
@@ -423,14 +401,16 @@ std::string pagina_html(const compilati& c) {
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
       "script-src 'unsafe-inline'; img-src data:\">\n<meta name=\"viewport\" content=\"width=device-width\">\n<title>Route " +
-      html(linea) + ", train " + html(treno) + "</title>\n<style>" + stile + "</style>\n</head>\n<body>\n";
-  o += "<h1>Route " + html(linea) + ", train " + html(treno) + "</h1>\n<p>Route length " + std::to_string(lunghezza) +
-       " m, cells 0 to " + std::to_string(c.p.ultima()) + " (the track runs 7000 m past the route's end)";
+      testo_xml(linea) + ", train " + testo_xml(treno) + "</title>\n<style>" + stile + "</style>\n</head>\n<body>\n";
+  o += "<h1>Route " + testo_xml(linea) + ", train " + testo_xml(treno) + "</h1>\n<p>Route length " +
+       std::to_string(lunghezza) + " m, cells 0 to " + std::to_string(c.p.ultima()) +
+       " (the track runs 7000 m past the route's end)";
   if (const auto km0 = progressiva_a(c, 0))
     o += "; kilometre progressive " + testo_km(*km0) + " at the start, " + testo_km(*progressiva_a(c, lunghezza)) +
          " at the end";
   o += ".</p>\n";
-  for (const json& p : r["problemi"]) o += "<p class=\"problema\">Problem: " + html(p.get<std::string>()) + "</p>\n";
+  for (const json& p : r["problemi"])
+    o += "<p class=\"problema\">Problem: " + testo_xml(p.get<std::string>()) + "</p>\n";
   o +=
       "<nav><a href=\"#t-pianta\">Ground plan</a><a href=\"#t-profilo\">Profile</a><a href=\"#t-stazioni\">Stations</a>"
       "<a href=\"#t-segnali\">Signals</a><a href=\"#t-rallentamenti\">Slowdowns</a><a href=\"#t-cartelli\">Boards</a>"

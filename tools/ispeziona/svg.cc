@@ -10,17 +10,7 @@
 
 namespace scenario::ispeziona {
 
-namespace {
-
-std::string num(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.1f", v);
-  return b;
-}
-
-std::string intero(double v) { return std::to_string(std::llround(v)); }
-
-std::string xml(const std::string& s) {
+std::string testo_xml(const std::string& s) {
   std::string o;
   for (char ch : s) {
     switch (ch) {
@@ -43,6 +33,16 @@ std::string xml(const std::string& s) {
   return o;
 }
 
+namespace {
+
+std::string num(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.1f", v);
+  return b;
+}
+
+std::string intero(double v) { return std::to_string(std::llround(v)); }
+
 // A round step for about `quanti` ticks over `ampiezza`.
 double passo_tondo(double ampiezza, int quanti) {
   const double grezzo = ampiezza / quanti;
@@ -55,7 +55,7 @@ double passo_tondo(double ampiezza, int quanti) {
 std::string inizio_svg(int w, int h, const std::string& titolo) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
          std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
-         std::to_string(h) + "\" font-family=\"sans-serif\" font-size=\"11\">\n<title>" + xml(titolo) +
+         std::to_string(h) + "\" font-family=\"sans-serif\" font-size=\"11\">\n<title>" + testo_xml(titolo) +
          "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
 }
 
@@ -76,7 +76,7 @@ class spazio {
       if (libera(b)) {
         prendi(b);
         return "<text x=\"" + num(x0) + "\" y=\"" + num(y0) + "\" font-size=\"" + num(corpo) + "\" " + attributi + ">" +
-               xml(testo) + "</text>";
+               testo_xml(testo) + "</text>";
       }
     }
     return "";

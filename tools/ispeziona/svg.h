@@ -9,6 +9,10 @@
 
 namespace scenario::ispeziona {
 
+// The text with the characters that XML and HTML give a meaning to (& < > ")
+// written as entities, for text and attribute values alike.
+std::string testo_xml(const std::string& s);
+
 // The ground plan; needs the grid (and the track and scenario for marks).
 std::string svg_pianta(const compilati& c);
 
