@@ -3,8 +3,12 @@
 // memory: nothing touches the disk. The input is split at its first NUL byte
 // into a line description file and a train description file.
 //
-// After each input it checks that no description file is left and that the
-// status is 0 or a code the package knows.
+// After each input it checks that no description file is left, that the
+// status is 0 or a code the package knows, that a second compile of the same
+// input gives the same status and the same bytes of every compiled file, and
+// that the inspector's reader reads each compiled file back without an error
+// into the same cells, entries and grid points as the model.
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,52 +16,140 @@
 
 #include "compiler/accesso_file.h"
 #include "compiler/memorizza_dati.h"
+#include "ispeziona/leggi_compilati.h"
 #include "output/passata.h"
 #include "output/rifinitura.h"
 #include "output/scrittore.h"
 #include "run/guasti.h"
 #include "run/stato.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
-  using namespace scenario;
-  const std::string_view tutto(reinterpret_cast<const char*>(dati), n);
-  const std::size_t taglio = tutto.find('\0');
-  const std::string_view linea = tutto.substr(0, taglio);
-  const std::string_view treno = taglio == std::string_view::npos ? std::string_view() : tutto.substr(taglio + 1);
-  // The first byte after the split chooses whether the plan grid is built.
-  const std::int32_t j = treno.empty() || (static_cast<unsigned char>(treno[0]) & 1) == 0 ? 1 : 0;
+namespace {
 
+using namespace scenario;
+
+[[noreturn]] void ferma(const char* cosa, long long n = -1) {
+  std::fprintf(stderr, "%s (%lld)\n", cosa, n);
+  std::abort();
+}
+
+// What one compile of an input gives.
+struct esito {
+  std::int32_t codice = 0;
+  std::int32_t posizione = 0;
+  bool rifinito = false;  // the post-pass and the finishing step ran without an unhandled failure
+  std::int32_t errore = 0;
+  bool scritti = false;  // the compiled files are there to write
+  std::string griglia, tabella, traccia;
+};
+
+esito compila_una_volta(modello& m, std::string_view linea, std::string_view treno, std::int32_t j) {
   const descrizioni file{"f_linea.txt", "f_t-.txt", true};
   file_in_memoria disco;
   disco.metti(file.file_linea, std::string(linea));
   disco.metti(file.file_treno, std::string(treno));
 
-  modello m;
   stato_build stato;
   const std::string nome_linea = "f", numero_treno = "t";
   compilazione c(m, stato, file, j, nome_linea, numero_treno, disco);
   memorizza_dati(c);
 
-  if (disco.presente(file.file_linea) || disco.presente(file.file_treno)) {
-    std::fprintf(stderr, "a description file was left behind (status %d)\n", stato.codice_errore);
-    std::abort();
-  }
-  if (stato.codice_errore != codice::nessuno && !codice_noto(stato.codice_errore)) {
-    std::fprintf(stderr, "unknown status %d\n", stato.codice_errore);
-    std::abort();
-  }
+  if (disco.presente(file.file_linea) || disco.presente(file.file_treno))
+    ferma("a description file was left behind, status", stato.codice_errore);
+  if (stato.codice_errore != codice::nessuno && !codice_noto(stato.codice_errore))
+    ferma("unknown status", stato.codice_errore);
+  esito e;
   try {
     passata_percorso(m.percorso, stato);
-    if (stato.codice_errore != codice::nessuno && !codice_noto(stato.codice_errore)) std::abort();
-    if (rifinitura(m) == 0) {
-      volatile std::size_t byte = byte_scenario(m.scenario).size() + byte_percorso(m.percorso).size();
-      if (j != 0) byte = byte + byte_griglia(m.griglia_linea).size();
-      (void)byte;
+    if (stato.codice_errore != codice::nessuno && !codice_noto(stato.codice_errore))
+      ferma("unknown status after the post-pass", stato.codice_errore);
+    e.rifinito = true;
+    e.errore = rifinitura(m);
+    if (e.errore == 0) {
+      if (j != 0) e.griglia = byte_griglia(m.griglia_linea);
+      e.tabella = byte_scenario(m.scenario);
+      e.traccia = byte_percorso(m.percorso);
+      e.scritti = true;
     }
   } catch (const guasto&) {
     // No track (the compile stopped early), a track too short to hold cell
     // 1, or a text too long to write: the package reports these and writes
     // nothing.
   }
+  e.codice = stato.codice_errore;
+  e.posizione = stato.posizione_errore;
+  return e;
+}
+
+bool uguali(const cella& a, const cella& b) {
+  return a.tipo == b.tipo && a.valore_a == b.valore_a && a.valore_b == b.valore_b && a.valore_c == b.valore_c &&
+         a.valore_d == b.valore_d && a.tempo_segnale == b.tempo_segnale &&
+         a.segno_avvicinamento == b.segno_avvicinamento && a.montagna == b.montagna &&
+         a.limite_velocita == b.limite_velocita && a.pendenza == b.pendenza && a.aderenza == b.aderenza;
+}
+
+bool uguali(const voce_scenario& a, const voce_scenario& b) {
+  return a.tipo == b.tipo && a.valore_1 == b.valore_1 && a.valore_2 == b.valore_2 && a.valore_3 == b.valore_3 &&
+         a.segno_1 == b.segno_1 && a.testo == b.testo && a.numero_1 == b.numero_1 && a.numero_2 == b.numero_2 &&
+         a.numero_3 == b.numero_3 && a.numero_4 == b.numero_4 && a.numero_5 == b.numero_5 && a.segno_2 == b.segno_2 &&
+         a.segno_3 == b.segno_3 && a.segno_4 == b.segno_4 && a.segno_5 == b.segno_5 && a.valore_4 == b.valore_4;
+}
+
+// Reads each written file back and compares it with the model.
+void rileggi(const modello& m, const esito& e, std::int32_t j) {
+  percorso p;
+  if (!ispeziona::leggi_percorso(e.traccia, p).empty()) ferma("the track file does not read back");
+  const auto& celle = m.percorso.celle();
+  if (p.celle().size() != celle.size()) ferma("the track read back has another number of cells", p.ultima());
+  for (std::size_t n = 0; n < celle.size(); ++n)
+    if (!uguali(p.celle()[n], celle[n])) ferma("a cell reads back different", static_cast<long long>(n));
+
+  scenario_tabella s;
+  if (!ispeziona::leggi_scenario(e.tabella, s).empty()) ferma("the scenario file does not read back");
+  for (std::int32_t n = 0; n < scenario_tabella::voci; ++n)
+    if (!uguali(s(n), m.scenario(n))) ferma("an entry reads back different", n);
+
+  if (j == 0) return;
+  griglia_linea g;
+  if (!ispeziona::leggi_griglia(e.griglia, g).empty()) ferma("the grid file does not read back");
+  const griglia_linea& mg = m.griglia_linea;
+  if (g.ultimo() != mg.ultimo()) ferma("the grid read back has another number of points", g.ultimo());
+  for (std::int64_t punto = 0; punto <= mg.ultimo(); ++punto)
+    for (const int k : {griglia_linea::ascissa, griglia_linea::ordinata})
+      if (g.tipo(punto, k) != mg.tipo(punto, k) ||
+          std::bit_cast<std::uint64_t>(g.valore(punto, k)) != std::bit_cast<std::uint64_t>(mg.valore(punto, k)))
+        ferma("a grid point reads back different", punto);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
+  const std::string_view tutto(reinterpret_cast<const char*>(dati), n);
+  const std::size_t taglio = tutto.find('\0');
+  const std::string_view linea = tutto.substr(0, taglio);
+  const std::string_view treno = taglio == std::string_view::npos ? std::string_view() : tutto.substr(taglio + 1);
+  // The first byte after the split chooses whether the plan grid is built;
+  // the build for the fast jobs (SENZA_GRIGLIA) never builds it, since the
+  // grid of a long route is nearly all the time an input takes.
+#ifdef SENZA_GRIGLIA
+  const std::int32_t j = 0;
+#else
+  const std::int32_t j = treno.empty() || (static_cast<unsigned char>(treno[0]) & 1) == 0 ? 1 : 0;
+#endif
+
+  esito primo;
+  {
+    modello m;
+    primo = compila_una_volta(m, linea, treno, j);
+    if (primo.scritti) rileggi(m, primo, j);
+  }
+  modello m2;
+  const esito secondo = compila_una_volta(m2, linea, treno, j);
+  if (secondo.codice != primo.codice || secondo.posizione != primo.posizione)
+    ferma("a second compile gives another status", secondo.codice);
+  if (secondo.rifinito != primo.rifinito || secondo.errore != primo.errore || secondo.scritti != primo.scritti)
+    ferma("a second compile ends otherwise", secondo.errore);
+  if (secondo.griglia != primo.griglia) ferma("a second compile gives another grid file");
+  if (secondo.tabella != primo.tabella) ferma("a second compile gives another scenario file");
+  if (secondo.traccia != primo.traccia) ferma("a second compile gives another track file");
   return 0;
 }

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the fuzz target with clang into build/fuzz (needs clang and
+# libclang-rt-14-dev):
+#   fuzz_compila     AddressSanitizer and UndefinedBehaviorSanitizer, -O1,
+#                    full coverage feedback with comparison tracing;
+#   fuzz_compila_o2  UndefinedBehaviorSanitizer only, -O2, edge coverage
+#                    without comparison tracing (most of the time went into
+#                    tracing the comparisons of the loops over every cell and
+#                    grid point): the same checks after every input, but a
+#                    bad memory access shows only if it crashes;
+#   fuzz_compila_sg  as fuzz_compila_o2, never building the plan grid, whose
+#                    points are nearly all the time of a long route.
+# The jobs share one corpus, so what the traced jobs find feeds the fast ones.
+# With an argument, builds only that one ("asan", "o2" or "sg").
+set -euo pipefail
+qui="$(cd "$(dirname "$0")" && pwd)"
+radice="$qui/.."
+build="$radice/build/fuzz"
+quale="${1:-tutti}"
+sorgenti=("$qui/fuzz_compila.cc" "$radice/tools/ispeziona/leggi_compilati.cc")
+sorgenti+=($(ls "$radice"/src/*/*.cc | grep -v -e finestra -e _windows))
+comuni=(-std=c++20 -g -ffp-contract=off -fno-sanitize-recover=undefined -I "$radice/src" -I "$radice/tools")
+
+# costruisci NAME FLAGS...: every source to an object in parallel, then the link.
+costruisci() {
+  local nome="$1"
+  shift
+  local obj="$build/obj_$nome"
+  mkdir -p "$obj"
+  local pid=() oggetti=() s o
+  for s in "${sorgenti[@]}"; do
+    o="$obj/$(basename "$(dirname "$s")")_$(basename "$s" .cc).o"
+    oggetti+=("$o")
+    clang++ "${comuni[@]}" "$@" -c "$s" -o "$o" &
+    pid+=($!)
+  done
+  for p in "${pid[@]}"; do wait "$p"; done
+  clang++ "$@" "${oggetti[@]}" -o "$build/$nome"
+}
+
+if [ "$quale" = tutti ] || [ "$quale" = asan ]; then
+  costruisci fuzz_compila -O1 -fsanitize=fuzzer,address,undefined &
+  a=$!
+fi
+if [ "$quale" = tutti ] || [ "$quale" = o2 ]; then
+  costruisci fuzz_compila_o2 -O2 -fsanitize=fuzzer,undefined -fno-sanitize-coverage=trace-cmp &
+  b=$!
+fi
+if [ "$quale" = tutti ] || [ "$quale" = sg ]; then
+  costruisci fuzz_compila_sg -O2 -fsanitize=fuzzer,undefined -fno-sanitize-coverage=trace-cmp -DSENZA_GRIGLIA &
+  c=$!
+fi
+[ -z "${a:-}" ] || wait "$a"
+[ -z "${b:-}" ] || wait "$b"
+[ -z "${c:-}" ] || wait "$c"
