@@ -2,7 +2,7 @@
 # Builds the fuzz target with clang into build/fuzz (needs clang and
 # libclang-rt-14-dev):
 #   fuzz_compila     AddressSanitizer and UndefinedBehaviorSanitizer, -O1,
-#                    full coverage feedback with comparison tracing;
+#                    coverage feedback with comparison tracing;
 #   fuzz_compila_o2  UndefinedBehaviorSanitizer only, -O2, edge coverage
 #                    without comparison tracing (most of the time went into
 #                    tracing the comparisons of the loops over every cell and
@@ -15,11 +15,16 @@
 set -euo pipefail
 qui="$(cd "$(dirname "$0")" && pwd)"
 radice="$qui/.."
-build="$radice/build/fuzz"
+build="${FUZZ_BUILD:-$radice/build/fuzz}"
 quale="${1:-tutti}"
 sorgenti=("$qui/fuzz_compila.cc" "$radice/tools/ispeziona/leggi_compilati.cc")
 sorgenti+=($(ls "$radice"/src/*/*.cc | grep -v -e finestra -e _windows))
 comuni=(-std=c++20 -g -ffp-contract=off -fno-sanitize-recover=undefined -I "$radice/src" -I "$radice/tools")
+# The target itself, the reader, the model's accessors and the writer compare
+# nothing that comes from the input's text, only every cell and grid point
+# with its copy: tracing their comparisons costs most of the time of a long
+# route and tells the fuzzer nothing, so none of the builds traces them.
+senza_tracce='fuzz_compila.cc|leggi_compilati.cc|modello.cc|scrittore.cc'
 
 # costruisci NAME FLAGS...: every source to an object in parallel, then the link.
 costruisci() {
@@ -31,7 +36,11 @@ costruisci() {
   for s in "${sorgenti[@]}"; do
     o="$obj/$(basename "$(dirname "$s")")_$(basename "$s" .cc).o"
     oggetti+=("$o")
-    clang++ "${comuni[@]}" "$@" -c "$s" -o "$o" &
+    if [[ "$(basename "$s")" =~ ^($senza_tracce)$ ]]; then
+      clang++ "${comuni[@]}" "$@" -fno-sanitize-coverage=trace-cmp -c "$s" -o "$o" &
+    else
+      clang++ "${comuni[@]}" "$@" -c "$s" -o "$o" &
+    fi
     pid+=($!)
   done
   for p in "${pid[@]}"; do wait "$p"; done
