@@ -4,6 +4,7 @@
 // and reports the outcome as JSON on standard output and as diagnostics on
 // standard error. A compile that records a status leaves the compiled files
 // of an earlier run as they were, unless asked to write them anyway.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -11,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "compila/controllo.h"
 #include "compila/diagnostica.h"
 #include "compila/esempio.h"
 #include "compila/opzioni.h"
+#include "compila/stati.h"
 #include "compiler/memorizza_dati.h"
 #include "comune/avvio.h"
 #include "comune/percorsi.h"
@@ -46,27 +49,6 @@ std::optional<std::string> nome_file(quale_file f, const opzioni& o) {
     default:
       return std::nullopt;
   }
-}
-
-// The recorded status, at the record that set it.
-diagnostica stato_registrato(const compilazione& c, const opzioni& o) {
-  const std::int32_t codice = c.stato.codice_errore;
-  std::string msg = "status " + std::to_string(codice) + ": " + descrizione_codice(codice);
-  if (codice_con_posizione(codice)) msg += ", at position " + std::to_string(c.stato.posizione_errore) + " m";
-  if (codice == codice::guasto_esecuzione && !c.motivo_guasto.empty())
-    msg += " (" + da_1252_a_utf8(c.motivo_guasto) + ")";
-  return {livello::errore, nome_file(c.origine.file, o), c.origine.riga, c.origine.colonna, codice, msg};
-}
-
-// A description file that looks like UTF-8, at its first non-ASCII byte.
-std::optional<diagnostica> codifica(const std::string& percorso) {
-  std::optional<std::string> dati = leggi_file(percorso);
-  if (!dati || !sembra_utf8(*dati)) return std::nullopt;
-  const std::optional<punto_testo> dove = primo_non_ascii(*dati);
-  return diagnostica{
-      livello::avviso,       percorso,
-      dove ? dove->riga : 0, dove ? dove->colonna : 0,
-      std::nullopt,          "the file looks like UTF-8, not Windows-1252; its bytes are stored as they are"};
 }
 
 // The folder for the files, made when missing.
@@ -115,22 +97,43 @@ int compila_descrizioni(const opzioni& o) {
       if (fs::equivalent(percorso_fs(u), percorso_fs(*f), ec)) uso(*f + " would be overwritten by a compiled file");
   }
 
+  // The check reads the files first: what it finds decides, with the
+  // compile's status, whether the compiled files are written.
+  const file_da_controllare fl{o.file_linea, leggi_file(o.file_linea)};
+  const file_da_controllare ft{o.file_treno, leggi_file(o.file_treno)};
+  std::vector<diagnostica> rilievi = controlla(fl, ft, o.griglia);
+  const bool errori_controllo =
+      std::any_of(rilievi.begin(), rilievi.end(), [](const diagnostica& x) { return x.grado == livello::errore; });
+
   modello m;
   m.scenario.svuota();
   stato_build stato;
   const descrizioni file{o.file_linea, o.file_treno, false};
   compilazione c(m, stato, file, o.griglia ? 1 : 0, *linea, *treno);
 
-  // Errors come first, in the order the run met them; then the warnings.
+  // A missing file first, then every status in the order recorded, then
+  // what stopped the run; the check's findings and the warnings after them.
   std::vector<diagnostica> errori;
+  if (!fs::exists(o.file_treno) && fs::exists(o.file_linea))
+    errori.push_back(
+        {livello::errore, o.file_treno, 0, 0, std::nullopt, "no such file: the train description file is missing"});
+  const auto nome = [&](quale_file f) { return nome_file(f, o); };
   nlohmann::ordered_json errore = nullptr;
   std::vector<std::string> scritti;
   int uscita = uscita_pulita;
   // A failure that stops the run: no track to finish, a file that cannot be
   // written. The status recorded before it comes first.
+  bool stati_detti = false;
   auto fermata = [&](const std::exception& g) {
-    if (stato.codice_errore != 0 && errori.empty()) errori.push_back(stato_registrato(c, o));
-    errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt, g.what()});
+    if (!stati_detti)
+      for (diagnostica& x : stati_registrati(c, nome)) errori.push_back(std::move(x));
+    stati_detti = true;
+    const guasto* gg = dynamic_cast<const guasto*>(&g);
+    std::string perche = g.what();
+    // The package's own failure texts are Italian; the author reads English.
+    if (gg && gg->numero() == guasto_percorso_assente)
+      perche = "no track to finish: the compile stopped before it read the route length, so nothing is written";
+    errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt, da_1252_a_utf8(perche)});
     uscita = uscita_fatale;
   };
   std::optional<blocco_cartella> blocco;  // one run at a time writes in the folder
@@ -139,27 +142,34 @@ int compila_descrizioni(const opzioni& o) {
     rimuovi_temporanei(cartella, {nome_file_griglia(o.linea), nome_file_scenario(o.linea, o.treno),
                                   nome_file_percorso(o.linea, o.treno)});
     const std::int32_t numero = compila_e_rifinisci(c);
-    if (stato.codice_errore != 0) errori.push_back(stato_registrato(c, o));
+    for (diagnostica& x : stati_registrati(c, nome)) errori.push_back(std::move(x));
+    stati_detti = true;
     if (numero != 0) {
       errore = std::to_string(numero);
       errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt,
                         testo_errore(std::to_string(numero)).substr(1) + " (" + descrizione_errore(numero) + ")"});
       uscita = uscita_fatale;
-    } else if (stato.codice_errore == 0 || o.scrivi_sempre) {
+    } else if ((stato.codice_errore == 0 && !errori_controllo) || o.scrivi_sempre) {
       scrivi_compilati(m, c.j, cartella, o.linea, o.treno, &scritti);
     }
   } catch (const guasto& g) {
     fermata(g);
   }
   blocco.reset();
-  if (stato.codice_errore != 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
+  if ((stato.codice_errore != 0 || errori_controllo) && uscita == uscita_pulita) uscita = uscita_con_stato;
 
   elenco_diagnostiche d;
   for (diagnostica& e : errori) d.aggiungi(std::move(e));
-  for (const std::string* f : {&o.file_linea, &o.file_treno})
-    if (std::optional<diagnostica> a = codifica(*f)) d.aggiungi(std::move(*a));
+  // The check's findings and the compile's own warnings, file by file and
+  // line by line.
   for (const avviso& a : c.avvisi)
-    d.aggiungi({livello::avviso, nome_file(a.file, o), a.riga, a.colonna, std::nullopt, a.testo});
+    rilievi.push_back({livello::avviso, nome_file(a.file, o), a.riga, a.colonna, std::nullopt, a.testo});
+  std::stable_sort(rilievi.begin(), rilievi.end(), [&](const diagnostica& x, const diagnostica& y) {
+    const bool lx = x.file == o.file_linea, ly = y.file == o.file_linea;
+    if (lx != ly) return lx;
+    return x.riga < y.riga;
+  });
+  for (diagnostica& r : rilievi) d.aggiungi(std::move(r));
   if (o.severo && d.avvisi() > 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
 
   nlohmann::ordered_json esito;

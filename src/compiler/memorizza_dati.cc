@@ -7,14 +7,72 @@
 
 namespace scenario {
 
-void registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice) {
-  c.stato.codice_errore = codice;
-  c.origine = {f, dove.riga, dove.colonna};
+stato_annotato annotato(std::int32_t codice, quale_file f, punto_file dove) {
+  stato_annotato a;
+  a.codice = codice;
+  a.file = f;
+  a.riga = dove.riga;
+  a.colonna = dove.colonna;
+  return a;
 }
 
-void registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice, std::int32_t posizione) {
-  registra(c, f, dove, codice);
+stato_annotato& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice) {
+  c.stato.codice_errore = codice;
+  c.origine = {f, dove.riga, dove.colonna};
+  stato_annotato a = annotato(codice, f, dove);
+  if (f != quale_file::nessuno && dove.riga == c.dove_chiave.riga && dove.colonna == c.dove_chiave.colonna)
+    a.chiave = c.chiave_in_lettura;
+  c.registrati.push_back(std::move(a));
+  return c.registrati.back();
+}
+
+stato_annotato& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice, std::int32_t posizione) {
+  stato_annotato& a = registra(c, f, dove, codice);
   c.stato.posizione_errore = posizione;
+  a.posizione = posizione;
+  return a;
+}
+
+void nota_cella(compilazione& c, std::int64_t cella, quale_file f, punto_file dove, std::string cosa) {
+  c.autori_celle[cella] = {std::move(cosa), f, dove.riga, dove.colonna};
+}
+
+namespace {
+
+std::string larghezza(std::int64_t minimo, std::int64_t massimo) {
+  if (minimo == 0 && massimo == 255) return "8-bit field (0 to 255)";
+  if (massimo == INT16_MAX) return "16-bit field (-32768 to 32767)";
+  return "32-bit field (-2147483648 to 2147483647)";
+}
+
+// The run-time failure in the author's words, from the field reader's last
+// field and the failure's own text.
+std::string spiega_guasto(const std::string& motivo, const lettore_campi& l) {
+  const std::string campo(l.campo());
+  if (motivo.starts_with("lettura oltre la fine"))
+    return "the file ends inside this record: a value is missing, or the file has no line after its last record";
+  if (motivo.starts_with("numero troppo grande") || motivo.starts_with("numero fuori dalla larghezza"))
+    return "the value " + campo + " does not fit its " + larghezza(l.minimo(), l.massimo());
+  if (motivo.starts_with("oltre 80 cartelli")) return "more than 80 indication boards (\"cartello_indicatore\")";
+  if (motivo.starts_with("oltre 80 tratti")) return "more than 80 mountain stretches (\"montagna\")";
+  if (motivo.starts_with("testo di ")) return "the text is longer than the 32767 bytes a text can hold";
+  if (motivo.starts_with("percorso non ancora creato"))
+    return "no \"lunghezza percorso\" in the general section: the track does not exist yet";
+  if (motivo.find("fuori dalla tabella") != std::string::npos)
+    return "the record reaches a cell or entry outside the track (" + motivo + ")";
+  return motivo;
+}
+
+}  // namespace
+
+void registra_guasto(compilazione& c, quale_file f, const lettore_campi& l, const std::string& motivo) {
+  if (c.guasto_fissato) return;
+  const punto_file dove = l.ultimo();
+  stato_annotato a = annotato(codice::guasto_esecuzione, f, dove);
+  a.chiave = c.chiave_in_lettura;
+  a.dettaglio = spiega_guasto(motivo, l);
+  c.registrati.push_back(std::move(a));
+  c.guasto_fissato = true;
 }
 
 void avvisa(compilazione& c, quale_file f, punto_file dove, std::string testo) {
@@ -39,10 +97,19 @@ void elimina_descrizione(const compilazione& c, quale_file f) {
   if (!c.accesso.elimina(percorso_di(c, f), perche)) throw guasto_compilazione(perche.testo);
 }
 
-std::string leggi_descrizione(const compilazione& c, quale_file f) {
+std::string leggi_descrizione(compilazione& c, quale_file f) {
   motivo_file perche;
   std::optional<std::string> dati = c.accesso.leggi(percorso_di(c, f), perche);
-  if (!dati) throw guasto_compilazione(perche.testo);
+  if (!dati) {
+    if (!c.guasto_fissato) {
+      stato_annotato a = annotato(codice::guasto_esecuzione, f, {});
+      a.dettaglio = "the description file cannot be read";
+      c.registrati.push_back(std::move(a));
+      c.guasto_fissato = true;
+      c.origine = {f, 0, 0};
+    }
+    throw guasto_compilazione(perche.testo);
+  }
   return std::move(*dati);
 }
 
@@ -51,41 +118,53 @@ bool entro_percorso(const percorso& p, std::int64_t posizione, std::int64_t marg
 }
 
 bool lettura::trova_generale() {
-  for (;;) {
-    const std::string campo = l_.testo();
-    dove_ = l_.ultimo();
-    if (l_.fine()) return false;
-    if (contiene_ic(campo, "[generale]")) return true;
-  }
+  const bool trovato = scenario::trova_generale(l_);
+  dove_ = l_.ultimo();
+  return trovato;
 }
 
-std::optional<std::string> lettura::prossima_chiave(regola_trattini regola) {
-  if (l_.fine()) return std::nullopt;
-  std::string chiave = l_.testo();
-  if (l_.fine()) return std::nullopt;
-  for (int i = 0; i < regola.salti && contiene(chiave, "-"); ++i) {
-    chiave = l_.testo();
-    if (regola.fine_dopo_salto && l_.fine()) return std::nullopt;
-  }
-  return chiave;
-}
-
-dopo_record lettura::uscita(std::int32_t codice) {
+dopo_record lettura::uscita(std::int32_t codice, std::string dettaglio, std::optional<std::int64_t> cella) {
   elimina_descrizione(c_, f_);
-  registra(c_, f_, dove_, codice);
+  stato_annotato& a = registra(c_, f_, dove_, codice);
+  a.dettaglio = std::move(dettaglio);
+  a.cella = cella;
   return dopo_record::ritorna;
 }
 
-dopo_record lettura::uscita(std::int32_t codice, std::int32_t posizione) {
-  uscita(codice);
+dopo_record lettura::uscita(std::int32_t codice, std::int32_t posizione, std::string dettaglio,
+                            std::optional<std::int64_t> cella) {
+  uscita(codice, std::move(dettaglio), cella);
   c_.stato.posizione_errore = posizione;
+  c_.registrati.back().posizione = posizione;
   return dopo_record::ritorna;
 }
 
 dopo_record lettura::fuori_percorso(std::int32_t posizione) {
-  registra(c_, f_, dove_, codice::fuori_percorso, posizione);
+  stato_annotato& a = registra(c_, f_, dove_, codice::fuori_percorso, posizione);
+  const std::int64_t fine = metri_cella * static_cast<std::int64_t>(c_.m.percorso.ultima());
+  const std::int32_t margine = c_.chiave_in_lettura.empty() || !contiene_ic(c_.chiave_in_lettura, "stazione")
+                                   ? margine_record
+                                   : margine_stazione;
+  a.dettaglio = "position " + std::to_string(posizione) + " m lies beyond the track: the track ends at " +
+                std::to_string(fine) + " m, so this record's position may be at most " +
+                std::to_string(fine - margine) + " m";
   return dopo_record::fine_lettura;
 }
+
+dopo_record lettura::dopo_procedura(std::int32_t posizione, std::int32_t prima, std::optional<std::int64_t> cella) {
+  const std::int32_t codice = c_.stato.codice_errore;
+  if (codice <= 0) return dopo_record::avanti;
+  if (codice == prima) {
+    // Nothing of this record's own: the status an earlier half left ends
+    // reading here, and this record's position replaces its position.
+    uscita(codice, posizione);
+    c_.registrati.back().conseguenza = true;
+    return dopo_record::ritorna;
+  }
+  return uscita(codice, posizione, "", cella);
+}
+
+void lettura::nota(std::int64_t cella, std::string cosa) { nota_cella(c_, cella, f_, dove_, std::move(cosa)); }
 
 void lettura::avvisa(std::string testo) { scenario::avvisa(c_, f_, dove_, std::move(testo)); }
 
@@ -104,6 +183,12 @@ void memorizza_dati(compilazione& c) {
     // deletes what is left of the description files and records 25. A file
     // it cannot delete is noted for the caller to report.
     c.motivo_guasto = g.what();
+    if (!c.guasto_fissato) {
+      stato_annotato a = annotato(codice::guasto_esecuzione, c.origine.file, {c.origine.riga, c.origine.colonna});
+      a.dettaglio = g.what();
+      c.registrati.push_back(std::move(a));
+      c.guasto_fissato = true;
+    }
     if (c.file.elimina) {
       for (const std::string* f : {&c.file.file_linea, &c.file.file_treno}) {
         motivo_file perche;

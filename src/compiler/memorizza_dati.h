@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "compiler/accesso_file.h"
 #include "compiler/modello.h"
+#include "description/lettore_campi.h"
 #include "run/stato.h"
 
 namespace scenario {
@@ -37,6 +40,31 @@ struct avviso {
   std::string testo;
 };
 
+// One status as the compile recorded it. The build status keeps only the
+// last; the authors' tools report every one, in the order recorded.
+struct stato_annotato {
+  std::int32_t codice = 0;
+  std::optional<std::int32_t> posizione;
+  quale_file file = quale_file::nessuno;
+  std::int32_t riga = 0;  // of the record's key; 0: no line
+  std::int32_t colonna = 0;
+  std::string chiave;                 // the record's key as written; empty for none
+  std::string dettaglio;              // what the record met, in the author's words (English)
+  std::optional<std::int64_t> cella;  // the cell found occupied
+  // A status carried from the line half that ended reading at this record:
+  // the code is the earlier one's, not this record's own.
+  bool conseguenza = false;
+};
+
+// Which record last gave a cell its object, in the author's words: kept for
+// the authors' messages only, beside the model and never in it.
+struct autore_cella {
+  std::string cosa;  // "the signal at 5450 m"
+  quale_file file = quale_file::nessuno;
+  std::int32_t riga = 0;
+  std::int32_t colonna = 0;
+};
+
 // Everything one compile works on. The description files are reached only
 // through `accesso`: the disk for the package and the authors' compile,
 // memory for the tests and the fuzz target.
@@ -64,6 +92,14 @@ struct compilazione {
   // why: the compile still ends with status 25, the caller says the rest.
   std::vector<std::string> non_eliminati;
   std::vector<avviso> avvisi;
+  std::vector<stato_annotato> registrati;
+  std::map<std::int64_t, autore_cella> autori_celle;
+  // The record being read, for a run-time failure: its key and where it
+  // began; `guasto_fissato` when a step named the record that caused the
+  // failure itself (a speed limit written at a later record).
+  std::string chiave_in_lettura;
+  punto_file dove_chiave{};
+  bool guasto_fissato = false;
 };
 
 // The whole compile. Always returns normally: the outcome is in the build

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/chiavi_record.h"
 #include "compiler/memorizza_dati.h"
 #include "compiler/misure.h"
 #include "description/lettore_campi.h"
@@ -32,9 +33,20 @@ esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello);
 // The train half.
 void meta_treno(compilazione& c, std::int32_t voce_cartello);
 
-// Records a status with the file, line and column of the record that set it.
-void registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice);
-void registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice, std::int32_t posizione);
+// A recorded status at a place, with nothing else known yet.
+stato_annotato annotato(std::int32_t codice, quale_file f, punto_file dove);
+
+// Records a status with the file, line and column of the record that set it,
+// and adds it to the compile's list of recorded statuses.
+stato_annotato& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice);
+stato_annotato& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice, std::int32_t posizione);
+
+// Notes which record gave a cell its object (the authors' side table).
+void nota_cella(compilazione& c, std::int64_t cella, quale_file f, punto_file dove, std::string cosa);
+
+// Adds the run-time failure met while reading `f` to the recorded statuses,
+// at the field the reader was on, in the author's words.
+void registra_guasto(compilazione& c, quale_file f, const lettore_campi& l, const std::string& motivo);
 
 // Notes a warning at the record's key.
 void avvisa(compilazione& c, quale_file f, punto_file dove, std::string testo);
@@ -52,7 +64,7 @@ void elimina_descrizione(const compilazione& c, quale_file f);
 
 // The whole content of a description file; one that cannot be read is a
 // run-time failure of the compile.
-std::string leggi_descrizione(const compilazione& c, quale_file f);
+std::string leggi_descrizione(compilazione& c, quale_file f);
 
 // The range test of the track records: position + margine within 50 × U.
 bool entro_percorso(const percorso& p, std::int64_t posizione, std::int64_t margine);
@@ -64,37 +76,15 @@ enum class dopo_record : std::uint8_t {
   ritorna,       // the failure exit was taken: the compile ends at once
 };
 
-// How the words of a record are sought in a key.
-enum class maiuscole : std::uint8_t { ignorate, esatte };
-
-// One row of a file's record table: a key names the record when it holds
-// every one of its words, anywhere in it.
+// One row of a file's record table: a record's words and letter-case rule
+// (its form) and the handler that reads and lays it.
 template <typename L>
 struct record {
-  std::array<std::string_view, 2> parole;  // the second empty for a one-word record
-  maiuscole regola;
+  const forma_record& forma;
   dopo_record (L::*leggi)(const std::string& chiave);
 
-  bool riconosce(const std::string& chiave) const {
-    for (std::string_view p : parole)
-      if (!p.empty() && !(regola == maiuscole::ignorate ? contiene_ic(chiave, p) : contiene(chiave, p))) return false;
-    return true;
-  }
+  bool riconosce(const std::string& chiave) const { return forma.riconosce(chiave); }
 };
-
-// How the reader passes over hyphenated keys (the lines of hyphens between
-// records): up to `salti` in a row, the one after them taken as it is.
-struct regola_trattini {
-  int salti;
-  bool fine_dopo_salto;  // the file's end is looked at after each one passed over
-};
-// The general section of the line file passes over up to ten without looking
-// at the file's end between them, so hyphen lines that end the file there
-// read past it (a run-time failure).
-inline constexpr regola_trattini trattini_generale{10, false};
-// The track part and the train file pass over two, each followed by the end
-// test: a third hyphen line is a key that names nothing.
-inline constexpr regola_trattini trattini_record{2, true};
 
 // The reading of one description file: the field reader, which file it is,
 // and where the key of the record being read began.
@@ -102,9 +92,8 @@ class lettura {
  public:
   lettura(compilazione& c, lettore_campi& l, quale_file f) : c_(c), l_(l), f_(f) {}
 
-  // Passes over every field up to and with the one that holds "[generale]",
-  // in any letter case; false when the file ends first (looked at after each
-  // field, before its words).
+  // Passes over every field up to and with the one that holds "[generale]"
+  // (see scenario::trova_generale).
   bool trova_generale();
 
   // Reads keys and their records until the file's end, a record that ends
@@ -116,9 +105,11 @@ class lettura {
   dopo_record leggi_record(L& meta, regola_trattini regola, std::span<const record<L>> tabella,
                            bool (*fine_sezione)(const std::string&) = nullptr) {
     for (;;) {
-      const std::optional<std::string> chiave = prossima_chiave(regola);
+      const std::optional<std::string> chiave = prossima_chiave(l_, regola);
       if (!chiave) return dopo_record::fine_lettura;
       dove_ = l_.ultimo();
+      c_.chiave_in_lettura = *chiave;
+      c_.dove_chiave = dove_;
       for (const record<L>& r : tabella) {
         if (!r.riconosce(*chiave)) continue;
         const dopo_record d = (meta.*r.leggi)(*chiave);
@@ -140,25 +131,27 @@ class lettura {
   }
 
   // After a record procedure: a status it left, or one an earlier record
-  // left, takes the failure exit at the record's position.
-  dopo_record dopo_procedura(std::int32_t posizione) {
-    return c_.stato.codice_errore > 0 ? uscita(c_.stato.codice_errore, posizione) : dopo_record::avanti;
-  }
+  // left (`prima`, the status before the procedure ran), takes the failure
+  // exit at the record's position. `cella` is the cell the procedure found
+  // occupied, when it says so.
+  dopo_record dopo_procedura(std::int32_t posizione, std::int32_t prima,
+                             std::optional<std::int64_t> cella = std::nullopt);
 
   // The failure exit of either half: the description file is deleted, then
-  // the status (and the position) is recorded at the record's key.
-  dopo_record uscita(std::int32_t codice);
-  dopo_record uscita(std::int32_t codice, std::int32_t posizione);
+  // the status (and the position) is recorded at the record's key, with
+  // what the record met in the author's words and the cell it found taken.
+  dopo_record uscita(std::int32_t codice, std::string dettaglio = {}, std::optional<std::int64_t> cella = {});
+  dopo_record uscita(std::int32_t codice, std::int32_t posizione, std::string dettaglio = {},
+                     std::optional<std::int64_t> cella = {});
+  // Notes that this record gave the cell its object.
+  void nota(std::int64_t cella, std::string cosa);
+  punto_file dove() const { return dove_; }
   // Status 15 at the record's key: reading ends, the end of reading runs.
   dopo_record fuori_percorso(std::int32_t posizione);
   // A warning at the record's key.
   void avvisa(std::string testo);
 
  private:
-  // The next key, the hyphenated ones passed over by the rule; nullopt when
-  // reading is over (the file's end before the key or right after it).
-  std::optional<std::string> prossima_chiave(regola_trattini regola);
-
   compilazione& c_;
   lettore_campi& l_;
   const quale_file f_;

@@ -23,12 +23,6 @@ double curvatura_di(const std::string& chiave) {
   return 0.0;
 }
 
-// The general section ends with its first bracketed key that does not begin
-// with a hyphen.
-bool chiude_generale(const std::string& chiave) {
-  return contiene(chiave, "[") && contiene(chiave, "]") && !chiave.starts_with('-');
-}
-
 class lettura_linea {
  public:
   lettura_linea(compilazione& c, lettore_campi& l) : c_(c), r_(c, l, file_linea), l_(l), m_(c.m) {}
@@ -79,25 +73,21 @@ class lettura_linea {
 // The general records, in the order they are tried on every key; every row
 // whose words the key holds runs (see lettura::leggi_record).
 constexpr record<lettura_linea> record_generali[] = {
-    {{"percorso", "lunghezza"}, maiuscole::ignorate, &lettura_linea::lunghezza_percorso},
-    {{"tre", "progressiva"}, maiuscole::esatte, &lettura_linea::progressiva_tre},
-    {{"due", "progressiva"}, maiuscole::esatte, &lettura_linea::progressiva_due},
-    {{"uno", "progressiva"}, maiuscole::esatte, &lettura_linea::progressiva_uno},
-    {{"sfondo", "uno"}, maiuscole::esatte, &lettura_linea::sfondo_uno},
-    {{"sfondo", "due"}, maiuscole::esatte, &lettura_linea::sfondo_due},
-    {{"sfondo", "tre"}, maiuscole::esatte, &lettura_linea::sfondo_tre},
-    {{"segnali", "ripetizione"}, maiuscole::esatte, &lettura_linea::ripetizione_segnali},
+    {forme_generali[0], &lettura_linea::lunghezza_percorso}, {forme_generali[1], &lettura_linea::progressiva_tre},
+    {forme_generali[2], &lettura_linea::progressiva_due},    {forme_generali[3], &lettura_linea::progressiva_uno},
+    {forme_generali[4], &lettura_linea::sfondo_uno},         {forme_generali[5], &lettura_linea::sfondo_due},
+    {forme_generali[6], &lettura_linea::sfondo_tre},         {forme_generali[7], &lettura_linea::ripetizione_segnali},
 };
+static_assert(std::size(record_generali) == std::size(forme_generali));
 
 // The track records, in the order they are tried on every key; every row
 // whose words the key holds runs (see lettura::leggi_record).
 constexpr record<lettura_linea> record_percorso[] = {
-    {{"pendenza", ""}, maiuscole::ignorate, &lettura_linea::record_pendenza},
-    {{"curva", ""}, maiuscole::ignorate, &lettura_linea::record_curva},
-    {{"montagna", ""}, maiuscole::ignorate, &lettura_linea::record_montagna},
-    {{"indicatori_v", ""}, maiuscole::ignorate, &lettura_linea::record_indicatori},
-    {{"indicat", "cartello"}, maiuscole::ignorate, &lettura_linea::record_cartello},
+    {forme_percorso[0], &lettura_linea::record_pendenza}, {forme_percorso[1], &lettura_linea::record_curva},
+    {forme_percorso[2], &lettura_linea::record_montagna}, {forme_percorso[3], &lettura_linea::record_indicatori},
+    {forme_percorso[4], &lettura_linea::record_cartello},
 };
+static_assert(std::size(record_percorso) == std::size(forme_percorso));
 
 dopo_record lettura_linea::lunghezza_percorso(const std::string&) {
   lunghezza_ = l_.numero32();
@@ -180,8 +170,12 @@ dopo_record lettura_linea::record_montagna(const std::string&) {
 
 dopo_record lettura_linea::record_indicatori(const std::string&) {
   return r_.sul_percorso(&indicatori_v_max::posizione, [&](const indicatori_v_max& r) {
+    const std::int32_t prima = c_.stato.codice_errore;
+    const std::int64_t n = arrotonda(in_celle(r.posizione) + 1);
     memo_indicatori_v_max(m_.percorso, c_.stato, r);
-    return r_.dopo_procedura(r.posizione);
+    if (c_.stato.codice_errore == prima)
+      r_.nota(n, "the maximum-speed indicator board at " + std::to_string(r.posizione) + " m");
+    return r_.dopo_procedura(r.posizione, prima, n);
   });
 }
 
@@ -191,8 +185,10 @@ dopo_record lettura_linea::record_cartello(const std::string&) {
   cartello_indicatore r = cartello_indicatore::leggi(l_);
   avvisa_spazi_finali(c_, file_linea, l_, r.testo);
   if (!entro_percorso(m_.percorso, r.posizione, margine_record)) return r_.fuori_percorso(r.posizione);
-  cella& c = m_.percorso(arrotonda(in_celle(r.posizione) + 1));
-  if (!libera(c)) return r_.uscita(codice::cartello_occupato, r.posizione);
+  const std::int64_t n = arrotonda(in_celle(r.posizione) + 1);
+  cella& c = m_.percorso(n);
+  if (!libera(c)) return r_.uscita(codice::cartello_occupato, r.posizione, "", n);
+  r_.nota(n, "the indication board at " + std::to_string(r.posizione) + " m");
   c.tipo = tipo_cella::cartello;
   c.valore_a = basso16(voce_cartello_);
   // Boards take the entries 80 down to 1; entry 0 is no board's.
@@ -243,8 +239,7 @@ esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello) {
   c.m.scenario(voce::linea).testo = c.nome_linea;
   c.m.scenario(voce::generale_treno).testo = c.numero_treno;
   if (!c.accesso.esiste(c.file.file_linea)) {
-    c.stato.codice_errore = codice::manca_file_linea;
-    c.origine = {file_linea, 0, 0};
+    registra(c, file_linea, {}, codice::manca_file_linea);
     return esito_linea::ritorna;
   }
   const std::string dati = leggi_descrizione(c, file_linea);
@@ -252,8 +247,9 @@ esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello) {
   lettura_linea lettura(c, l);
   try {
     return lettura.esegui(voce_cartello);
-  } catch (const guasto_compilazione&) {
+  } catch (const guasto_compilazione& g) {
     c.origine = {file_linea, l.ultimo().riga, l.ultimo().colonna};
+    registra_guasto(c, file_linea, l, g.what());
     throw;
   }
 }

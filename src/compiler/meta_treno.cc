@@ -43,7 +43,17 @@ class lettura_treno {
   // The speed limit in force, in fifths, checked when it is written.
   void scrivi_velocita() {
     const std::int64_t quinti = arrotonda(velocita_corrente_ / static_cast<double>(passo_velocita));
-    if (quinti < 0 || quinti > quinti_massimi) throw guasto_compilazione("limite di velocita fuori dagli 8 bit");
+    if (quinti < 0 || quinti > quinti_massimi) {
+      // The limit in force came from an earlier record: the failure is its.
+      stato_annotato a = annotato(codice::guasto_esecuzione, file_treno, dove_velocita_);
+      a.chiave = chiave_velocita_;
+      a.dettaglio = "the speed limit " + std::to_string(velocita_corrente_) +
+                    " km/h is too high: it is stored in fifths in one byte, at most 1275 km/h";
+      c_.registrati.push_back(std::move(a));
+      c_.guasto_fissato = true;
+      c_.origine = {file_treno, dove_velocita_.riga, dove_velocita_.colonna};
+      throw guasto_compilazione("limite di velocita fuori dagli 8 bit");
+    }
     m_.percorso(cella_velocita_).limite_velocita = static_cast<std::uint8_t>(quinti);
     ++cella_velocita_;
   }
@@ -71,22 +81,25 @@ class lettura_treno {
   std::int32_t cella_aderenza_ = 0;
   std::int32_t aderenza_corrente_ = 0;
   std::optional<std::int32_t> ultima_velocita_, ultima_aderenza_;
+  punto_file dove_velocita_{};  // the record of the limit in force
+  std::string chiave_velocita_;
 };
 
 // The train records, in the order they are tried on every key; every row
 // whose words the key holds runs (see lettura::leggi_record).
 constexpr record<lettura_treno> record_treno[] = {
-    {{"frenata", "massa"}, maiuscole::ignorate, &lettura_treno::massa_frenata},
-    {{"vetture", ""}, maiuscole::ignorate, &lettura_treno::vetture},
-    {{"velocit", ""}, maiuscole::ignorate, &lettura_treno::record_velocita},
-    {{"aderenza", ""}, maiuscole::ignorate, &lettura_treno::record_aderenza},
-    {{"orologio", ""}, maiuscole::ignorate, &lettura_treno::orologio},
-    {{"sabbia", ""}, maiuscole::ignorate, &lettura_treno::sabbia},
-    {{"segnale", ""}, maiuscole::ignorate, &lettura_treno::record_segnale},
-    {{"rallentamento", ""}, maiuscole::ignorate, &lettura_treno::record_rallentamento},
-    {{"abbattimento", ""}, maiuscole::ignorate, &lettura_treno::record_abbattimento},
-    {{"stazione", ""}, maiuscole::ignorate, &lettura_treno::stazione},
+    {forme_treno[0], &lettura_treno::massa_frenata},
+    {forme_treno[1], &lettura_treno::vetture},
+    {forme_treno[2], &lettura_treno::record_velocita},
+    {forme_treno[3], &lettura_treno::record_aderenza},
+    {forme_treno[4], &lettura_treno::orologio},
+    {forme_treno[5], &lettura_treno::sabbia},
+    {forme_treno[6], &lettura_treno::record_segnale},
+    {forme_treno[7], &lettura_treno::record_rallentamento},
+    {forme_treno[8], &lettura_treno::record_abbattimento},
+    {forme_treno[9], &lettura_treno::stazione},
 };
+static_assert(std::size(record_treno) == std::size(forme_treno));
 
 // The station's values go straight into its entry, one by one, with the
 // tests between them: a station out of range or badly placed stops before
@@ -118,8 +131,6 @@ dopo_record lettura_treno::stazione(const std::string&) {
   st.valore_4 = basso32((ore * 60 + minuti) * 60 + secondi);
   st.testo = testo_memorizzabile(l_.testo());
   avvisa_spazi_finali(c_, file_treno, l_, st.testo);
-  if (e > voce::prima_stazione && st.valore_4 < m_.scenario(e - 1).valore_4)
-    r_.avvisa("station time " + std::to_string(st.valore_4) + " s is earlier than the station's before it");
 
   const std::int64_t tipo = st.tipo;
   std::int64_t inizio;
@@ -156,10 +167,25 @@ dopo_record lettura_treno::stazione(const std::string&) {
     cella& fermata = p(t);
     fermata.tipo = tipo_cella::fermata;
     fermata.valore_a = basso16(e);
+    r_.nota(t, "the stop cell of station " + std::to_string(e) + " \"" + st.testo + "\"");
   }
   if (e > voce::prima_stazione &&
-      static_cast<std::int64_t>(st.valore_1) - distanza_stazioni < m_.scenario(e - 1).valore_2)
-    return r_.uscita(codice::stazioni_vicine, posizione);
+      static_cast<std::int64_t>(st.valore_1) - distanza_stazioni < m_.scenario(e - 1).valore_2) {
+    const voce_scenario& prec = m_.scenario(e - 1);
+    const auto zona = [](const voce_scenario& v) {
+      return std::to_string(v.valore_1) + " to " + std::to_string(v.valore_2) + " m";
+    };
+    std::string d;
+    if (posizione <= prec.valore_3)
+      d = "station \"" + st.testo + "\" at " + std::to_string(posizione) + " m comes after station \"" + prec.testo +
+          "\" at " + std::to_string(prec.valore_3) +
+          " m in the file but not along the route: give the stations in route order";
+    else
+      d = "the zone of station \"" + st.testo + "\" (" + zona(st) + ") begins " +
+          std::to_string(static_cast<std::int64_t>(st.valore_1) - prec.valore_2) + " m after the zone of station \"" +
+          prec.testo + "\" (" + zona(prec) + ") ends, less than 350 m";
+    return r_.uscita(codice::stazioni_vicine, posizione, d);
+  }
   ++indice_stazione_;
   if (indice_stazione_ >= voce_cartello_) return r_.uscita(codice::troppe_stazioni);
   return dopo_record::avanti;
@@ -179,6 +205,8 @@ dopo_record lettura_treno::record_velocita(const std::string&) {
       } while (cella_velocita_ < n);
     }
     velocita_corrente_ = r.limite;
+    dove_velocita_ = r_.dove();
+    chiave_velocita_ = c_.chiave_in_lettura;
     return dopo_record::avanti;
   });
 }
@@ -210,23 +238,51 @@ dopo_record lettura_treno::record_segnale(const std::string&) {
     if (r.posizione < primo_segnale)
       r_.avvisa("signal at " + std::to_string(r.posizione) +
                 " m lies within the first 350 m: its approach marks fall before the route");
+    const std::int32_t prima = c_.stato.codice_errore;
+    const std::int64_t n = arrotonda(in_celle(r.posizione) + 1);
     memo_segnale(m_.percorso, c_.stato, r);
+    if (c_.stato.codice_errore == prima) r_.nota(n, "the signal at " + std::to_string(r.posizione) + " m");
     // The test is on the status itself: a 15 left by the line half ends here.
-    return r_.dopo_procedura(r.posizione);
+    return r_.dopo_procedura(r.posizione, prima, n);
   });
 }
 
 dopo_record lettura_treno::record_rallentamento(const std::string&) {
   return r_.sul_percorso(&rallentamento::x, [&](const rallentamento& r) {
+    const std::int32_t prima = c_.stato.codice_errore;
     memo_rallentamento(m_.percorso, c_.stato, r);
-    return r_.dopo_procedura(r.x);
+    const std::int64_t x = r.x;
+    const std::int64_t s = arrotonda(in_celle(x) + 1);
+    const std::int64_t e = arrotonda(in_celle(x + r.l) + 1);
+    const std::int64_t a = arrotonda(in_celle(x - distanza_avviso) + 1);
+    const std::int64_t h = arrotonda(in_celle(x - distanza_avviso));
+    const bool avviso = r.x > inizio_con_avviso;
+    const std::string di = " of the slowdown at " + std::to_string(r.x) + " m";
+    std::optional<std::int64_t> presa;
+    const std::int32_t codice = c_.stato.codice_errore;
+    if (codice == prima || codice == codice::approccio_occupato) {
+      r_.nota(e, "the end" + di);
+      r_.nota(s, "the start" + di);
+      if (avviso) r_.nota(a, "the advance mark" + di);
+    }
+    if (codice == prima && avviso && r.f_ta != 0)
+      for (std::int64_t i = 0; i < 4; ++i) r_.nota(h - i, "an approach mark" + di);
+    if (codice == codice::avviso_occupato) presa = a;
+    if (codice == codice::inizio_occupato) presa = s;
+    if (codice == codice::fine_occupata) presa = e;
+    if (codice == codice::approccio_occupato)
+      for (std::int64_t i = 0; i < 4 && !presa; ++i)
+        if (!libera(m_.percorso(h - i))) presa = h - i;
+    return r_.dopo_procedura(r.x, prima, presa);
   });
 }
 
 dopo_record lettura_treno::record_abbattimento(const std::string&) {
   return r_.sul_percorso(&abbattimento::posizione, [&](const abbattimento& r) {
-    cella& c = m_.percorso(arrotonda(in_celle(r.posizione)));
-    if (!libera(c)) return r_.uscita(codice::abbattimento_occupato, r.posizione);
+    const std::int64_t n = arrotonda(in_celle(r.posizione));
+    cella& c = m_.percorso(n);
+    if (!libera(c)) return r_.uscita(codice::abbattimento_occupato, r.posizione, "", n);
+    r_.nota(n, "the \"abbattimento\" point at " + std::to_string(r.posizione) + " m");
     if (r.valore > 0) {
       c.tipo = tipo_cella::abbattimento;
       c.valore_a = basso16(r.valore);
@@ -253,8 +309,9 @@ void lettura_treno::esegui() {
   for (std::int32_t e : {voce::progressiva_tre, voce::progressiva_due, voce::progressiva_uno}) {
     const voce_scenario& v = m_.scenario(e);
     if (v.valore_1 % metri_cella != 0 || v.valore_2 % metri_cella != 0) {
-      c_.stato.codice_errore = codice::progressiva_non_multipla;
-      c_.origine = {quale_file::linea, 0, 0};
+      stato_annotato& a = registra(c_, quale_file::linea, {}, codice::progressiva_non_multipla);
+      a.dettaglio = "a kilometre progressive from " + std::to_string(v.valore_1) + " m with the value " +
+                    std::to_string(v.valore_2) + " m: both must be multiples of 50";
     }
   }
 }
@@ -267,8 +324,9 @@ void meta_treno(compilazione& c, std::int32_t voce_cartello) {
   lettura_treno lettura(c, l, voce_cartello);
   try {
     lettura.esegui();
-  } catch (const guasto_compilazione&) {
-    c.origine = {file_treno, l.ultimo().riga, l.ultimo().colonna};
+  } catch (const guasto_compilazione& g) {
+    if (!c.guasto_fissato) c.origine = {file_treno, l.ultimo().riga, l.ultimo().colonna};
+    registra_guasto(c, file_treno, l, g.what());
     throw;
   }
 }

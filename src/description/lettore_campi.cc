@@ -22,6 +22,7 @@ std::string lettore_campi::testo() {
   inizia_campo();
   std::string campo;
   spazi_finali_ = false;
+  virgolette_aperte_ = false;
   if (pos_ < dati_.size() && dati_[pos_] == '"') {
     ++pos_;
     std::size_t chiusa = dati_.find('"', pos_);
@@ -33,6 +34,8 @@ std::string lettore_campi::testo() {
       }
     }
     campo.assign(dati_.substr(pos_, stop - pos_));
+    campo_ = dati_.substr(pos_, stop - pos_);
+    virgolette_aperte_ = chiusa == std::string_view::npos;
     pos_ = chiusa == std::string_view::npos ? dati_.size() : chiusa + 1;
     while (pos_ < dati_.size() && dati_[pos_] != ',' && !fine_riga(pos_)) ++pos_;
   } else {
@@ -40,13 +43,17 @@ std::string lettore_campi::testo() {
     std::size_t inizio = pos_;
     while (pos_ < dati_.size() && dati_[pos_] != ',' && !fine_riga(pos_)) ++pos_;
     campo.assign(dati_.substr(inizio, pos_ - inizio));
+    campo_ = dati_.substr(inizio, pos_ - inizio);
     spazi_finali_ = !campo.empty() && campo.back() == ' ';
   }
+  a_capo_ = true;
   if (pos_ < dati_.size()) {
-    if (dati_[pos_] == ',')
+    if (dati_[pos_] == ',') {
       ++pos_;
-    else
+      a_capo_ = fine();
+    } else {
       consuma_fine_riga();
+    }
   }
   return campo;
 }
@@ -56,12 +63,20 @@ std::int64_t lettore_campi::numero(std::int64_t minimo, std::int64_t massimo) {
   std::size_t inizio = pos_;
   while (pos_ < dati_.size() && dati_[pos_] != ' ' && dati_[pos_] != ',' && !fine_riga(pos_)) ++pos_;
   std::string_view campo = dati_.substr(inizio, pos_ - inizio);
+  campo_ = campo;
+  minimo_ = minimo;
+  massimo_ = massimo;
   while (pos_ < dati_.size() && dati_[pos_] == ' ') ++pos_;
+  a_capo_ = true;
   if (pos_ < dati_.size()) {
-    if (dati_[pos_] == ',')
+    if (dati_[pos_] == ',') {
       ++pos_;
-    else if (fine_riga(pos_))
+      a_capo_ = fine();
+    } else if (fine_riga(pos_)) {
       consuma_fine_riga();
+    } else {
+      a_capo_ = false;
+    }
   }
 
   // A leading sign and digits make the number; a field without digits is 0.

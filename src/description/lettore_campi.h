@@ -55,6 +55,19 @@ class lettore_campi {
   // author rarely means it.
   bool spazi_finali() const { return spazi_finali_; }
 
+  // What the last field held, as written (a number's characters up to the
+  // space, comma or line end that ended it; a text as read), for the
+  // authors' messages.
+  std::string_view campo() const { return campo_; }
+  // The range of the last number field asked for.
+  std::int64_t minimo() const { return minimo_; }
+  std::int64_t massimo() const { return massimo_; }
+  // Whether the last field ended its line (or the file): false when more
+  // fields follow it on the same line.
+  bool a_capo() const { return a_capo_; }
+  // Whether the last text began with a double quote that no quote closed.
+  bool virgolette_aperte() const { return virgolette_aperte_; }
+
  private:
   std::int64_t numero(std::int64_t minimo, std::int64_t massimo);
   void inizia_campo();
@@ -68,6 +81,10 @@ class lettore_campi {
   std::size_t inizio_riga_ = 0;
   std::int32_t colonna_campo_ = 1;
   bool spazi_finali_ = false;
+  std::string_view campo_;
+  std::int64_t minimo_ = 0, massimo_ = 0;
+  bool a_capo_ = false;
+  bool virgolette_aperte_ = false;
 };
 
 // Whether `testo` contains `parola`: exactly, or ignoring the case of the

@@ -1,0 +1,28 @@
+#include "compiler/chiavi_record.h"
+
+namespace scenario {
+
+bool trova_generale(lettore_campi& l) {
+  for (;;) {
+    const std::string campo = l.testo();
+    if (l.fine()) return false;
+    if (contiene_ic(campo, "[generale]")) return true;
+  }
+}
+
+std::optional<std::string> prossima_chiave(lettore_campi& l, regola_trattini regola) {
+  if (l.fine()) return std::nullopt;
+  std::string chiave = l.testo();
+  if (l.fine()) return std::nullopt;
+  for (int i = 0; i < regola.salti && contiene(chiave, "-"); ++i) {
+    chiave = l.testo();
+    if (regola.fine_dopo_salto && l.fine()) return std::nullopt;
+  }
+  return chiave;
+}
+
+bool chiude_generale(const std::string& chiave) {
+  return contiene(chiave, "[") && contiene(chiave, "]") && !chiave.starts_with('-');
+}
+
+}  // namespace scenario

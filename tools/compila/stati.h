@@ -1,0 +1,22 @@
+// The statuses a compile recorded, as compila tells them: each at the record
+// that set it, in the author's words, with what it means and what to fix.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compila/diagnostica.h"
+#include "compiler/memorizza_dati.h"
+
+namespace scenario::compila {
+
+// The name an author knows a description file by (the path as given).
+using nome_di = std::function<std::optional<std::string>(quale_file)>;
+
+// Every status in the order recorded, root cause first; a status left by a
+// step after the compile (the post-pass) closes the list.
+std::vector<diagnostica> stati_registrati(const compilazione& c, const nome_di& nome);
+
+}  // namespace scenario::compila
