@@ -56,7 +56,10 @@ TEST(Compila, StatusNamesTheRecordsLine) {
   EXPECT_EQ(j["codice_errore"], 8);
   EXPECT_EQ(j["posizione_errore"], 9725);
   EXPECT_EQ(j["files"].size(), 2u) << "no grid without the plan";
-  EXPECT_NE(r.err.find("Rt_77-.txt:3:1: error: status 8"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Rt_77-.txt:3:1: error: \"stazione\" at 9725 m: station position not a multiple of 50 "
+                       "(status 8); give the station a position that is a multiple of 50\n"),
+            std::string::npos)
+      << r.err;
   EXPECT_TRUE(esiste(a.treno));
   EXPECT_FALSE(esiste(a.dir.file("Rt_linea.dat")));
 }
@@ -138,7 +141,7 @@ TEST(Compila, WarningsWithTheirLinesAndSevero) {
       {linea_minima(5000),
        treno_minimo("stazione, 1000, 30, 100, 0,0,0, 0,0,0, 0,0,0, 0, 14,6,0, A\r\n"
                     "stazione, 2000, 30, 100, 0,0,0, 0,0,0, 0,0,0, 0, 14,5,0, B\r\n"),
-       "Rt_77-.txt:3:1: warning: station time 50700 s"},
+       "Rt_77-.txt:3:1: warning: station \"B\" at 14:05:00 is timed before station \"A\" at 14:06:00"},
       {linea_minima(5000, "cartello_indicatore, 100, (F) \r\n"), t,
        "Rt_linea.txt:4:27: warning: text \"(F) \" ends in 1 space, which is stored with it"},
       {linea_minima(5000), treno_minimo("stazione, 1000, 30, 100, 0,0,0, 0,0,0, 0,0,0, 0, 14,6,0, Citt\xE0  \r\n"),
@@ -219,7 +222,8 @@ TEST(Compila, AFailedCompileLeavesTheLastGoodBuild) {
 TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
   // A warning (a speed not a multiple of 5) and a status (station off the
   // 50 m grid): the error comes first, then the warning, then the count.
-  autore a(linea_minima(5000), treno_minimo("velocita, 0, 62\r\nstazione, 1025, 12, 300\r\n"));
+  autore a(linea_minima(5000), treno_minimo("velocita, 0, 62\r\nstazione, 1025, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, "
+                                            "14,6,0, A\r\n"));
   const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
   ASSERT_EQ(r.stato, 1) << r.err;
   const auto j = nlohmann::ordered_json::parse(r.out);
@@ -231,12 +235,13 @@ TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
   EXPECT_EQ(j["posizione_errore"], 1025);
   const auto atteso = nlohmann::ordered_json::parse(R"([
     {"livello": "error", "file": "Rt_77-.txt", "riga": 3, "colonna": 1, "codice": 8,
-     "messaggio": "status 8: station position not a multiple of 50, at position 1025 m"},
+     "messaggio": "\"stazione\" at 1025 m: station position not a multiple of 50 (status 8); give the station a position that is a multiple of 50"},
     {"livello": "warning", "file": "Rt_77-.txt", "riga": 2, "colonna": 1, "codice": null,
      "messaggio": "speed limit 62 km/h is not a multiple of 5: it is stored in fifths"}])");
   EXPECT_EQ(j["diagnostica"], atteso);
   EXPECT_EQ(r.err,
-            "Rt_77-.txt:3:1: error: status 8: station position not a multiple of 50, at position 1025 m\n"
+            "Rt_77-.txt:3:1: error: \"stazione\" at 1025 m: station position not a multiple of 50 (status 8); "
+            "give the station a position that is a multiple of 50\n"
             "Rt_77-.txt:2:1: warning: speed limit 62 km/h is not a multiple of 5: it is stored in fifths\n"
             "compila: note: no compiled file written; compiled files of an earlier run are left as they were\n"
             "1 error, 1 warning\n");
@@ -255,7 +260,9 @@ TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
   EXPECT_EQ(d[0]["file"], "No_linea.txt");
   EXPECT_EQ(d[0]["codice"], 101);
   EXPECT_EQ(d[0]["riga"], nullptr);
-  EXPECT_NE(manca.err.find("No_linea.txt: error: status 101: no line description file\n"), std::string::npos)
+  EXPECT_NE(manca.err.find("No_linea.txt: error: no line description file (status 101); put the line description "
+                           "file in place\n"),
+            std::string::npos)
       << manca.err;
 }
 

@@ -46,8 +46,7 @@ std::size_t distanza(std::string_view a, std::string_view b) {
   return riga[b.size()];
 }
 
-std::string ore(std::int64_t secondi) {
-  const std::int64_t h = secondi / 3600, m = secondi / 60 % 60, s = secondi % 60;
+std::string ore(std::int64_t h, std::int64_t m, std::int64_t s) {
   auto due = [](std::int64_t v) {
     std::string t = std::to_string(v);
     if (v < 10) t.insert(t.begin(), '0');
@@ -55,6 +54,8 @@ std::string ore(std::int64_t secondi) {
   };
   return due(h) + ":" + due(m) + ":" + due(s);
 }
+
+std::string ore(std::int64_t secondi) { return ore(secondi / 3600, secondi / 60 % 60, secondi % 60); }
 
 // A record's values as read, with where each began.
 struct valori_letti {
@@ -123,11 +124,14 @@ class controllo_file {
                           std::to_string(l_.ultimo().riga));
       }
     }
+    // Read out of step, the rest of the line the record ended on is keys
+    // the author never meant: one warning is enough.
+    if (scarsi) riga_in_piu_ = l_.ultimo().riga;
     if (!l_.a_capo() && !scarsi) {
       riga_in_piu_ = l_.ultimo().riga;
       if (f.valori.back() == 't')
-        avviso(l_.ultimo(), "the text \"" + u8(v.testi.back()) +
-                                "\" is cut by a comma: the rest of the line is read as keys; write the text in "
+        avviso(l_.ultimo(), "the text " + q(u8(v.testi.back())) +
+                                " is cut by a comma: the rest of the line is read as keys; write the text in "
                                 "double quotes to keep the comma");
       else
         avviso(dove_, "the line has more fields than \"" + std::string(f.nome) + "\" takes (" +
@@ -145,7 +149,7 @@ class controllo_file {
     if (b.empty() || std::all_of(b.begin(), b.end(), [](char c) { return c == '-' || c == ' '; })) return;
     if (contiene(b, "[") && contiene(b, "]")) return;
     riga_ignota_ = dove_.riga;
-    const std::string chi = "the key \"" + u8(k) + "\" ";
+    const std::string chi = "the key " + q(u8(k)) + " ";
     for (const forma_record& f : proprie) {
       forma_record ic = f;
       ic.regola = maiuscole::ignorate;
@@ -181,7 +185,8 @@ class controllo_file {
     avviso(dove_, m);
   }
 
-  lettore_campi& lettore() { return l_; }
+  // The rest of the key's line is read as keys the author never meant.
+  void tace_riga() { riga_ignota_ = dove_.riga; }
 
  private:
   const file_da_controllare& f_;
@@ -240,10 +245,11 @@ void controlla_linea(controllo_file& k, bool griglia, misura_percorso& mp) {
       if (forme_percorso[i].riconosce(*c) && (griglia || i != forma_curva)) traccia = true;
     if (traccia) {
       if (!testa_mancante)
-        k.errore(k.dove(), "the track record \"" + u8(*c) +
-                               "\" stands in the general section, where track records are not read: put a head "
+        k.errore(k.dove(), "the track record " + q(u8(*c)) +
+                               " stands in the general section, where track records are not read: put a head "
                                "line such as \"[pendenze]\" after the general records");
       testa_mancante = true;
+      k.tace_riga();
       continue;
     }
     k.sconosciuta(*c, forme_generali, {}, "");
@@ -298,8 +304,8 @@ void controlla_treno(controllo_file& k, const misura_percorso& mp) {
         avviso_avvolto(k, "the signal's time", tempo, 0, 255, basso8(tempo), "");
       }
       if (nome == "orologio" && (n[1] > 59 || n[2] > 59))
-        k.avviso(k.dove(), "the clock " + std::to_string(n[0]) + ":" + std::to_string(n[1]) + ":" +
-                               std::to_string(n[2]) + " has minutes or seconds above 59");
+        k.avviso(k.dove(), "the clock " + ore(n[0], n[1], n[2]) +
+                               " has minutes or seconds above 59: its three values are stored as given");
       if (nome == "stazione") {
         oltre_la_fine(k, mp, f, n[0], margine_stazione);
         std::string nome_st = v.testi.back();
@@ -308,12 +314,11 @@ void controlla_treno(controllo_file& k, const misura_percorso& mp) {
         const std::int64_t h = n[13], m = n[14], s = n[15];
         const std::int64_t secondi = (h * 60 + m) * 60 + s;
         if (m > 59 || s > 59)
-          k.avviso(k.dove(), "station \"" + nome_st + "\": the time " + std::to_string(h) + ":" + std::to_string(m) +
-                                 ":" + std::to_string(s) + " has minutes or seconds above 59; it is stored as " +
-                                 ore(secondi));
+          k.avviso(k.dove(), "station " + q(nome_st) + ": the time " + ore(h, m, s) +
+                                 " has minutes or seconds above 59; it is stored as " + ore(secondi));
         if (ora_prima && secondi < *ora_prima)
-          k.avviso(k.dove(), "station \"" + nome_st + "\" at " + ore(secondi) + " is timed before station \"" +
-                                 nome_prima + "\" at " + ore(*ora_prima) +
+          k.avviso(k.dove(), "station " + q(nome_st) + " at " + ore(secondi) + " is timed before station " +
+                                 q(nome_prima) + " at " + ore(*ora_prima) +
                                  ", the station before it: station times must not go back");
         ora_prima = secondi;
         nome_prima = nome_st;

@@ -14,7 +14,7 @@ std::string senza_spazi_finali(std::string s) {
 
 std::string posto(const std::optional<std::string>& file, std::int32_t riga, std::int32_t colonna) {
   std::string p = file.value_or("compila");
-  if (riga > 0) p += ":" + std::to_string(riga) + ":" + std::to_string(colonna);
+  if (riga > 0) p.append(":").append(std::to_string(riga)).append(":").append(std::to_string(colonna));
   return p;
 }
 
@@ -47,8 +47,7 @@ std::string per_tipo(std::uint8_t tipo) {
 }
 
 std::string occupante(const compilazione& c, std::int64_t cella, const nome_di& nome) {
-  std::string t = "cell " + std::to_string(cella) + " (" + std::to_string(cella * 50 - 50) + " to " +
-                  std::to_string(cella * 50) + " m) already holds ";
+  const std::string t = "cell " + std::to_string(cella) + " already holds ";
   const auto a = c.autori_celle.find(cella);
   if (a != c.autori_celle.end())
     return t + a->second.cosa + ", put there by the record at " +
@@ -78,8 +77,10 @@ diagnostica di_stato(const compilazione& c, const stato_annotato& a, const nome_
   m += dettaglio.empty() ? descrizione_codice(a.codice) : dettaglio;
   if (a.cella) m += ": " + da_1252_a_utf8(occupante(c, *a.cella, nome));
   m += " (status " + std::to_string(a.codice) + (dettaglio.empty() ? "" : ", " + descrizione_codice(a.codice)) + ")";
+  // A run-time failure's own words say what to change; the table's
+  // sentence is for the failures that have none.
   const std::string rimedio = rimedio_codice(a.codice);
-  if (!rimedio.empty()) m += "; " + rimedio;
+  if (!rimedio.empty() && !(a.codice == codice::guasto_esecuzione && !dettaglio.empty())) m += "; " + rimedio;
   return {livello::errore, nome(a.file), a.riga, a.colonna, a.codice, m};
 }
 

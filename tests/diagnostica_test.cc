@@ -1,0 +1,409 @@
+// What compila tells an author about each kind of mistake: the exact
+// message, its file, line, column and level, on standard error and in the
+// JSON result, through the real executable.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "aiuti.h"
+
+namespace scenario::test {
+namespace {
+
+const std::string nl = "Rt_linea.txt", nt = "Rt_77-.txt";
+
+struct atteso {
+  const char* livello;  // "error" or "warning"
+  std::string file;
+  int riga, colonna;  // 0: none
+  std::optional<int> codice;
+  std::string messaggio;
+};
+
+struct caso {
+  const char* nome;
+  std::string linea, treno;         // the files' texts
+  std::vector<atteso> diagnostica;  // every one, in order
+};
+
+// One record line of a station of kind 12, length 300, at p, timed h:m.
+std::string stazione(int p, const char* nome, int m = 6) {
+  return "stazione, " + std::to_string(p) + ", 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 14," + std::to_string(m) + ",0, " +
+         nome + "\r\n";
+}
+const std::string s1 = "segnale, ", sx = ", 1,0,0,0,0,0,0,0,0,0\r\n";
+
+std::string riga_di(const atteso& a) {
+  std::string r = a.file;
+  if (a.riga > 0) r.append(":").append(std::to_string(a.riga)).append(":").append(std::to_string(a.colonna));
+  return r + ": " + a.livello + ": " + a.messaggio;
+}
+
+void verifica(const caso& c) {
+  SCOPED_TRACE(c.nome);
+  cartella_temporanea dir;
+  scrivi(dir.file(nl), c.linea);
+  if (!c.treno.empty() || c.nome != std::string("missing train file")) scrivi(dir.file(nt), c.treno);
+  const risultato_processo r = esegui({COMPILA_EXE, nl, nt, "--treno", "77"}, dir.percorso());
+  std::string riassunto;
+  for (const atteso& a : c.diagnostica) riassunto += riga_di(a) + "\n";
+  SCOPED_TRACE("wanted:\n" + riassunto + "got:\n" + r.err);
+  const auto j = nlohmann::json::parse(r.out);
+  const auto& d = j["diagnostica"];
+  ASSERT_EQ(d.size(), c.diagnostica.size());
+  std::string err;
+  std::size_t errori = 0;
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    const atteso& a = c.diagnostica[i];
+    EXPECT_EQ(d[i]["livello"], a.livello) << i;
+    EXPECT_EQ(d[i]["file"], a.file) << i;
+    EXPECT_EQ(d[i]["riga"], a.riga > 0 ? nlohmann::json(a.riga) : nlohmann::json(nullptr)) << i;
+    EXPECT_EQ(d[i]["colonna"], a.riga > 0 ? nlohmann::json(a.colonna) : nlohmann::json(nullptr)) << i;
+    EXPECT_EQ(d[i]["codice"], a.codice ? nlohmann::json(*a.codice) : nlohmann::json(nullptr)) << i;
+    EXPECT_EQ(d[i]["messaggio"], a.messaggio) << i;
+    err += riga_di(a) + "\n";
+    errori += a.livello == std::string("error");
+  }
+  EXPECT_EQ(r.err.substr(0, err.size()), err);
+  const std::string chiusa = std::to_string(errori) + (errori == 1 ? " error, " : " errors, ") +
+                             std::to_string(d.size() - errori) +
+                             (d.size() - errori == 1 ? " warning\n" : " warnings\n");
+  EXPECT_TRUE(r.err.ends_with(chiusa)) << r.err;
+  // An error of any kind leaves no compiled file; warnings alone do not.
+  EXPECT_EQ(r.stato == 0, errori == 0) << r.stato;
+  EXPECT_EQ(j["files"].empty(), errori > 0);
+}
+
+const std::string L = linea_minima(5000);
+const std::string T = treno_minimo();
+
+// Each kind of mistake the compile takes without a word, found by the check.
+TEST(Diagnostica, TheCheckNamesWhatTheCompileTakesSilently) {
+  const caso casi[] = {
+      {"unknown key",
+       linea_minima(5000, "pendnza, 300, 2\r\n"),
+       T,
+       {{"warning",
+         nl,
+         4,
+         1,
+         {},
+         "the key \"pendnza\" names no record and is dropped; the values after it are read as keys; did you mean "
+         "\"pendenza\"?"}}},
+      {"unknown key in the train file",
+       L,
+       treno_minimo("segnali, 1000, 1,0,0,0,0,0,0,0,0,0\r\n"),
+       {{"warning",
+         nt,
+         2,
+         1,
+         {},
+         "the key \"segnali\" names no record and is dropped; the values after it are read as keys; did you mean "
+         "\"segnale\"?"}}},
+      {"letter case",
+       "[generale]\r\nlunghezza percorso, 5000\r\nSfondo uno, 1\r\n[curve]\r\n[fine]\r\n",
+       T,
+       {{"warning",
+         nl,
+         3,
+         1,
+         {},
+         "the key \"Sfondo uno\" names no record: the words of \"sfondo uno\" must be written in lower case, "
+         "exactly as shown"}}},
+      {"no [generale] in the train file",
+       L,
+       "velocita, 0, 60\r\n[fine]\r\n",
+       {{"error",
+         nt,
+         0,
+         0,
+         {},
+         "no \"[generale]\" line: the train file is not read at all and the scenario gets no train; begin the file "
+         "with a \"[generale]\" line"}}},
+      {"no head before the track records",
+       "[generale]\r\nlunghezza percorso, 5000\r\npendenza, 0, 1\r\npendenza, 100, 2\r\n[fine]\r\n",
+       T,
+       {{"error",
+         nl,
+         3,
+         1,
+         {},
+         "the track record \"pendenza\" stands in the general section, where track records are not read: put a "
+         "head line such as \"[pendenze]\" after the general records"}}},
+      {"a general record in the track part",
+       linea_minima(5000, "sfondo uno, 1\r\n"),
+       T,
+       {{"warning",
+         nl,
+         4,
+         1,
+         {},
+         "the key \"sfondo uno\" is a \"sfondo uno\" record after the general section, where it is not read"}}},
+      {"decimal point and letters in numbers",
+       linea_minima(5000, "pendenza, 300, 1.5\r\npendenza, 400m, 1\r\n"),
+       T,
+       {{"warning",
+         nl,
+         4,
+         16,
+         {},
+         "value 2 of \"pendenza\" reads \"1.5\" as 1: a number field takes whole numbers only, without a decimal "
+         "point"},
+        {"warning",
+         nl,
+         5,
+         11,
+         {},
+         "value 1 of \"pendenza\" reads \"400m\" as 400: a number field takes only digits, with an optional sign"}}},
+      {"values stored wrapped",
+       linea_minima(5000, "pendenza, 300, 200\r\n"),
+       treno_minimo("aderenza, 0, 300\r\nrallentamento, 2000, 40000, 100, 0,0,0\r\n" + s1 +
+                    "3000, 2,0,0,0,0,0,0,0,0,300\r\n"),
+       {{"warning",
+         nl,
+         4,
+         1,
+         {},
+         "the gradient 200 per mille does not fit: it must lie between -100 and 155, and is stored wrapped as -56 "
+         "per mille"},
+        {"warning",
+         nt,
+         2,
+         1,
+         {},
+         "the adhesion 300 % does not fit: it must lie between 0 and 255, and is stored wrapped as 44 %"},
+        {"warning",
+         nt,
+         3,
+         1,
+         {},
+         "the slowdown's speed 40000 km/h does not fit: it must lie between -32768 and 32767, and is stored "
+         "wrapped as -25536 km/h"},
+        {"warning",
+         nt,
+         4,
+         1,
+         {},
+         "the signal's time 300 does not fit: it must lie between 0 and 255, and is stored wrapped as 44"}}},
+      {"text cut by a comma",
+       linea_minima(5000, "cartello_indicatore, 1000, (Km 1, 2)\r\n"),
+       T,
+       {{"warning",
+         nl,
+         4,
+         28,
+         {},
+         "the text \"(Km 1\" is cut by a comma: the rest of the line is read as keys; write the text in double "
+         "quotes to keep the comma"}}},
+      {"too many values",
+       linea_minima(5000, "pendenza, 300, 2, 4\r\n"),
+       T,
+       {{"warning",
+         nl,
+         4,
+         1,
+         {},
+         "the line has more fields than \"pendenza\" takes (2 values): the rest is read as keys and dropped"}}},
+      {"too few values",
+       linea_minima(5000, "pendenza, 300\r\npendenza, 600, 1\r\n"),
+       T,
+       {{"warning",
+         nl,
+         4,
+         1,
+         {},
+         "\"pendenza\" takes 2 values but its line ends before value 2, which is read from line 5"}}},
+      {"quote never closed",
+       linea_minima(5000, "cartello_indicatore, 1000, \"(Km 1)\r\n"),
+       T,
+       {{"error",
+         nl,
+         4,
+         28,
+         {},
+         "the double quote that opens value 2 of \"cartello_indicatore\" is never closed: the text takes the rest "
+         "of the file"}}},
+      {"past the route's end",
+       linea_minima(5000, "pendenza, 5500, 1\r\n"),
+       treno_minimo("velocita, 6000, 50\r\n"),
+       {{"warning",
+         nl,
+         4,
+         1,
+         {},
+         "\"pendenza\" at 5500 m lies past the route's end (5000 m), in the 7000 m of track after it: keep every "
+         "record within the route length"},
+        {"warning",
+         nt,
+         2,
+         1,
+         {},
+         "\"velocita\" at 6000 m lies past the route's end (5000 m), in the 7000 m of track after it: keep every "
+         "record within the route length"}}},
+      {"station times",
+       L,
+       treno_minimo(stazione(1000, "A") + stazione(2000, "B", 5) + stazione(3000, "C", 75)),
+       {{"warning",
+         nt,
+         3,
+         1,
+         {},
+         "station \"B\" at 14:05:00 is timed before station \"A\" at 14:06:00, the station before it: station "
+         "times must not go back"},
+        {"warning",
+         nt,
+         4,
+         1,
+         {},
+         "station \"C\": the time 14:75:00 has minutes or seconds above 59; it is stored as 15:15:00"}}},
+      {"UTF-8",
+       linea_minima(5000, "cartello_indicatore, 1000, (Citt\xC3\xA0)\r\n"),
+       T,
+       {{"warning",
+         nl,
+         4,
+         33,
+         {},
+         "the file looks like UTF-8, not Windows-1252: each accented letter is read as two wrong characters; "
+         "convert it, for instance with iconv -f UTF-8 -t WINDOWS-1252 Rt_linea.txt > converted.txt"}}},
+  };
+  for (const caso& c : casi) verifica(c);
+}
+
+// A cell found occupied names what stands on it and the record that put it
+// there.
+TEST(Diagnostica, AnOccupiedCellNamesWhatHoldsIt) {
+  const caso casi[] = {
+      {"signal on a stop cell",
+       L,
+       treno_minimo(stazione(1000, "A") + s1 + "1050" + sx),
+       {{"error", nt, 3, 1, 16,
+         "\"segnale\" at 1050 m: signal cell occupied: cell 22 already holds the stop cell of station 1 \"A\", put "
+         "there by the record at Rt_77-.txt:2:1 (status 16); move the signal to a free cell"}}},
+      {"signal on an advance mark",
+       L,
+       treno_minimo("rallentamento, 3000, 30, 100, 0,0,0\r\n" + s1 + "1800" + sx),
+       {{"error", nt, 3, 1, 16,
+         "\"segnale\" at 1800 m: signal cell occupied: cell 37 already holds the advance mark of the slowdown at "
+         "3000 m, put there by the record at Rt_77-.txt:2:1 (status 16); move the signal to a free cell"}}},
+      {"advance mark on a signal",
+       L,
+       treno_minimo(s1 + "1900" + sx + "rallentamento, 3100, 30, 100, 0,0,0\r\n"),
+       {{"error", nt, 3, 1, 17,
+         "\"rallentamento\" at 3100 m: slowdown advance cell occupied: cell 39 already holds the signal at 1900 m, "
+         "put there by the record at Rt_77-.txt:2:1 (status 17); free the cell 1200 m before the slowdown, or move "
+         "the slowdown"}}},
+      {"slowdown start on a signal",
+       L,
+       treno_minimo(s1 + "2000" + sx + "rallentamento, 2000, 30, 100, 0,0,0\r\n"),
+       {{"error", nt, 3, 1, 18,
+         "\"rallentamento\" at 2000 m: slowdown start cell occupied: cell 41 already holds the signal at 2000 m, put "
+         "there by the record at Rt_77-.txt:2:1 (status 18); move the slowdown's start to a free cell"}}},
+      {"slowdown end on a board",
+       linea_minima(5000, "cartello_indicatore, 2100, (F)\r\n"),
+       treno_minimo("rallentamento, 2000, 30, 100, 0,0,0\r\n"),
+       {{"error", nt, 2, 1, 19,
+         "\"rallentamento\" at 2000 m: slowdown end cell occupied: cell 43 already holds the indication board at "
+         "2100 m, put there by the record at Rt_linea.txt:4:1 (status 19); change the slowdown's length so it ends "
+         "on a free cell"}}},
+      {"approach marks on a signal",
+       L,
+       treno_minimo(s1 + "1750" + sx + "rallentamento, 3000, 30, 100, 0,1,0\r\n"),
+       {{"error", nt, 3, 1, 20,
+         "\"rallentamento\" at 3000 m: slowdown approach cells occupied: cell 36 already holds the signal at 1750 "
+         "m, put there by the record at Rt_77-.txt:2:1 (status 20); free the four cells before the advance cell, or "
+         "set the approach value to 0"}}},
+      {"board on an indicator board",
+       linea_minima(5000, "indicatori_vmax, 1000, 60,60,60,0,,,,0\r\ncartello_indicatore, 1000, (F)\r\n"),
+       T,
+       {{"error", nl, 5, 1, 6,
+         "\"cartello_indicatore\" at 1000 m: indication board on an occupied cell: cell 21 already holds the "
+         "maximum-speed indicator board at 1000 m, put there by the record at Rt_linea.txt:4:1 (status 6); move "
+         "the board to a cell where no other object stands"}}},
+      {"indicator board on a board",
+       linea_minima(5000, "cartello_indicatore, 1000, (F)\r\nindicatori_vmax, 1000, 60,60,60,0,,,,0\r\n"),
+       T,
+       {{"error", nl, 5, 1, 21,
+         "\"indicatori_vmax\" at 1000 m: maximum-speed indicator board on an occupied cell: cell 21 already holds "
+         "the indication board at 1000 m, put there by the record at Rt_linea.txt:4:1 (status 21); move the board "
+         "to a cell where no other object stands"}}},
+      {"point on an advance mark",
+       L,
+       treno_minimo("rallentamento, 3000, 30, 100, 0,0,0\r\nabbattimento, 1850, 0\r\n"),
+       {{"error", nt, 3, 1, 7,
+         "\"abbattimento\" at 1850 m: \"abbattimento\" point on an occupied cell: cell 37 already holds the advance "
+         "mark of the slowdown at 3000 m, put there by the record at Rt_77-.txt:2:1 (status 7); move the point to "
+         "a cell where no other object stands"}}},
+  };
+  for (const caso& c : casi) verifica(c);
+}
+
+// Every status at its own record, root cause first; a failure of the
+// compile at the record and the value that caused it; a missing file first.
+TEST(Diagnostica, EveryStatusAtItsRecordRootCauseFirst) {
+  const caso casi[] = {
+      {"status 15 of the line file carried into the train half",
+       linea_minima(5000, "pendenza, 12950, 3\r\n"),
+       treno_minimo(s1 + "1000" + sx),
+       {{"error", nl, 4, 1, 15,
+         "\"pendenza\" at 12950 m: position 12950 m lies beyond the track: the track ends at 12000 m, so this "
+         "record's position may be at most 11900 m (status 15, a record's position beyond the track); keep the "
+         "record within the route length, or lengthen the route"},
+        {"error", nt, 2, 1, 15,
+         "\"segnale\" at 1000 m: reading of the train file stopped at this record, a consequence of the status 15 "
+         "recorded at Rt_linea.txt:4:1 (posizione_errore is now 1000); fix that one first"}}},
+      {"a speed too high, at its own record",
+       L,
+       treno_minimo("velocita, 0, 2000\r\nvelocita, 1000, 60\r\n"),
+       {{"error", nt, 2, 1, 25,
+         "\"velocita\": the speed limit 2000 km/h is too high: it is stored in fifths in one byte, at most 1275 "
+         "km/h (status 25, run-time failure inside the compiler)"}}},
+      {"a number too wide, at its field",
+       L,
+       treno_minimo("orologio, 40000, 0, 0\r\n"),
+       {{"error", nt, 2, 11, 25,
+         "\"orologio\": the value 40000 does not fit its 16-bit field (-32768 to 32767) (status 25, run-time "
+         "failure inside the compiler)"}}},
+      {"stations too close: their zones",
+       L,
+       treno_minimo(stazione(1000, "A") + stazione(1500, "B", 9)),
+       {{"error", nt, 3, 1, 22,
+         "\"stazione\" at 1500 m: the zone of station \"B\" (1350 to 1650 m) begins 200 m after the zone of station "
+         "\"A\" (850 to 1150 m) ends, less than 350 m (status 22, stations less than 350 m apart); move the station "
+         "so its zone begins at least 350 m after the previous one ends"}}},
+      {"stations out of order",
+       L,
+       treno_minimo(stazione(1000, "A") + stazione(500, "B", 9)),
+       {{"error", nt, 3, 1, 22,
+         "\"stazione\" at 500 m: station \"B\" at 500 m comes after station \"A\" at 1000 m in the file but not "
+         "along the route: give the stations in route order (status 22, stations less than 350 m apart); move the "
+         "station so its zone begins at least 350 m after the previous one ends"}}},
+      {"missing train file",
+       linea_minima(5000, "pendenza, 12950, 3\r\n"),
+       "",
+       {{"error", nt, 0, 0, {}, "no such file: the train description file is missing"},
+        {"error", nl, 4, 1, 15,
+         "\"pendenza\" at 12950 m: position 12950 m lies beyond the track: the track ends at 12000 m, so this "
+         "record's position may be at most 11900 m (status 15, a record's position beyond the track); keep the "
+         "record within the route length, or lengthen the route"},
+        {"error", nt, 0, 0, 25,
+         "the description file cannot be read (status 25, run-time failure inside the compiler)"}}},
+  };
+  for (const caso& c : casi) verifica(c);
+}
+
+TEST(Diagnostica, AMissingLineFileIsReportedAsMissing) {
+  cartella_temporanea dir;
+  scrivi(dir.file(nt), T);
+  const risultato_processo r = esegui({COMPILA_EXE, nl, nt}, dir.percorso());
+  EXPECT_EQ(r.stato, 2);
+  const auto d = nlohmann::json::parse(r.out)["diagnostica"];
+  ASSERT_GE(d.size(), 1u);
+  EXPECT_EQ(d[0]["codice"], 101);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "Rt_linea.txt: error: no line description file (status 101); put the line description file in place");
+}
+
+}  // namespace
+}  // namespace scenario::test
