@@ -353,6 +353,13 @@ TEST(Diagnostica, EveryStatusAtItsRecordRootCauseFirst) {
         {"error", nt, 2, 1, 15,
          "\"segnale\" at 1000 m: reading of the train file stopped at this record, a consequence of the status 15 "
          "recorded at Rt_linea.txt:4:1 (posizione_errore is now 1000); fix that one first"}}},
+      {"status 2 at the progressive record, as written",
+       "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica uno, 0, 160825, 1\r\n[curve]\r\n[fine]\r\n",
+       T,
+       {{"error", nl, 3, 1, 2,
+         "\"progressiva chilometrica uno\": position 0 m and value 160825 m must both be multiples of 50 (status 2, "
+         "a kilometre progressive not a multiple of 50); make every \"progressiva\" position and kilometre value a "
+         "multiple of 50"}}},
       {"a speed too high, at its own record",
        L,
        treno_minimo("velocita, 0, 2000\r\nvelocita, 1000, 60\r\n"),

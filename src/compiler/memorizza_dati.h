@@ -2,6 +2,7 @@
 // then the train description file and builds the model from them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -100,6 +101,9 @@ struct compilazione {
   std::string chiave_in_lettura;
   punto_file dove_chiave{};
   bool guasto_fissato = false;
+  // The kilometre progressive records ("tre", "due", "uno") that the end of
+  // the compile will find off the 50 m grid, as written.
+  std::array<std::optional<stato_annotato>, 3> progressive_errate;
 };
 
 // The whole compile. Always returns normally: the outcome is in the build

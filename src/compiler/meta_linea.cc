@@ -104,6 +104,16 @@ dopo_record lettura_linea::progressiva(std::int32_t e) {
   v.valore_1 = l_.numero32();
   v.valore_2 = l_.numero32();
   v.valore_3 = l_.numero32();
+  // The end of the compile tests the three entries (status 2); the record
+  // as written is kept for the authors' message, the latest of its kind.
+  auto& errata = c_.progressive_errate[static_cast<std::size_t>(e - voce::progressiva_tre)];
+  errata.reset();
+  if (v.valore_1 % metri_cella != 0 || v.valore_2 % metri_cella != 0) {
+    errata = annotato(codice::progressiva_non_multipla, file_linea, r_.dove());
+    errata->chiave = c_.chiave_in_lettura;
+    errata->dettaglio = "position " + std::to_string(v.valore_1) + " m and value " + std::to_string(v.valore_2) +
+                        " m must both be multiples of 50";
+  }
   return dopo_record::avanti;
 }
 

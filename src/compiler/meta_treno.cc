@@ -306,13 +306,24 @@ void lettura_treno::esegui() {
   while (cella_velocita_ < ultima - 2);
   do scrivi_aderenza();
   while (cella_aderenza_ < ultima - 2);
+  bool progressiva_errata = false;
   for (std::int32_t e : {voce::progressiva_tre, voce::progressiva_due, voce::progressiva_uno}) {
     const voce_scenario& v = m_.scenario(e);
     if (v.valore_1 % metri_cella != 0 || v.valore_2 % metri_cella != 0) {
-      stato_annotato& a = registra(c_, quale_file::linea, {}, codice::progressiva_non_multipla);
-      a.dettaglio = "a kilometre progressive from " + std::to_string(v.valore_1) + " m with the value " +
-                    std::to_string(v.valore_2) + " m: both must be multiples of 50";
+      c_.stato.codice_errore = codice::progressiva_non_multipla;
+      c_.origine = {quale_file::linea, 0, 0};
+      progressiva_errata = true;
     }
+  }
+  if (progressiva_errata) {
+    // At the record that gave it, as written; its entry was tested here.
+    stato_annotato a = annotato(codice::progressiva_non_multipla, quale_file::linea, {});
+    for (const auto& e : c_.progressive_errate)
+      if (e) {
+        a = *e;
+        break;
+      }
+    c_.registrati.push_back(std::move(a));
   }
 }
 

@@ -233,10 +233,6 @@ void controlla_linea(controllo_file& k, bool griglia, misura_percorso& mp) {
       nota = true;
       const valori_letti v = k.valori(f);
       if (f.nome == "lunghezza percorso") mp.lunghezza = v.numeri[0];
-      if (f.nome.starts_with("progressiva") && (v.numeri[0] % 50 != 0 || v.numeri[1] % 50 != 0))
-        k.avviso(k.dove(), q(f.nome) + ": position " + std::to_string(v.numeri[0]) + " m and value " +
-                               std::to_string(v.numeri[1]) +
-                               " m must both be multiples of 50 (status 2 at the end of the compile)");
     }
     if (chiude_generale(*c)) break;
     if (nota) continue;
