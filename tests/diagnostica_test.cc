@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "aiuti.h"
+#include "description/righe.h"
+#include "description/scenario_incorporato.h"
 
 namespace scenario::test {
 namespace {
@@ -398,6 +400,20 @@ TEST(Diagnostica, EveryStatusAtItsRecordRootCauseFirst) {
          "the description file cannot be read (status 25, run-time failure inside the compiler)"}}},
   };
   for (const caso& c : casi) verifica(c);
+}
+
+// The built-in scenario gives the check nothing to say, with the plan grid
+// and without it (when curves are no records).
+TEST(Diagnostica, TheBuiltInScenarioIsClean) {
+  cartella_temporanea dir;
+  scrivi(dir.file(nl), testo_di(righe_dati_linea()));
+  scrivi(dir.file(nt), testo_di(righe_dati_treno()));
+  for (const std::vector<std::string>& arg : {std::vector<std::string>{COMPILA_EXE, nl, nt},
+                                              std::vector<std::string>{COMPILA_EXE, nl, nt, "--senza-griglia"}}) {
+    const risultato_processo r = esegui(arg, dir.percorso());
+    EXPECT_EQ(r.stato, 0);
+    EXPECT_EQ(r.err, "");
+  }
 }
 
 TEST(Diagnostica, AMissingLineFileIsReportedAsMissing) {

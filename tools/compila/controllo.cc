@@ -264,6 +264,12 @@ void controlla_linea(controllo_file& k, bool griglia, misura_percorso& mp) {
         avviso_avvolto(k, "the gradient", v.numeri[1], -scarto_pendenza, 255 - scarto_pendenza,
                        basso8(v.numeri[1] + scarto_pendenza) - scarto_pendenza, " per mille");
     }
+    // Without the plan grid, curves are not records: their keys and values
+    // are dropped as the author asked.
+    if (!nota && !griglia && forme_percorso[forma_curva].riconosce(*c)) {
+      k.tace_riga();
+      continue;
+    }
     if (!nota) k.sconosciuta(*c, forme_percorso, forme_generali, "after the general section");
   }
 }
