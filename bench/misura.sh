@@ -54,9 +54,10 @@ for L in 10000 100000 1000000; do
   mkdir -p "$lavoro/$L"
   cd "$lavoro/$L"
   nome=$(python3 "$qui/genera_scenario.py" "$L" .)
-  comando="$compila ${nome}_linea.txt ${nome}_1-.txt --cartella $lavoro/$L"
+  comando="$compila --scrivi-sempre ${nome}_linea.txt ${nome}_1-.txt --cartella $lavoro/$L"
   # Exit status 1: compiled with a status (the short routes hold more boards
-  # than fit); the files are written all the same.
+  # than fit); --scrivi-sempre writes the files all the same, as the package
+  # does.
   $comando >/dev/null 2>&1 || [ $? -eq 1 ]
   cat "${nome}_linea.dat" "${nome}_1.sim" "${nome}_1.dat" >uscita.bin
   byte=$(stat -c %s uscita.bin)
