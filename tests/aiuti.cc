@@ -1,5 +1,8 @@
 #include "aiuti.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -153,6 +156,40 @@ static const char* byte_valore(const std::string& b, std::size_t off, std::size_
   return b.data() + off;
 }
 std::uint8_t u8(const std::string& b, std::size_t off) { return get_u8(byte_valore(b, off, 1)); }
+std::string unisci_pezzi(const griglia_linea& g, std::size_t dimensione) {
+  pezzi_griglia pezzi(g, dimensione);
+  const std::uint64_t totale = pezzi.dimensione_file();
+  std::string b(totale, '\0');
+  std::vector<bool> coperto(totale, false);
+  std::uint64_t messi = 0;
+  const std::uint64_t massimo = totale / std::min<std::size_t>(dimensione, 16) + 2;
+  std::uint64_t n = 0;
+  for (pezzo_posto v = pezzi.prossimo(); !v.byte.empty(); v = pezzi.prossimo()) {
+    if (++n > massimo) {
+      ADD_FAILURE() << "the pieces do not end";
+      break;
+    }
+    EXPECT_LE(v.byte.size(), dimensione + massimo_byte_valore_griglia);
+    if (v.posizione > totale || v.byte.size() > totale - v.posizione) {
+      ADD_FAILURE() << "a piece of " << v.byte.size() << " bytes at " << v.posizione << " is out of the file of "
+                    << totale;
+      continue;
+    }
+    for (std::size_t k = 0; k < v.byte.size(); ++k) {
+      const std::uint64_t i = v.posizione + k;
+      if (coperto[i]) {
+        ADD_FAILURE() << "byte " << i << " given twice";
+        return b;
+      }
+      coperto[i] = true;
+      b[i] = v.byte[k];
+    }
+    messi += v.byte.size();
+  }
+  EXPECT_EQ(messi, totale) << "bytes left without a piece";
+  return b;
+}
+
 std::int16_t i16(const std::string& b, std::size_t off) { return get_i16(byte_valore(b, off, 2)); }
 std::int32_t i32(const std::string& b, std::size_t off) { return get_i32(byte_valore(b, off, 4)); }
 double f64(const std::string& b, std::size_t off) { return get_f64(byte_valore(b, off, 8)); }

@@ -67,6 +67,11 @@ esito compila(const std::string& linea, const std::string& treno, std::int32_t j
 // file_treno_prova), which a test may have set to fail.
 esito compila(file_in_memoria& file, std::int32_t j = 1);
 
+// The grid's pieces of at most `dimensione` bytes (and one value), each put
+// where it says it goes. A piece too long, out of the file or over another
+// one, a gap left, or more pieces than the bytes allow is a test failure.
+std::string unisci_pezzi(const griglia_linea& g, std::size_t dimensione);
+
 // Little-endian reads from a byte buffer.
 std::int16_t i16(const std::string& b, std::size_t off);
 std::int32_t i32(const std::string& b, std::size_t off);

@@ -29,10 +29,10 @@ TEST(NumeriGuasto, MissingFileIs53AndFolderInPlaceOfAFileIs75) {
       {"replace_a_folder_in_pieces",
        [&] {
          bool dato = false;
-         sostituisci_file(dir.file("cartella"), [&]() -> std::string_view {
+         sostituisci_file_a_posizioni(dir.file("cartella"), [&]() -> pezzo_posto {
            if (dato) return {};
            dato = true;
-           return "x";
+           return {0, "x"};
          });
        },
        75},

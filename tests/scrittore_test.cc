@@ -123,15 +123,8 @@ TEST(ByteGriglia, PlanDrawnInPiecesMatchesTheGridHeldWhole) {
         ASSERT_EQ(g.valore(n, c), h.valore(n, c)) << n;
       }
     const std::string intero = byte_griglia(h);
-    for (std::size_t dimensione : {16, 17, 25, 1001, 1 << 17}) {
-      std::string b;
-      pezzi_griglia pezzi(g, dimensione);
-      for (std::string_view v = pezzi.prossimo(); !v.empty(); v = pezzi.prossimo()) {
-        EXPECT_LE(v.size(), dimensione + 10);
-        b += v;
-      }
-      EXPECT_EQ(b, intero) << dimensione;
-    }
+    for (std::size_t dimensione : {16, 17, 25, 1001, 1 << 17})
+      EXPECT_EQ(unisci_pezzi(g, dimensione), intero) << dimensione;
   }
 }
 

@@ -1,5 +1,8 @@
 #include "output/scrittore.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "output/formato.h"
 #include "platform/piattaforma.h"
 #include "run/guasti.h"
@@ -30,108 +33,146 @@ std::string byte_scenario(const scenario_tabella& s) {
   return b;
 }
 
-pezzi_griglia::pezzi_griglia(const griglia_linea& g, std::size_t dimensione)
-    : g_(g), dimensione_(dimensione < 16 ? 16 : dimensione) {}
-
 namespace {
 
-// n steps of the plan from c, one coordinate's kind and double per step
-// from q on; the loop kept free of any test but its count.
-template <bool curva, bool ascissa>
-char* disegna(char* q, cammino_piano& c, double curvatura, std::int64_t n) {
+constexpr auto byte_reale = static_cast<std::int64_t>(byte_genere) + byte_valore(genere_reale);
+
+// The next point after the plan's runs: 2 when there are none.
+std::int64_t dopo_tratti(const griglia_linea& g) { return g.tratti().empty() ? 2 : g.tratti().back().fino + 1; }
+
+// n steps of the plan from c, the kind and the double of each step's
+// ascissa from a on and of its ordinate from b on; the loop kept free of
+// any test but its count.
+template <bool curva>
+void disegna(char*& a, char*& b, cammino_piano& c, double curvatura, std::int64_t n) {
   cammino_piano k = c;
+  char* p = a;
+  char* q = b;
   for (; n > 0; --n) {
     k.passo(curvatura, curva);
-    q = put_i16(q, genere_reale);
-    q = put_f64(q, ascissa ? k.x1 : k.y1);
+    p = put_f64(put_i16(p, genere_reale), k.x1);
+    q = put_f64(put_i16(q, genere_reale), k.y1);
   }
   c = k;
-  return q;
+  a = p;
+  b = q;
 }
 
 }  // namespace
 
-std::string_view pezzi_griglia::prossimo() {
-  // Each value takes at most massimo_byte_valore_griglia bytes: the piece is
-  // allocated once, never cleared, and reused.
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(dimensione_ + massimo_byte_valore_griglia);
-  char* const inizio = buffer_.get();
+pezzi_griglia::pezzi_griglia(const griglia_linea& g, std::size_t dimensione)
+    : g_(g), dimensione_(dimensione < 16 ? 16 : dimensione) {
+  if (g_.intera()) {
+    for (const std::uint8_t t : g_.tipi())
+      totale_ += byte_genere + static_cast<std::uint64_t>(byte_valore(static_cast<std::int16_t>(t)));
+    return;
+  }
+  if (!g_.esiste()) return;
+  // Points 0 and 1 a whole number or empty, the drawn points a double, the
+  // rest empty: the two halves are alike in size.
+  const std::int64_t ultimo = g_.ultimo();
+  const std::int64_t disegnati = dopo_tratti(g_);
+  for (std::int64_t n = 0; n < 2 && n <= ultimo; ++n)
+    meta_ += byte_genere + (n < g_.iniziali() ? byte_valore(genere_intero) : 0);
+  if (disegnati > 2) meta_ += static_cast<std::uint64_t>((disegnati - 2) * byte_reale);
+  if (ultimo + 1 > std::max<std::int64_t>(disegnati, 2))
+    meta_ += static_cast<std::uint64_t>(ultimo + 1 - std::max<std::int64_t>(disegnati, 2)) * byte_genere;
+  totale_ = 2 * meta_;
+}
+
+pezzo_posto pezzi_griglia::prossimo_intera() {
+  if (!ascisse_) ascisse_ = std::make_unique_for_overwrite<char[]>(dimensione_ + massimo_byte_valore_griglia);
+  char* const inizio = ascisse_.get();
   char* p = inizio;
   char* const pieno = inizio + dimensione_;
-  if (g_.intera()) {
-    const std::span<const std::uint8_t> tipi = g_.tipi();
-    const std::span<const double> valori = g_.valori();
-    for (; indice_ < tipi.size() && p < pieno; ++indice_) {
-      const auto k = static_cast<griglia_linea::genere>(tipi[indice_]);
-      p = put_i16(p, static_cast<std::int16_t>(tipi[indice_]));
-      if (k == griglia_linea::genere::intero)
-        p = put_i16(p, static_cast<std::int16_t>(valori[indice_]));
-      else if (k == griglia_linea::genere::reale)
-        p = put_f64(p, valori[indice_]);
-    }
-    return {inizio, static_cast<std::size_t>(p - inizio)};
+  const std::span<const std::uint8_t> tipi = g_.tipi();
+  const std::span<const double> valori = g_.valori();
+  for (; indice_ < tipi.size() && p < pieno; ++indice_) {
+    const auto k = static_cast<griglia_linea::genere>(tipi[indice_]);
+    p = put_i16(p, static_cast<std::int16_t>(tipi[indice_]));
+    if (k == griglia_linea::genere::intero)
+      p = put_i16(p, static_cast<std::int16_t>(valori[indice_]));
+    else if (k == griglia_linea::genere::reale)
+      p = put_f64(p, valori[indice_]);
   }
+  const auto n = static_cast<std::size_t>(p - inizio);
+  posizione_ += n;
+  return {posizione_ - n, {inizio, n}};
+}
 
-  if (!g_.esiste()) return {};
+pezzo_posto pezzi_griglia::prossimo() {
+  if (g_.intera()) return prossimo_intera();
+  // The ordinates of the points whose ascissae went last.
+  if (ordinate_in_attesa_ > 0) {
+    const std::size_t n = ordinate_in_attesa_;
+    ordinate_in_attesa_ = 0;
+    return {meta_ + posizione_ - n, {ordinate_.get(), n}};
+  }
+  if (!g_.esiste() || punto_ > g_.ultimo()) return {};
+  // Each value takes at most massimo_byte_valore_griglia bytes: the buffers
+  // are allocated once, never cleared, and reused.
+  if (!ascisse_) {
+    ascisse_ = std::make_unique_for_overwrite<char[]>(dimensione_ + massimo_byte_valore_griglia);
+    ordinate_ = std::make_unique_for_overwrite<char[]>(dimensione_ + massimo_byte_valore_griglia);
+  }
+  char* const inizio = ascisse_.get();
+  char* a = inizio;
+  char* b = ordinate_.get();
+  char* const pieno = inizio + dimensione_;
   const std::int64_t ultimo = g_.ultimo();
   const std::span<const tratto_piano> tratti = g_.tratti();
-  const std::int64_t disegnati = tratti.empty() ? 2 : tratti.back().fino + 1;
-  constexpr auto byte_reale = static_cast<std::int64_t>(byte_genere) + byte_valore(genere_reale);
-  while (coordinata_ <= griglia_linea::ordinata && p < pieno) {
-    const bool ascissa = coordinata_ == griglia_linea::ascissa;
-    // Points 0 and 1: whole numbers where the plan set them, else empty.
-    for (; punto_ < 2 && punto_ <= ultimo && p < pieno; ++punto_) {
-      if (punto_ < g_.iniziali()) {
-        p = put_i16(p, genere_intero);
-        p = put_i16(p, static_cast<std::int16_t>(ascissa ? 0 : punto_));
-      } else {
-        p = put_i16(p, genere_vuoto);
-      }
-    }
-    // The drawn points, run by run: the kind and the double each.
-    while (punto_ >= 2 && punto_ < disegnati && p < pieno) {
-      while (tratti[tratto_].fino < punto_) ++tratto_;
-      const tratto_piano& t = tratti[tratto_];
-      // Up to the run's end or the piece's end.
-      std::int64_t fino = t.fino;
-      const std::int64_t posti = (pieno - p + byte_reale - 1) / byte_reale;
-      if (fino - punto_ + 1 > posti) fino = punto_ + posti - 1;
-      const std::int64_t n = fino - punto_ + 1;
-      if (t.curva)
-        p = ascissa ? disegna<true, true>(p, cammino_, t.curvatura, n)
-                    : disegna<true, false>(p, cammino_, t.curvatura, n);
-      else
-        p = ascissa ? disegna<false, true>(p, cammino_, 0.0, n) : disegna<false, false>(p, cammino_, 0.0, n);
-      punto_ = fino + 1;
-    }
-    // The points the plan did not reach: empty, the kind code alone.
-    if (punto_ >= 2 && punto_ >= disegnati) {
-      static_assert(genere_vuoto == 0 && byte_valore(genere_vuoto) == 0);
-      const auto passo = static_cast<std::int64_t>(byte_genere);
-      const std::int64_t posti = (pieno - p + passo - 1) / passo;
-      std::int64_t n = ultimo + 1 - punto_;
-      if (n > posti) n = posti;
-      if (n > 0) {
-        std::memset(p, 0, static_cast<std::size_t>(passo * n));
-        p += passo * n;
-        punto_ += n;
-      }
-    }
-    if (punto_ > ultimo) {
-      // The other half: the plan drawn again from its start.
-      ++coordinata_;
-      punto_ = 0;
-      tratto_ = 0;
-      cammino_ = {};
+  const std::int64_t disegnati = dopo_tratti(g_);
+  // Points 0 and 1: whole numbers where the plan set them, else empty.
+  for (; punto_ < 2 && punto_ <= ultimo && a < pieno; ++punto_) {
+    if (punto_ < g_.iniziali()) {
+      a = put_i16(put_i16(a, genere_intero), 0);
+      b = put_i16(put_i16(b, genere_intero), static_cast<std::int16_t>(punto_));
+    } else {
+      a = put_i16(a, genere_vuoto);
+      b = put_i16(b, genere_vuoto);
     }
   }
-  return {inizio, static_cast<std::size_t>(p - inizio)};
+  // The drawn points, run by run.
+  while (punto_ >= 2 && punto_ < disegnati && a < pieno) {
+    while (tratti[tratto_].fino < punto_) ++tratto_;
+    const tratto_piano& t = tratti[tratto_];
+    // Up to the run's end or the piece's end.
+    std::int64_t fino = t.fino;
+    const std::int64_t posti = (pieno - a + byte_reale - 1) / byte_reale;
+    if (fino - punto_ + 1 > posti) fino = punto_ + posti - 1;
+    const std::int64_t n = fino - punto_ + 1;
+    if (t.curva)
+      disegna<true>(a, b, cammino_, t.curvatura, n);
+    else
+      disegna<false>(a, b, cammino_, 0.0, n);
+    punto_ = fino + 1;
+  }
+  // The points the plan did not reach: empty, the kind code alone.
+  if (punto_ >= 2 && punto_ >= disegnati && a < pieno) {
+    static_assert(genere_vuoto == 0 && byte_valore(genere_vuoto) == 0);
+    const auto passo = static_cast<std::int64_t>(byte_genere);
+    const std::int64_t posti = (pieno - a + passo - 1) / passo;
+    const std::int64_t n = std::min(ultimo + 1 - punto_, posti);
+    std::memset(a, 0, static_cast<std::size_t>(passo * n));
+    std::memset(b, 0, static_cast<std::size_t>(passo * n));
+    a += passo * n;
+    b += passo * n;
+    punto_ += n;
+  }
+  const auto n = static_cast<std::size_t>(a - inizio);
+  posizione_ += n;
+  ordinate_in_attesa_ = n;
+  return {posizione_ - n, {inizio, n}};
 }
 
 std::string byte_griglia(const griglia_linea& g) {
-  std::string b;
   pezzi_griglia pezzi(g);
-  for (std::string_view v = pezzi.prossimo(); !v.empty(); v = pezzi.prossimo()) b += v;
+  std::string b(pezzi.dimensione_file(), '\0');
+  for (pezzo_posto v = pezzi.prossimo(); !v.byte.empty(); v = pezzi.prossimo()) {
+    if (v.posizione > b.size() || v.byte.size() > b.size() - v.posizione)
+      throw guasto_non_gestito(guasto_accesso, "pezzo della griglia fuori dal file");
+    std::memcpy(b.data() + v.posizione, v.byte.data(), v.byte.size());
+  }
   return b;
 }
 
@@ -146,7 +187,7 @@ void scrivi_compilati(const modello& m, std::int32_t j, const std::string& carte
     // The grid, by far the largest file, goes out in pieces.
     const std::string percorso = unisci_percorso(cartella, nome_file_griglia(nome_linea));
     pezzi_griglia pezzi(m.griglia_linea);
-    sostituisci_file(percorso, [&] { return pezzi.prossimo(); });
+    sostituisci_file_a_posizioni(percorso, [&] { return pezzi.prossimo(); });
     if (scritti) scritti->push_back(percorso);
   }
   scrivi(nome_file_scenario(nome_linea, numero_treno), byte_scenario(m.scenario));

@@ -18,10 +18,10 @@ bool e_temporaneo_di(std::string_view candidato, std::string_view nome) {
 // Content in one piece is the one piece of the general procedure.
 void sostituisci_file(const std::string& percorso, std::string_view contenuto) {
   bool dato = false;
-  sostituisci_file(percorso, [&]() -> std::string_view {
+  sostituisci_file_a_posizioni(percorso, [&]() -> pezzo_posto {
     if (dato) return {};
     dato = true;
-    return contenuto;
+    return {0, contenuto};
   });
 }
 

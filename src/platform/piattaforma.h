@@ -46,9 +46,18 @@ std::optional<std::string> leggi_file(const std::string& percorso);
 // temporary file is named by nome_temporaneo, in the file's folder.
 void sostituisci_file(const std::string& percorso, std::string_view contenuto);
 
-// The same for content made in pieces: `pezzo` is called until it returns an
-// empty piece, each piece written as it comes.
-void sostituisci_file(const std::string& percorso, const std::function<std::string_view()>& pezzo);
+// One piece of a file's content and the place in the file where it goes.
+struct pezzo_posto {
+  std::uint64_t posizione = 0;
+  std::string_view byte;
+};
+
+// The same for content made in pieces, each with its place: `pezzo` is
+// called until it returns an empty piece, each piece written at its place
+// as it comes. The pieces cover the file once, with no gap: a content that
+// is not made in order (two parts of the file at once) is written without
+// being held whole.
+void sostituisci_file_a_posizioni(const std::string& percorso, const std::function<pezzo_posto()>& pezzo);
 
 // The temporary files of the file replacement are named "." + name +
 // ".temporaneo-" and six letters or digits. Whether `candidato` is one of

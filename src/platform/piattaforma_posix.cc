@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -137,7 +138,7 @@ std::optional<std::string> leggi_file(const std::string& percorso) {
   return dati;
 }
 
-void sostituisci_file(const std::string& percorso, const std::function<std::string_view()>& pezzo) {
+void sostituisci_file_a_posizioni(const std::string& percorso, const std::function<pezzo_posto()>& pezzo) {
   controlla_sostituibile(percorso);
   std::size_t barra = percorso.rfind('/');
   std::string cartella = barra == std::string::npos ? "." : percorso.substr(0, barra + 1);
@@ -156,26 +157,31 @@ void sostituisci_file(const std::string& percorso, const std::function<std::stri
   if (::fchmod(fd, modo_nuovi_file()) != 0) abbandona(errno, "impossibile creare");
   // A long file starts going to the disk while it is still being made, a
   // few megabytes at a time, so that the final sync has little left to do.
-  [[maybe_unused]] off_t scritto = 0, avviato = 0;
-  for (std::string_view parte = pezzo(); !parte.empty(); parte = pezzo()) {
-    const char* p = parte.data();
-    std::size_t resto = parte.size();
+  [[maybe_unused]] std::uint64_t da_avviare = 0;
+  for (pezzo_posto parte = pezzo(); !parte.byte.empty(); parte = pezzo()) {
+    const char* p = parte.byte.data();
+    std::size_t resto = parte.byte.size();
+    std::uint64_t dove = parte.posizione;
     while (resto > 0) {
-      ssize_t n = ::write(fd, p, resto);
+      if (dove > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) - resto)
+        abbandona(EFBIG, "impossibile scrivere");
+      ssize_t n = ::pwrite(fd, p, resto, static_cast<off_t>(dove));
       if (n < 0) {
         if (errno == EINTR) continue;
         abbandona(errno, "impossibile scrivere");
       }
       p += n;
       resto -= static_cast<std::size_t>(n);
-      scritto += n;
+      dove += static_cast<std::uint64_t>(n);
+      da_avviare += static_cast<std::uint64_t>(n);
     }
 #ifdef SYNC_FILE_RANGE_WRITE
-    constexpr off_t passo_disco = 4 << 20;
-    if (scritto - avviato >= passo_disco) {
-      // Only a start of the writing: a failure shows at the final sync.
-      ::sync_file_range(fd, avviato, scritto - avviato, SYNC_FILE_RANGE_WRITE);
-      avviato = scritto;
+    constexpr std::uint64_t passo_disco = 4 << 20;
+    if (da_avviare >= passo_disco) {
+      // Only a start of the writing, of whatever is not yet on its way: a
+      // failure shows at the final sync.
+      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+      da_avviare = 0;
     }
 #endif
   }

@@ -152,7 +152,7 @@ std::optional<std::string> leggi_file(const std::string& percorso) {
   return dati;
 }
 
-void sostituisci_file(const std::string& percorso, const std::function<std::string_view()>& pezzo) {
+void sostituisci_file_a_posizioni(const std::string& percorso, const std::function<pezzo_posto()>& pezzo) {
   controlla_sostituibile(percorso);
   const std::size_t barra = percorso.find_last_of("\\/");
   const std::string cartella = barra == std::string::npos ? "" : percorso.substr(0, barra + 1);
@@ -170,12 +170,20 @@ void sostituisci_file(const std::string& percorso, const std::function<std::stri
     DeleteFileW(wt.c_str());
     fallisci(e, cosa, percorso);
   };
-  for (std::string_view parte = pezzo(); !parte.empty(); parte = pezzo()) {
-    while (!parte.empty()) {
+  for (pezzo_posto parte = pezzo(); !parte.byte.empty(); parte = pezzo()) {
+    std::string_view resto = parte.byte;
+    std::uint64_t dove = parte.posizione;
+    while (!resto.empty()) {
+      // A synchronous handle writes at the place the OVERLAPPED names.
+      OVERLAPPED posto{};
+      posto.Offset = static_cast<DWORD>(dove & 0xFFFFFFFFu);
+      posto.OffsetHigh = static_cast<DWORD>(dove >> 32);
       DWORD scritti = 0;
-      const DWORD n = parte.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(parte.size());
-      if (!WriteFile(h, parte.data(), n, &scritti, nullptr)) abbandona(GetLastError(), "impossibile scrivere");
-      parte.remove_prefix(scritti);
+      const DWORD n = resto.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(resto.size());
+      if (!WriteFile(h, resto.data(), n, &scritti, &posto)) abbandona(GetLastError(), "impossibile scrivere");
+      if (scritti == 0) abbandona(ERROR_WRITE_FAULT, "impossibile scrivere");
+      resto.remove_prefix(scritti);
+      dove += scritti;
     }
   }
   if (!FlushFileBuffers(h)) abbandona(GetLastError(), "impossibile scrivere");
