@@ -97,13 +97,10 @@ int compila_descrizioni(const opzioni& o) {
       if (fs::equivalent(percorso_fs(u), percorso_fs(*f), ec)) uso(*f + " would be overwritten by a compiled file");
   }
 
-  // The check reads the files first: what it finds decides, with the
-  // compile's status, whether the compiled files are written.
-  const file_da_controllare fl{o.file_linea, leggi_file(o.file_linea)};
-  const file_da_controllare ft{o.file_treno, leggi_file(o.file_treno)};
-  std::vector<diagnostica> rilievi = controlla(fl, ft, o.griglia);
-  const bool errori_controllo =
-      std::any_of(rilievi.begin(), rilievi.end(), [](const diagnostica& x) { return x.grado == livello::errore; });
+  // The check reads the files while the compile runs: what it finds
+  // decides, with the compile's status, whether the compiled files are
+  // written.
+  controllo_parallelo controllo(o.file_linea, o.file_treno, o.griglia);
 
   modello m;
   m.scenario.svuota();
@@ -149,14 +146,15 @@ int compila_descrizioni(const opzioni& o) {
       errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt,
                         testo_errore(std::to_string(numero)).substr(1) + " (" + descrizione_errore(numero) + ")"});
       uscita = uscita_fatale;
-    } else if ((stato.codice_errore == 0 && !errori_controllo) || o.scrivi_sempre) {
+    } else if ((stato.codice_errore == 0 && !ha_errori(controllo.rilievi())) || o.scrivi_sempre) {
       scrivi_compilati(m, c.j, cartella, o.linea, o.treno, &scritti);
     }
   } catch (const guasto& g) {
     fermata(g);
   }
   blocco.reset();
-  if ((stato.codice_errore != 0 || errori_controllo) && uscita == uscita_pulita) uscita = uscita_con_stato;
+  std::vector<diagnostica>& rilievi = controllo.rilievi();
+  if ((stato.codice_errore != 0 || ha_errori(rilievi)) && uscita == uscita_pulita) uscita = uscita_con_stato;
 
   elenco_diagnostiche d;
   for (diagnostica& e : errori) d.aggiungi(std::move(e));

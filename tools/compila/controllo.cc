@@ -6,6 +6,7 @@
 #include "compiler/chiavi_record.h"
 #include "compiler/misure.h"
 #include "description/codifica_1252.h"
+#include "platform/piattaforma.h"
 #include "run/guasti.h"
 #include "run/numeri.h"
 
@@ -354,6 +355,23 @@ std::vector<diagnostica> controlla(const file_da_controllare& linea, const file_
     }
   }
   return d;
+}
+
+controllo_parallelo::controllo_parallelo(std::string linea, std::string treno, bool griglia)
+    : futuro_(std::async(std::launch::async | std::launch::deferred,
+                         [linea = std::move(linea), treno = std::move(treno), griglia] {
+                           const file_da_controllare fl{linea, leggi_file(linea)};
+                           const file_da_controllare ft{treno, leggi_file(treno)};
+                           return controlla(fl, ft, griglia);
+                         })) {}
+
+std::vector<diagnostica>& controllo_parallelo::rilievi() {
+  if (!rilievi_) rilievi_ = futuro_.get();
+  return *rilievi_;
+}
+
+bool ha_errori(const std::vector<diagnostica>& d) {
+  return std::any_of(d.begin(), d.end(), [](const diagnostica& x) { return x.grado == livello::errore; });
 }
 
 }  // namespace scenario::compila

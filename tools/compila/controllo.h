@@ -4,6 +4,7 @@
 // touched.
 #pragma once
 
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,5 +21,22 @@ struct file_da_controllare {
 // Every finding of both files, the line file's first. `griglia`: the
 // compile builds the plan grid, so curve records are read.
 std::vector<diagnostica> controlla(const file_da_controllare& linea, const file_da_controllare& treno, bool griglia);
+
+// The check of the two files of those paths, read and run on a thread of
+// its own while the caller goes on (it only reads the files); without a
+// thread to spare it runs when its findings are first asked for.
+class controllo_parallelo {
+ public:
+  controllo_parallelo(std::string linea, std::string treno, bool griglia);
+  // The findings, waited for once; the same vector at every call.
+  std::vector<diagnostica>& rilievi();
+
+ private:
+  std::future<std::vector<diagnostica>> futuro_;
+  std::optional<std::vector<diagnostica>> rilievi_;
+};
+
+// Whether any finding is an error.
+bool ha_errori(const std::vector<diagnostica>& d);
 
 }  // namespace scenario::compila
