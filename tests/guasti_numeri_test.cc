@@ -26,16 +26,7 @@ TEST(NumeriGuasto, MissingFileIs53AndFolderInPlaceOfAFileIs75) {
       {"delete_missing", [&] { elimina_file(dir.file("assente.txt")); }, 53},
       {"write_into_missing_folder", [&] { sostituisci_file(dir.file("assente/f.dat"), "x"); }, 53},
       {"replace_a_folder", [&] { sostituisci_file(dir.file("cartella"), "x"); }, 75},
-      {"replace_a_folder_in_pieces",
-       [&] {
-         bool dato = false;
-         sostituisci_file_a_posizioni(dir.file("cartella"), [&]() -> pezzo_posto {
-           if (dato) return {};
-           dato = true;
-           return {0, "x"};
-         });
-       },
-       75},
+      {"start_a_new_file_over_a_folder", [&] { file_nuovo f(dir.file("cartella")); }, 75},
   };
   for (const caso& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -110,6 +110,41 @@ TEST(Temporanei, AReplacementLeavesNoTemporaryFile) {
   EXPECT_EQ(leggi(in(d, "R_4471.dat")), "b");
 }
 
+// A new file takes the name only when put in place: until then, and when it
+// is dropped, written or completed, the old file stays whole and no
+// temporary file is left. Pieces written out of order fill their places.
+TEST(Temporanei, ANewFileTakesTheNameOnlyWhenPutInPlace) {
+  cartella_temporanea d;
+  const std::string p = in(d, "R_4471.dat");
+  auto voci = [&] {
+    std::vector<std::string> v;
+    for (const auto& e : std::filesystem::directory_iterator(d.percorso())) v.push_back(e.path().filename().string());
+    return v;
+  };
+  scrivi(p, "vecchio");
+  for (const bool completato : {false, true}) {
+    SCOPED_TRACE(completato);
+    {
+      file_nuovo f(p);
+      f.scrivi(0, "nuovo");
+      if (completato) f.completa();
+      EXPECT_EQ(voci().size(), 2u) << "the temporary file sits beside the old one";
+      EXPECT_EQ(leggi(p), "vecchio");
+    }
+    EXPECT_EQ(voci(), std::vector<std::string>{"R_4471.dat"});
+    EXPECT_EQ(leggi(p), "vecchio");
+  }
+  {
+    file_nuovo f(p);
+    f.scrivi(4, "mezzo");
+    f.scrivi(0, "due ");
+    f.scrivi(9, " tre");
+    f.sostituisci();
+  }
+  EXPECT_EQ(voci(), std::vector<std::string>{"R_4471.dat"});
+  EXPECT_EQ(leggi(p), "due mezzo tre");
+}
+
 // The same fault has the same number everywhere, and the report names the
 // system's reason before the file.
 TEST(Guasti, AFolderInPlaceOfAFileIs75WithTheSystemsReasonThenTheFile) {

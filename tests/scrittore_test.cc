@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "aiuti.h"
 
 namespace scenario::test {
@@ -72,6 +74,61 @@ TEST(ScriviCompilati, WithoutGridLeavesAnOldGridFileAlone) {
   EXPECT_EQ(leggi(dir.file("L_linea.dat")), "vecchio");
   EXPECT_EQ(leggi(dir.file("L_T.sim")).size(), 87u * 34);
   EXPECT_EQ(leggi(dir.file("L_T.dat")).size(), 60u);
+}
+
+// The files are all written before any is put in place, yet a failure at
+// one leaves exactly what writing them one by one would: the files before
+// it new, the one that failed and those after it old, no temporary file.
+// Told not to go on, the writer puts none in place and reports nothing.
+TEST(ScriviCompilati, PutInPlaceInOrderUpToTheFileThatFails) {
+  const esito e = compila(linea_minima(1000), treno_minimo());
+  ASSERT_EQ(e.stato.codice_errore, 0);
+  const std::vector<std::string> nomi = {"L_linea.dat", "L_T.sim", "L_T.dat"};
+  struct caso {
+    const char* nome;
+    int cartella;  // the file with a folder in its place, -1 none
+    bool avanti;   // what the confirmation answers
+    int nuovi;     // how many files come out new
+  };
+  const caso casi[] = {
+      {"all_written", -1, true, 3},
+      {"folder_for_the_grid", 0, true, 0},
+      {"folder_for_the_scenario", 1, true, 1},
+      {"folder_for_the_track", 2, true, 2},
+      {"told_not_to_go_on", -1, false, 0},
+      {"told_not_to_go_on_after_a_failure", 2, false, 0},
+  };
+  for (const caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    cartella_temporanea dir;
+    for (std::size_t n = 0; n < nomi.size(); ++n) {
+      if (static_cast<int>(n) == k.cartella)
+        std::filesystem::create_directory(dir.file(nomi[n]));
+      else
+        scrivi(dir.file(nomi[n]), "vecchio");
+    }
+    std::vector<std::string> scritti;
+    bool chiesto = false;
+    std::int32_t numero = 0;
+    try {
+      scrivi_compilati(e.m, 1, dir.percorso(), "L", "T", &scritti, [&] {
+        chiesto = true;
+        return k.avanti;
+      });
+    } catch (const guasto& g) {
+      numero = g.numero();
+    }
+    EXPECT_TRUE(chiesto);
+    EXPECT_EQ(numero, k.avanti && k.cartella >= 0 ? 75 : 0);
+    EXPECT_EQ(scritti.size(), static_cast<std::size_t>(k.nuovi));
+    for (std::size_t n = 0; n < nomi.size(); ++n) {
+      if (static_cast<int>(n) == k.cartella) continue;
+      EXPECT_EQ(leggi(dir.file(nomi[n])) != "vecchio", static_cast<int>(n) < k.nuovi) << nomi[n];
+    }
+    std::size_t voci = 0;
+    for ([[maybe_unused]] const auto& v : std::filesystem::directory_iterator(dir.percorso())) ++voci;
+    EXPECT_EQ(voci, nomi.size()) << "a temporary file is left";
+  }
 }
 
 }  // namespace

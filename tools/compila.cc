@@ -146,8 +146,11 @@ int compila_descrizioni(const opzioni& o) {
       errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt,
                         testo_errore(std::to_string(numero)).substr(1) + " (" + descrizione_errore(numero) + ")"});
       uscita = uscita_fatale;
-    } else if ((stato.codice_errore == 0 && !ha_errori(controllo.rilievi())) || o.scrivi_sempre) {
-      scrivi_compilati(m, c.j, cartella, o.linea, o.treno, &scritti);
+    } else if (stato.codice_errore == 0 || o.scrivi_sempre) {
+      // Written while the check may still run; put in place only when it
+      // found no error.
+      scrivi_compilati(m, c.j, cartella, o.linea, o.treno, &scritti,
+                       [&] { return o.scrivi_sempre || !ha_errori(controllo.rilievi()); });
     }
   } catch (const guasto& g) {
     fermata(g);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <memory>
 
 #include "output/formato.h"
 #include "platform/piattaforma.h"
@@ -177,21 +179,53 @@ std::string byte_griglia(const griglia_linea& g) {
 }
 
 void scrivi_compilati(const modello& m, std::int32_t j, const std::string& cartella, const std::string& nome_linea,
-                      const std::string& numero_treno, std::vector<std::string>* scritti) {
-  auto scrivi = [&](const std::string& nome, const std::string& byte) {
-    const std::string percorso = unisci_percorso(cartella, nome);
-    sostituisci_file(percorso, byte);
-    if (scritti) scritti->push_back(percorso);
+                      const std::string& numero_treno, std::vector<std::string>* scritti,
+                      const std::function<bool()>& conferma) {
+  // The files in the order they are put in place, each with how its bytes
+  // are made: the grid, by far the largest, in pieces.
+  struct uscita {
+    std::string percorso;
+    std::function<void(file_nuovo&)> scrivi;
   };
-  if (j != 0) {
-    // The grid, by far the largest file, goes out in pieces.
-    const std::string percorso = unisci_percorso(cartella, nome_file_griglia(nome_linea));
-    pezzi_griglia pezzi(m.griglia_linea);
-    sostituisci_file_a_posizioni(percorso, [&] { return pezzi.prossimo(); });
-    if (scritti) scritti->push_back(percorso);
+  std::vector<uscita> uscite;
+  if (j != 0)
+    uscite.push_back({unisci_percorso(cartella, nome_file_griglia(nome_linea)), [&](file_nuovo& f) {
+                        pezzi_griglia pezzi(m.griglia_linea);
+                        for (pezzo_posto p = pezzi.prossimo(); !p.byte.empty(); p = pezzi.prossimo())
+                          f.scrivi(p.posizione, p.byte);
+                      }});
+  uscite.push_back({unisci_percorso(cartella, nome_file_scenario(nome_linea, numero_treno)),
+                    [&](file_nuovo& f) { f.scrivi(0, byte_scenario(m.scenario)); }});
+  uscite.push_back({unisci_percorso(cartella, nome_file_percorso(nome_linea, numero_treno)),
+                    [&](file_nuovo& f) { f.scrivi(0, byte_percorso(m.percorso)); }});
+
+  // Written, then on the disk; `pronti` counts the files before the first
+  // that failed, and the failure waits until they are in place.
+  std::vector<std::unique_ptr<file_nuovo>> file;
+  std::exception_ptr guasto;
+  std::size_t pronti = 0;
+  try {
+    for (; pronti < uscite.size(); ++pronti) {
+      file.push_back(std::make_unique<file_nuovo>(uscite[pronti].percorso));
+      uscite[pronti].scrivi(*file.back());
+    }
+  } catch (...) {
+    guasto = std::current_exception();
   }
-  scrivi(nome_file_scenario(nome_linea, numero_treno), byte_scenario(m.scenario));
-  scrivi(nome_file_percorso(nome_linea, numero_treno), byte_percorso(m.percorso));
+  for (std::size_t k = 0; k < pronti; ++k) {
+    try {
+      file[k]->completa();
+    } catch (...) {
+      guasto = std::current_exception();
+      pronti = k;
+    }
+  }
+  if (conferma && !conferma()) return;
+  for (std::size_t k = 0; k < pronti; ++k) {
+    file[k]->sostituisci();
+    if (scritti) scritti->push_back(file[k]->percorso());
+  }
+  if (guasto) std::rethrow_exception(guasto);
 }
 
 }  // namespace scenario

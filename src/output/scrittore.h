@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ namespace scenario {
 std::string byte_percorso(const percorso& p);          // 15 bytes per cell
 std::string byte_scenario(const scenario_tabella& s);  // 34 + text bytes per entry
 std::string byte_griglia(const griglia_linea& g);      // every ascissa, then every ordinata
+
+// One piece of a file's content and the place in the file where it goes.
+struct pezzo_posto {
+  std::uint64_t posizione = 0;
+  std::string_view byte;
+};
 
 // The grid's bytes in pieces of at most `dimensione` bytes and one value,
 // each with the place in the file where it goes; an empty piece ends them,
@@ -53,9 +60,16 @@ class pezzi_griglia {
   std::size_t ordinate_in_attesa_ = 0;
 };
 // Writes the grid file (when j is non-zero), the scenario file and the track
-// file into the folder, in this order; each path written is added to
-// `scritti` when given.
+// file into the folder and puts them in place in this order, each one only
+// after the one before it. All three are written before the first is put in
+// place, so that the disk takes the long file while the short ones are
+// made. A failure at one file leaves the files before it in place and none
+// after it, as writing them one by one would. `conferma`, when given, is
+// asked once the files are written: false puts none in place, and then a
+// file that could not be written is no failure either, as if none had been
+// tried. Each path put in place is added to `scritti` when given.
 void scrivi_compilati(const modello& m, std::int32_t j, const std::string& cartella, const std::string& nome_linea,
-                      const std::string& numero_treno, std::vector<std::string>* scritti = nullptr);
+                      const std::string& numero_treno, std::vector<std::string>* scritti = nullptr,
+                      const std::function<bool()>& conferma = {});
 
 }  // namespace scenario

@@ -15,14 +15,10 @@ bool e_temporaneo_di(std::string_view candidato, std::string_view nome) {
   return true;
 }
 
-// Content in one piece is the one piece of the general procedure.
 void sostituisci_file(const std::string& percorso, std::string_view contenuto) {
-  bool dato = false;
-  sostituisci_file_a_posizioni(percorso, [&]() -> pezzo_posto {
-    if (dato) return {};
-    dato = true;
-    return {0, contenuto};
-  });
+  file_nuovo f(percorso);
+  f.scrivi(0, contenuto);
+  f.sostituisci();
 }
 
 }  // namespace scenario

@@ -37,27 +37,46 @@ void elimina_file(const std::string& percorso);
 // read (missing, a folder, no permission).
 std::optional<std::string> leggi_file(const std::string& percorso);
 
-// The fresh-file procedure: the file of that path is replaced whole by
-// `contenuto`, never appended to or partly overwritten, and a missing file
-// is created. The content goes to a temporary file in the same folder first
-// and is moved over the name only once it is complete, so a failed write
-// leaves the previous file as it was. An existing file that may not be
-// written (read-only, a folder) is a failure, not quietly replaced. The
-// temporary file is named by nome_temporaneo, in the file's folder.
-void sostituisci_file(const std::string& percorso, std::string_view contenuto);
+// The fresh-file procedure, in steps: the file of that path is replaced
+// whole by new content, never appended to or partly overwritten, and a
+// missing file is created. The content goes to a temporary file in the same
+// folder first (named by nome_temporaneo below), which takes the file's
+// name only at sostituisci(), once it is complete and on the disk; until
+// then the file stays as it was, and a file_nuovo dropped before that
+// deletes its temporary file. An existing file that may not be written
+// (read-only, a folder) is a failure at the start, not quietly replaced.
+// Several can be under way at once, so that a run writes all its files
+// first and replaces them after, in the order it wants.
+class file_nuovo {
+ public:
+  explicit file_nuovo(const std::string& percorso);
+  ~file_nuovo();
+  file_nuovo(const file_nuovo&) = delete;
+  file_nuovo& operator=(const file_nuovo&) = delete;
+  const std::string& percorso() const { return percorso_; }
 
-// One piece of a file's content and the place in the file where it goes.
-struct pezzo_posto {
-  std::uint64_t posizione = 0;
-  std::string_view byte;
+  // The bytes at their place in the file. The pieces cover the file once,
+  // with no gap: a content not made in order (two parts of the file at
+  // once) is written without being held whole.
+  void scrivi(std::uint64_t posizione, std::string_view byte);
+  // Every byte on the disk and the temporary file closed.
+  void completa();
+  // The temporary file takes the file's name, for good (completed first
+  // when it is not yet).
+  void sostituisci();
+
+ private:
+  void abbandona() noexcept;
+  std::string percorso_;
+  std::string temporaneo_;
+  std::intptr_t maniglia_;
+  std::uint64_t da_avviare_ = 0;
+  bool completo_ = false;
+  bool sostituito_ = false;
 };
 
-// The same for content made in pieces, each with its place: `pezzo` is
-// called until it returns an empty piece, each piece written at its place
-// as it comes. The pieces cover the file once, with no gap: a content that
-// is not made in order (two parts of the file at once) is written without
-// being held whole.
-void sostituisci_file_a_posizioni(const std::string& percorso, const std::function<pezzo_posto()>& pezzo);
+// The whole procedure at once, for content in one piece.
+void sostituisci_file(const std::string& percorso, std::string_view contenuto);
 
 // The temporary files of the file replacement are named "." + name +
 // ".temporaneo-" and six letters or digits. Whether `candidato` is one of

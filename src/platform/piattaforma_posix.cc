@@ -138,65 +138,96 @@ std::optional<std::string> leggi_file(const std::string& percorso) {
   return dati;
 }
 
-void sostituisci_file_a_posizioni(const std::string& percorso, const std::function<pezzo_posto()>& pezzo) {
+file_nuovo::file_nuovo(const std::string& percorso) : percorso_(percorso), maniglia_(-1) {
   controlla_sostituibile(percorso);
-  std::size_t barra = percorso.rfind('/');
-  std::string cartella = barra == std::string::npos ? "." : percorso.substr(0, barra + 1);
-  std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
-  std::string modello = unisci_percorso(cartella, "." + nome + std::string(segno_temporaneo) + "XXXXXX");
+  const std::size_t barra = percorso.rfind('/');
+  const std::string cartella = barra == std::string::npos ? "." : percorso.substr(0, barra + 1);
+  const std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
+  const std::string modello = unisci_percorso(cartella, "." + nome + std::string(segno_temporaneo) + "XXXXXX");
   std::vector<char> temporaneo(modello.begin(), modello.end());
   temporaneo.push_back('\0');
-  int fd = ::mkstemp(temporaneo.data());
+  const int fd = ::mkstemp(temporaneo.data());
   if (fd < 0) fallisci(errno, "impossibile creare", percorso);
-  std::string nome_temp(temporaneo.data());
-  auto abbandona = [&](int e, const char* cosa) {
-    ::close(fd);
-    ::unlink(nome_temp.c_str());
-    fallisci(e, cosa, percorso);
+  maniglia_ = fd;
+  temporaneo_ = temporaneo.data();
+  if (::fchmod(fd, modo_nuovi_file()) != 0) {
+    const int e = errno;
+    abbandona();
+    fallisci(e, "impossibile creare", percorso);
+  }
+}
+
+file_nuovo::~file_nuovo() {
+  if (!sostituito_) abbandona();
+}
+
+void file_nuovo::abbandona() noexcept {
+  if (maniglia_ >= 0) ::close(static_cast<int>(maniglia_));
+  maniglia_ = -1;
+  if (!temporaneo_.empty()) ::unlink(temporaneo_.c_str());
+  temporaneo_.clear();
+}
+
+void file_nuovo::scrivi(std::uint64_t posizione, std::string_view byte) {
+  const int fd = static_cast<int>(maniglia_);
+  auto fallito = [&](int e) {
+    abbandona();
+    fallisci(e, "impossibile scrivere", percorso_);
   };
-  if (::fchmod(fd, modo_nuovi_file()) != 0) abbandona(errno, "impossibile creare");
+  if (fd < 0 || completo_) fallito(EBADF);
+  while (!byte.empty()) {
+    if (posizione > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) - byte.size()) fallito(EFBIG);
+    const ssize_t n = ::pwrite(fd, byte.data(), byte.size(), static_cast<off_t>(posizione));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fallito(errno);
+    }
+    byte.remove_prefix(static_cast<std::size_t>(n));
+    posizione += static_cast<std::uint64_t>(n);
+    da_avviare_ += static_cast<std::uint64_t>(n);
+  }
+#ifdef SYNC_FILE_RANGE_WRITE
   // A long file starts going to the disk while it is still being made, a
   // few megabytes at a time, so that the final sync has little left to do.
-  [[maybe_unused]] std::uint64_t da_avviare = 0;
-  for (pezzo_posto parte = pezzo(); !parte.byte.empty(); parte = pezzo()) {
-    const char* p = parte.byte.data();
-    std::size_t resto = parte.byte.size();
-    std::uint64_t dove = parte.posizione;
-    while (resto > 0) {
-      if (dove > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) - resto)
-        abbandona(EFBIG, "impossibile scrivere");
-      ssize_t n = ::pwrite(fd, p, resto, static_cast<off_t>(dove));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        abbandona(errno, "impossibile scrivere");
-      }
-      p += n;
-      resto -= static_cast<std::size_t>(n);
-      dove += static_cast<std::uint64_t>(n);
-      da_avviare += static_cast<std::uint64_t>(n);
-    }
-#ifdef SYNC_FILE_RANGE_WRITE
-    constexpr std::uint64_t passo_disco = 4 << 20;
-    if (da_avviare >= passo_disco) {
-      // Only a start of the writing, of whatever is not yet on its way: a
-      // failure shows at the final sync.
-      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-      da_avviare = 0;
-    }
+  // Only a start of the writing, of whatever is not yet on its way: a
+  // failure shows at the final sync.
+  constexpr std::uint64_t passo_disco = 4 << 20;
+  if (da_avviare_ >= passo_disco) {
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    da_avviare_ = 0;
+  }
 #endif
+}
+
+void file_nuovo::completa() {
+  if (completo_) return;
+  const int fd = static_cast<int>(maniglia_);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    const int e = fd < 0 ? EBADF : errno;
+    abbandona();
+    fallisci(e, "impossibile scrivere", percorso_);
   }
-  if (::fsync(fd) != 0) abbandona(errno, "impossibile scrivere");
+  maniglia_ = -1;
   if (::close(fd) != 0) {
-    int e = errno;
-    ::unlink(nome_temp.c_str());
-    fallisci(e, "impossibile scrivere", percorso);
+    const int e = errno;
+    abbandona();
+    fallisci(e, "impossibile scrivere", percorso_);
   }
-  if (::rename(nome_temp.c_str(), percorso.c_str()) != 0) {
-    int e = errno;
-    ::unlink(nome_temp.c_str());
-    fallisci(e, "impossibile sostituire", percorso);
+  completo_ = true;
+}
+
+void file_nuovo::sostituisci() {
+  completa();
+  if (sostituito_) return;
+  if (::rename(temporaneo_.c_str(), percorso_.c_str()) != 0) {
+    const int e = errno;
+    abbandona();
+    fallisci(e, "impossibile sostituire", percorso_);
   }
-  sincronizza_cartella(cartella, percorso);
+  sostituito_ = true;
+  temporaneo_.clear();
+  const std::size_t barra = percorso_.rfind('/');
+  sincronizza_cartella(barra == std::string::npos ? "." : percorso_.substr(0, barra + 1), percorso_);
 }
 
 void rimuovi_temporanei(const std::string& cartella, const std::vector<std::string>& nomi) {

@@ -152,47 +152,82 @@ std::optional<std::string> leggi_file(const std::string& percorso) {
   return dati;
 }
 
-void sostituisci_file_a_posizioni(const std::string& percorso, const std::function<pezzo_posto()>& pezzo) {
+file_nuovo::file_nuovo(const std::string& percorso)
+    : percorso_(percorso), maniglia_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
   controlla_sostituibile(percorso);
   const std::size_t barra = percorso.find_last_of("\\/");
   const std::string cartella = barra == std::string::npos ? "" : percorso.substr(0, barra + 1);
   const std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
-  std::wstring wt;
   HANDLE h = INVALID_HANDLE_VALUE;
   for (int prova = 0; h == INVALID_HANDLE_VALUE; ++prova) {
-    wt = larga(cartella + "." + nome + std::string(segno_temporaneo) + sei_caratteri());
-    h = CreateFileW(wt.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE && (GetLastError() != ERROR_FILE_EXISTS || prova > 100))
-      fallisci(GetLastError(), "impossibile creare", percorso);
-  }
-  auto abbandona = [&](DWORD e, const char* cosa) {
-    CloseHandle(h);
-    DeleteFileW(wt.c_str());
-    fallisci(e, cosa, percorso);
-  };
-  for (pezzo_posto parte = pezzo(); !parte.byte.empty(); parte = pezzo()) {
-    std::string_view resto = parte.byte;
-    std::uint64_t dove = parte.posizione;
-    while (!resto.empty()) {
-      // A synchronous handle writes at the place the OVERLAPPED names.
-      OVERLAPPED posto{};
-      posto.Offset = static_cast<DWORD>(dove & 0xFFFFFFFFu);
-      posto.OffsetHigh = static_cast<DWORD>(dove >> 32);
-      DWORD scritti = 0;
-      const DWORD n = resto.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(resto.size());
-      if (!WriteFile(h, resto.data(), n, &scritti, &posto)) abbandona(GetLastError(), "impossibile scrivere");
-      if (scritti == 0) abbandona(ERROR_WRITE_FAULT, "impossibile scrivere");
-      resto.remove_prefix(scritti);
-      dove += scritti;
+    temporaneo_ = cartella + "." + nome + std::string(segno_temporaneo) + sei_caratteri();
+    h = CreateFileW(larga(temporaneo_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE && (GetLastError() != ERROR_FILE_EXISTS || prova > 100)) {
+      const DWORD e = GetLastError();
+      temporaneo_.clear();
+      fallisci(e, "impossibile creare", percorso);
     }
   }
-  if (!FlushFileBuffers(h)) abbandona(GetLastError(), "impossibile scrivere");
-  CloseHandle(h);
-  if (!MoveFileExW(wt.c_str(), larga(percorso).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const DWORD e = GetLastError();
-    DeleteFileW(wt.c_str());
-    fallisci(e, "impossibile sostituire", percorso);
+  maniglia_ = reinterpret_cast<std::intptr_t>(h);
+}
+
+file_nuovo::~file_nuovo() {
+  if (!sostituito_) abbandona();
+}
+
+void file_nuovo::abbandona() noexcept {
+  HANDLE h = reinterpret_cast<HANDLE>(maniglia_);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  maniglia_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+  if (!temporaneo_.empty()) DeleteFileW(larga(temporaneo_).c_str());
+  temporaneo_.clear();
+}
+
+void file_nuovo::scrivi(std::uint64_t posizione, std::string_view byte) {
+  HANDLE h = reinterpret_cast<HANDLE>(maniglia_);
+  auto fallito = [&](DWORD e) {
+    abbandona();
+    fallisci(e, "impossibile scrivere", percorso_);
+  };
+  if (h == INVALID_HANDLE_VALUE || completo_) fallito(ERROR_INVALID_HANDLE);
+  while (!byte.empty()) {
+    // A synchronous handle writes at the place the OVERLAPPED names.
+    OVERLAPPED posto{};
+    posto.Offset = static_cast<DWORD>(posizione & 0xFFFFFFFFu);
+    posto.OffsetHigh = static_cast<DWORD>(posizione >> 32);
+    DWORD scritti = 0;
+    const DWORD n = byte.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(byte.size());
+    if (!WriteFile(h, byte.data(), n, &scritti, &posto)) fallito(GetLastError());
+    if (scritti == 0) fallito(ERROR_WRITE_FAULT);
+    byte.remove_prefix(scritti);
+    posizione += scritti;
   }
+}
+
+void file_nuovo::completa() {
+  if (completo_) return;
+  HANDLE h = reinterpret_cast<HANDLE>(maniglia_);
+  if (h == INVALID_HANDLE_VALUE || !FlushFileBuffers(h)) {
+    const DWORD e = h == INVALID_HANDLE_VALUE ? ERROR_INVALID_HANDLE : GetLastError();
+    abbandona();
+    fallisci(e, "impossibile scrivere", percorso_);
+  }
+  CloseHandle(h);
+  maniglia_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+  completo_ = true;
+}
+
+void file_nuovo::sostituisci() {
+  completa();
+  if (sostituito_) return;
+  if (!MoveFileExW(larga(temporaneo_).c_str(), larga(percorso_).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD e = GetLastError();
+    abbandona();
+    fallisci(e, "impossibile sostituire", percorso_);
+  }
+  sostituito_ = true;
+  temporaneo_.clear();
 }
 
 void rimuovi_temporanei(const std::string& cartella, const std::vector<std::string>& nomi) {
