@@ -97,9 +97,8 @@ int compila_descrizioni(const opzioni& o) {
       if (fs::equivalent(percorso_fs(u), percorso_fs(*f), ec)) uso(*f + " would be overwritten by a compiled file");
   }
 
-  // The check reads the files while the compile runs: what it finds
-  // decides, with the compile's status, whether the compiled files are
-  // written.
+  // The check reads the files again: what it finds decides, with the
+  // compile's status, whether the compiled files go in place.
   controllo_parallelo controllo(o.file_linea, o.file_treno, o.griglia);
 
   modello m;
@@ -139,6 +138,10 @@ int compila_descrizioni(const opzioni& o) {
     rimuovi_temporanei(cartella, {nome_file_griglia(o.linea), nome_file_scenario(o.linea, o.treno),
                                   nome_file_percorso(o.linea, o.treno)});
     const std::int32_t numero = compila_e_rifinisci(c);
+    // The check runs beside the writing, which hardly allocates, and is
+    // waited for just before the files go in place. Beside the compile, its
+    // allocations and the compile's would slow each other down.
+    controllo.avvia();
     for (diagnostica& x : stati_registrati(c, nome)) errori.push_back(std::move(x));
     stati_detti = true;
     if (numero != 0) {

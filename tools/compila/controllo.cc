@@ -358,15 +358,21 @@ std::vector<diagnostica> controlla(const file_da_controllare& linea, const file_
 }
 
 controllo_parallelo::controllo_parallelo(std::string linea, std::string treno, bool griglia)
-    : futuro_(std::async(std::launch::async | std::launch::deferred,
-                         [linea = std::move(linea), treno = std::move(treno), griglia] {
-                           const file_da_controllare fl{linea, leggi_file(linea)};
-                           const file_da_controllare ft{treno, leggi_file(treno)};
-                           return controlla(fl, ft, griglia);
-                         })) {}
+    : linea_(std::move(linea)), treno_(std::move(treno)), griglia_(griglia) {}
+
+std::vector<diagnostica> controllo_parallelo::esegui() const {
+  const file_da_controllare fl{linea_, leggi_file(linea_)};
+  const file_da_controllare ft{treno_, leggi_file(treno_)};
+  return controlla(fl, ft, griglia_);
+}
+
+void controllo_parallelo::avvia() {
+  if (futuro_.valid() || rilievi_) return;
+  futuro_ = std::async(std::launch::async | std::launch::deferred, [this] { return esegui(); });
+}
 
 std::vector<diagnostica>& controllo_parallelo::rilievi() {
-  if (!rilievi_) rilievi_ = futuro_.get();
+  if (!rilievi_) rilievi_ = futuro_.valid() ? futuro_.get() : esegui();
   return *rilievi_;
 }
 
