@@ -102,8 +102,14 @@ bool contiene(std::string_view testo, std::string_view parola) { return testo.fi
 bool contiene_ic(std::string_view testo, std::string_view parola) {
   auto basso = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
   if (parola.size() > testo.size()) return false;
-  for (std::size_t i = 0; i + parola.size() <= testo.size(); ++i) {
-    std::size_t k = 0;
+  if (parola.empty()) return true;
+  // Only where the first letter matches, in either case, is the rest compared.
+  const char prima = basso(parola[0]);
+  const char alta = (prima >= 'a' && prima <= 'z') ? static_cast<char>(prima - 32) : prima;
+  const std::size_t ultimo = testo.size() - parola.size();
+  for (std::size_t i = 0; i <= ultimo; ++i) {
+    if (testo[i] != prima && testo[i] != alta) continue;
+    std::size_t k = 1;
     while (k < parola.size() && basso(testo[i + k]) == basso(parola[k])) ++k;
     if (k == parola.size()) return true;
   }

@@ -94,15 +94,17 @@ class controllo_file {
   // take silently in the fields themselves.
   valori_letti valori(const forma_record& f) {
     valori_letti v;
+    v.numeri.reserve(f.valori.size());
+    v.testi.reserve(f.valori.size());
     bool scarsi = false;
     for (std::size_t i = 0; i < f.valori.size(); ++i) {
       const char k = f.valori[i];
-      const std::string n = std::to_string(i + 1);
+      auto n = [i] { return std::to_string(i + 1); };
       if (k == 't') {
         v.testi.push_back(l_.testo());
         v.numeri.push_back(0);
         if (l_.virgolette_aperte())
-          errore(l_.ultimo(), "the double quote that opens value " + n + " of \"" + std::string(f.nome) +
+          errore(l_.ultimo(), "the double quote that opens value " + n() + " of \"" + std::string(f.nome) +
                                   "\" is never closed: the text takes the rest of the file");
       } else {
         v.numeri.push_back(k == 'l' ? l_.numero32() : k == 'h' ? l_.numero16() : l_.numero8());
@@ -112,7 +114,7 @@ class controllo_file {
         const bool solo_cifre = std::all_of(c.begin() + static_cast<std::ptrdiff_t>(j), c.end(),
                                             [](char x) { return x >= '0' && x <= '9'; });
         if (!solo_cifre && l_.ultimo().riga == dove_.riga)
-          avviso(l_.ultimo(), "value " + n + " of " + q(f.nome) + " reads \"" + u8(c) + "\" as " +
+          avviso(l_.ultimo(), "value " + n() + " of " + q(f.nome) + " reads \"" + u8(c) + "\" as " +
                                   std::to_string(v.numeri.back()) +
                                   (c.find('.') != std::string_view::npos || c.find(',') != std::string_view::npos
                                        ? ": a number field takes whole numbers only, without a decimal point"
@@ -121,7 +123,7 @@ class controllo_file {
       if (!scarsi && l_.ultimo().riga != dove_.riga) {
         scarsi = true;
         avviso(dove_, q(f.nome) + " takes " + std::to_string(f.valori.size()) +
-                          " values but its line ends before value " + n + ", which is read from line " +
+                          " values but its line ends before value " + n() + ", which is read from line " +
                           std::to_string(l_.ultimo().riga));
       }
     }
@@ -293,7 +295,7 @@ void controlla_treno(controllo_file& k, const misura_percorso& mp) {
       nota = true;
       const valori_letti v = k.valori(f);
       const auto& n = v.numeri;
-      const std::string nome(f.nome);
+      const std::string_view nome = f.nome;
       if (nome == "velocita" || nome == "aderenza" || nome == "segnale" || nome == "rallentamento" ||
           nome == "abbattimento")
         oltre_la_fine(k, mp, f, n[0], margine_record);
