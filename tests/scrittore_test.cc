@@ -79,7 +79,6 @@ TEST(ScriviCompilati, WithoutGridLeavesAnOldGridFileAlone) {
 // The files are all written before any is put in place, yet a failure at
 // one leaves exactly what writing them one by one would: the files before
 // it new, the one that failed and those after it old, no temporary file.
-// Told not to go on, the writer puts none in place and reports nothing.
 TEST(ScriviCompilati, PutInPlaceInOrderUpToTheFileThatFails) {
   const esito e = compila(linea_minima(1000), treno_minimo());
   ASSERT_EQ(e.stato.codice_errore, 0);
@@ -87,16 +86,12 @@ TEST(ScriviCompilati, PutInPlaceInOrderUpToTheFileThatFails) {
   struct caso {
     const char* nome;
     int cartella;  // the file with a folder in its place, -1 none
-    bool avanti;   // what the confirmation answers
-    int nuovi;     // how many files come out new
   };
   const caso casi[] = {
-      {"all_written", -1, true, 3},
-      {"folder_for_the_grid", 0, true, 0},
-      {"folder_for_the_scenario", 1, true, 1},
-      {"folder_for_the_track", 2, true, 2},
-      {"told_not_to_go_on", -1, false, 0},
-      {"told_not_to_go_on_after_a_failure", 2, false, 0},
+      {"all_written", -1},
+      {"folder_for_the_grid", 0},
+      {"folder_for_the_scenario", 1},
+      {"folder_for_the_track", 2},
   };
   for (const caso& k : casi) {
     SCOPED_TRACE(k.nome);
@@ -107,23 +102,19 @@ TEST(ScriviCompilati, PutInPlaceInOrderUpToTheFileThatFails) {
       else
         scrivi(dir.file(nomi[n]), "vecchio");
     }
+    const int nuovi = k.cartella < 0 ? 3 : k.cartella;
     std::vector<std::string> scritti;
-    bool chiesto = false;
     std::int32_t numero = 0;
     try {
-      scrivi_compilati(e.m, 1, dir.percorso(), "L", "T", &scritti, [&] {
-        chiesto = true;
-        return k.avanti;
-      });
+      scrivi_compilati(e.m, 1, dir.percorso(), "L", "T", &scritti);
     } catch (const guasto& g) {
       numero = g.numero();
     }
-    EXPECT_TRUE(chiesto);
-    EXPECT_EQ(numero, k.avanti && k.cartella >= 0 ? 75 : 0);
-    EXPECT_EQ(scritti.size(), static_cast<std::size_t>(k.nuovi));
+    EXPECT_EQ(numero, k.cartella >= 0 ? 75 : 0);
+    EXPECT_EQ(scritti.size(), static_cast<std::size_t>(nuovi));
     for (std::size_t n = 0; n < nomi.size(); ++n) {
       if (static_cast<int>(n) == k.cartella) continue;
-      EXPECT_EQ(leggi(dir.file(nomi[n])) != "vecchio", static_cast<int>(n) < k.nuovi) << nomi[n];
+      EXPECT_EQ(leggi(dir.file(nomi[n])) != "vecchio", static_cast<int>(n) < nuovi) << nomi[n];
     }
     std::size_t voci = 0;
     for ([[maybe_unused]] const auto& v : std::filesystem::directory_iterator(dir.percorso())) ++voci;

@@ -97,9 +97,12 @@ int compila_descrizioni(const opzioni& o) {
       if (fs::equivalent(percorso_fs(u), percorso_fs(*f), ec)) uso(*f + " would be overwritten by a compiled file");
   }
 
-  // The check reads the files again: what it finds decides, with the
-  // compile's status, whether the compiled files go in place.
-  controllo_parallelo controllo(o.file_linea, o.file_treno, o.griglia);
+  // The check reads the files first: what it finds decides, with the
+  // compile's status, whether the compiled files are written.
+  const file_da_controllare fl{o.file_linea, leggi_file(o.file_linea)};
+  const file_da_controllare ft{o.file_treno, leggi_file(o.file_treno)};
+  std::vector<diagnostica> rilievi = controlla(fl, ft, o.griglia);
+  const bool errori_controllo = ha_errori(rilievi);
 
   modello m;
   m.scenario.svuota();
@@ -138,10 +141,6 @@ int compila_descrizioni(const opzioni& o) {
     rimuovi_temporanei(cartella, {nome_file_griglia(o.linea), nome_file_scenario(o.linea, o.treno),
                                   nome_file_percorso(o.linea, o.treno)});
     const std::int32_t numero = compila_e_rifinisci(c);
-    // The check runs beside the writing, which hardly allocates, and is
-    // waited for just before the files go in place. Beside the compile, its
-    // allocations and the compile's would slow each other down.
-    controllo.avvia();
     for (diagnostica& x : stati_registrati(c, nome)) errori.push_back(std::move(x));
     stati_detti = true;
     if (numero != 0) {
@@ -149,18 +148,14 @@ int compila_descrizioni(const opzioni& o) {
       errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt,
                         testo_errore(std::to_string(numero)).substr(1) + " (" + descrizione_errore(numero) + ")"});
       uscita = uscita_fatale;
-    } else if (stato.codice_errore == 0 || o.scrivi_sempre) {
-      // Written while the check may still run; put in place only when it
-      // found no error.
-      scrivi_compilati(m, c.j, cartella, o.linea, o.treno, &scritti,
-                       [&] { return o.scrivi_sempre || !ha_errori(controllo.rilievi()); });
+    } else if ((stato.codice_errore == 0 && !errori_controllo) || o.scrivi_sempre) {
+      scrivi_compilati(m, c.j, cartella, o.linea, o.treno, &scritti);
     }
   } catch (const guasto& g) {
     fermata(g);
   }
   blocco.reset();
-  std::vector<diagnostica>& rilievi = controllo.rilievi();
-  if ((stato.codice_errore != 0 || ha_errori(rilievi)) && uscita == uscita_pulita) uscita = uscita_con_stato;
+  if ((stato.codice_errore != 0 || errori_controllo) && uscita == uscita_pulita) uscita = uscita_con_stato;
 
   elenco_diagnostiche d;
   for (diagnostica& e : errori) d.aggiungi(std::move(e));

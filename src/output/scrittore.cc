@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "output/formato.h"
@@ -179,8 +180,7 @@ std::string byte_griglia(const griglia_linea& g) {
 }
 
 void scrivi_compilati(const modello& m, std::int32_t j, const std::string& cartella, const std::string& nome_linea,
-                      const std::string& numero_treno, std::vector<std::string>* scritti,
-                      const std::function<bool()>& conferma) {
+                      const std::string& numero_treno, std::vector<std::string>* scritti) {
   // The files in the order they are put in place, each with how its bytes
   // are made: the grid, by far the largest, in pieces.
   struct uscita {
@@ -220,7 +220,6 @@ void scrivi_compilati(const modello& m, std::int32_t j, const std::string& carte
       pronti = k;
     }
   }
-  if (conferma && !conferma()) return;
   for (std::size_t k = 0; k < pronti; ++k) {
     file[k]->sostituisci();
     if (scritti) scritti->push_back(file[k]->percorso());

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,12 +63,9 @@ class pezzi_griglia {
 // after the one before it. All three are written before the first is put in
 // place, so that the disk takes the long file while the short ones are
 // made. A failure at one file leaves the files before it in place and none
-// after it, as writing them one by one would. `conferma`, when given, is
-// asked once the files are written: false puts none in place, and then a
-// file that could not be written is no failure either, as if none had been
-// tried. Each path put in place is added to `scritti` when given.
+// after it, as writing them one by one would. Each path put in place is
+// added to `scritti` when given.
 void scrivi_compilati(const modello& m, std::int32_t j, const std::string& cartella, const std::string& nome_linea,
-                      const std::string& numero_treno, std::vector<std::string>* scritti = nullptr,
-                      const std::function<bool()>& conferma = {});
+                      const std::string& numero_treno, std::vector<std::string>* scritti = nullptr);
 
 }  // namespace scenario

@@ -6,7 +6,6 @@
 #include "compiler/chiavi_record.h"
 #include "compiler/misure.h"
 #include "description/codifica_1252.h"
-#include "platform/piattaforma.h"
 #include "run/guasti.h"
 #include "run/numeri.h"
 
@@ -357,25 +356,6 @@ std::vector<diagnostica> controlla(const file_da_controllare& linea, const file_
     }
   }
   return d;
-}
-
-controllo_parallelo::controllo_parallelo(std::string linea, std::string treno, bool griglia)
-    : linea_(std::move(linea)), treno_(std::move(treno)), griglia_(griglia) {}
-
-std::vector<diagnostica> controllo_parallelo::esegui() const {
-  const file_da_controllare fl{linea_, leggi_file(linea_)};
-  const file_da_controllare ft{treno_, leggi_file(treno_)};
-  return controlla(fl, ft, griglia_);
-}
-
-void controllo_parallelo::avvia() {
-  if (futuro_.valid() || rilievi_) return;
-  futuro_ = std::async(std::launch::async | std::launch::deferred, [this] { return esegui(); });
-}
-
-std::vector<diagnostica>& controllo_parallelo::rilievi() {
-  if (!rilievi_) rilievi_ = futuro_.valid() ? futuro_.get() : esegui();
-  return *rilievi_;
 }
 
 bool ha_errori(const std::vector<diagnostica>& d) {

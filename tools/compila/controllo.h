@@ -4,7 +4,6 @@
 // touched.
 #pragma once
 
-#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,25 +20,6 @@ struct file_da_controllare {
 // Every finding of both files, the line file's first. `griglia`: the
 // compile builds the plan grid, so curve records are read.
 std::vector<diagnostica> controlla(const file_da_controllare& linea, const file_da_controllare& treno, bool griglia);
-
-// The check of the two files of those paths, started on a thread of its
-// own when asked (it only reads the files) so that the caller can go on;
-// without a thread to spare, or never started, it runs when its findings
-// are first asked for.
-class controllo_parallelo {
- public:
-  controllo_parallelo(std::string linea, std::string treno, bool griglia);
-  void avvia();
-  // The findings, waited for once; the same vector at every call.
-  std::vector<diagnostica>& rilievi();
-
- private:
-  std::vector<diagnostica> esegui() const;
-  std::string linea_, treno_;
-  bool griglia_;
-  std::future<std::vector<diagnostica>> futuro_;
-  std::optional<std::vector<diagnostica>> rilievi_;
-};
 
 // Whether any finding is an error.
 bool ha_errori(const std::vector<diagnostica>& d);
