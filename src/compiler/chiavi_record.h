@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "description/lettore_campi.h"
 
@@ -33,6 +35,28 @@ struct forma_record {
       if (!p.empty() && !(regola == maiuscole::ignorate ? contiene_ic(chiave, p) : contiene(chiave, p))) return false;
     return true;
   }
+};
+
+// Which rows of a table of records a key names, as bits in table order (bit
+// i for row i, at most 64 rows). The answer is a matter of the key's text
+// alone and a file repeats a few keys many times, so the answers for the
+// first keys met are kept and looked up again.
+class righe_chiave {
+ public:
+  template <typename F>
+  std::uint64_t righe(std::string_view chiave, std::size_t n, F riconosce) {
+    for (const auto& [k, r] : viste_)
+      if (k == chiave) return r;
+    std::uint64_t r = 0;
+    for (std::size_t i = 0; i < n && i < 64; ++i)
+      if (riconosce(i)) r |= std::uint64_t{1} << i;
+    if (viste_.size() < massimo_viste) viste_.emplace_back(std::string(chiave), r);
+    return r;
+  }
+
+ private:
+  static constexpr std::size_t massimo_viste = 64;
+  std::vector<std::pair<std::string, std::uint64_t>> viste_;
 };
 
 // The line file's general records, in the order they are tried on a key.
@@ -97,5 +121,8 @@ std::optional<std::string> prossima_chiave(lettore_campi& l, regola_trattini reg
 // The general section ends with its first bracketed key that does not begin
 // with a hyphen.
 bool chiude_generale(const std::string& chiave);
+
+// righe_chiave keeps one bit a row.
+static_assert(std::size(forme_generali) <= 64 && std::size(forme_percorso) <= 64 && std::size(forme_treno) <= 64);
 
 }  // namespace scenario

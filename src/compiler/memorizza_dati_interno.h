@@ -104,15 +104,18 @@ class lettura {
   template <typename L>
   dopo_record leggi_record(L& meta, regola_trattini regola, std::span<const record<L>> tabella,
                            bool (*fine_sezione)(const std::string&) = nullptr) {
+    righe_chiave memoria;
     for (;;) {
       const std::optional<std::string> chiave = prossima_chiave(l_, regola);
       if (!chiave) return dopo_record::fine_lettura;
       dove_ = l_.ultimo();
       c_.chiave_in_lettura = *chiave;
       c_.dove_chiave = dove_;
-      for (const record<L>& r : tabella) {
-        if (!r.riconosce(*chiave)) continue;
-        const dopo_record d = (meta.*r.leggi)(*chiave);
+      const std::uint64_t righe =
+          memoria.righe(*chiave, tabella.size(), [&](std::size_t i) { return tabella[i].riconosce(*chiave); });
+      for (std::size_t i = 0; i < tabella.size(); ++i) {
+        if (!(righe >> i & 1)) continue;
+        const dopo_record d = (meta.*tabella[i].leggi)(*chiave);
         if (d != dopo_record::avanti) return d;
       }
       if (fine_sezione && fine_sezione(*chiave)) return dopo_record::avanti;

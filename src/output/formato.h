@@ -78,18 +78,23 @@ inline double get_f64(const char* p) { return std::bit_cast<double>(formato_inte
 
 inline constexpr std::size_t byte_cella = 15;
 
+// Into a buffer with room for byte_cella bytes: returns the byte after them.
+inline char* put_cella(char* p, const cella& c) {
+  p = put_u8(p, c.tipo);
+  p = put_i16(p, c.valore_a);
+  p = put_i16(p, c.valore_b);
+  p = put_i16(p, c.valore_c);
+  p = put_i16(p, c.valore_d);
+  p = put_u8(p, c.tempo_segnale);
+  p = put_u8(p, c.segno_avvicinamento);
+  p = put_u8(p, c.montagna);
+  p = put_u8(p, c.limite_velocita);
+  p = put_u8(p, c.pendenza);
+  return put_u8(p, c.aderenza);
+}
 inline void put_cella(std::string& b, const cella& c) {
-  put_u8(b, c.tipo);
-  put_i16(b, c.valore_a);
-  put_i16(b, c.valore_b);
-  put_i16(b, c.valore_c);
-  put_i16(b, c.valore_d);
-  put_u8(b, c.tempo_segnale);
-  put_u8(b, c.segno_avvicinamento);
-  put_u8(b, c.montagna);
-  put_u8(b, c.limite_velocita);
-  put_u8(b, c.pendenza);
-  put_u8(b, c.aderenza);
+  char t[byte_cella];
+  b.append(t, put_cella(t, c));
 }
 
 // Reads the byte_cella bytes at p.

@@ -14,9 +14,9 @@
 namespace scenario {
 
 std::string byte_percorso(const percorso& p) {
-  std::string b;
-  b.reserve(p.celle().size() * byte_cella);
-  for (const cella& c : p.celle()) put_cella(b, c);
+  std::string b(p.celle().size() * byte_cella, '\0');
+  char* q = b.data();
+  for (const cella& c : p.celle()) q = put_cella(q, c);
   return b;
 }
 

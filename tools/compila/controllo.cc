@@ -226,12 +226,19 @@ void avviso_avvolto(controllo_file& k, const std::string& cosa, std::int64_t v, 
 void controlla_linea(controllo_file& k, bool griglia, misura_percorso& mp) {
   if (!k.generale()) return;  // the compile records 102
   bool testa_mancante = false;
+  righe_chiave generali, percorso;
+  auto righe_percorso = [&](const std::string& c) {
+    return percorso.righe(c, std::size(forme_percorso), [&](std::size_t i) { return forme_percorso[i].riconosce(c); });
+  };
   for (;;) {
     const std::optional<std::string> c = k.chiave(trattini_generale);
     if (!c) return;
     bool nota = false;
-    for (const forma_record& f : forme_generali) {
-      if (!f.riconosce(*c)) continue;
+    const std::uint64_t righe =
+        generali.righe(*c, std::size(forme_generali), [&](std::size_t i) { return forme_generali[i].riconosce(*c); });
+    for (std::size_t i = 0; i < std::size(forme_generali); ++i) {
+      if (!(righe >> i & 1)) continue;
+      const forma_record& f = forme_generali[i];
       nota = true;
       const valori_letti v = k.valori(f);
       if (f.nome == "lunghezza percorso") mp.lunghezza = v.numeri[0];
@@ -239,8 +246,9 @@ void controlla_linea(controllo_file& k, bool griglia, misura_percorso& mp) {
     if (chiude_generale(*c)) break;
     if (nota) continue;
     bool traccia = false;
+    const std::uint64_t di_percorso = righe_percorso(*c);
     for (std::size_t i = 0; i < std::size(forme_percorso); ++i)
-      if (forme_percorso[i].riconosce(*c) && (griglia || i != forma_curva)) traccia = true;
+      if ((di_percorso >> i & 1) && (griglia || i != forma_curva)) traccia = true;
     if (traccia) {
       if (!testa_mancante)
         k.errore(k.dove(), "the track record " + q(u8(*c)) +
@@ -256,9 +264,10 @@ void controlla_linea(controllo_file& k, bool griglia, misura_percorso& mp) {
     const std::optional<std::string> c = k.chiave(trattini_record);
     if (!c) return;
     bool nota = false;
+    const std::uint64_t righe = righe_percorso(*c);
     for (std::size_t i = 0; i < std::size(forme_percorso); ++i) {
       const forma_record& f = forme_percorso[i];
-      if (!f.riconosce(*c) || (i == forma_curva && !griglia)) continue;
+      if (!(righe >> i & 1) || (i == forma_curva && !griglia)) continue;
       nota = true;
       const valori_letti v = k.valori(f);
       oltre_la_fine(k, mp, f, v.numeri[0], margine_record);
@@ -268,7 +277,7 @@ void controlla_linea(controllo_file& k, bool griglia, misura_percorso& mp) {
     }
     // Without the plan grid, curves are not records: their keys and values
     // are dropped as the author asked.
-    if (!nota && !griglia && forme_percorso[forma_curva].riconosce(*c)) {
+    if (!nota && !griglia && (righe >> forma_curva & 1)) {
       k.tace_riga();
       continue;
     }
@@ -285,12 +294,16 @@ void controlla_treno(controllo_file& k, const misura_percorso& mp) {
   }
   std::optional<std::int64_t> ora_prima;
   std::string nome_prima;
+  righe_chiave treno;
   for (;;) {
     const std::optional<std::string> c = k.chiave(trattini_record);
     if (!c) return;
     bool nota = false;
-    for (const forma_record& f : forme_treno) {
-      if (!f.riconosce(*c)) continue;
+    const std::uint64_t righe =
+        treno.righe(*c, std::size(forme_treno), [&](std::size_t i) { return forme_treno[i].riconosce(*c); });
+    for (std::size_t i = 0; i < std::size(forme_treno); ++i) {
+      if (!(righe >> i & 1)) continue;
+      const forma_record& f = forme_treno[i];
       nota = true;
       const valori_letti v = k.valori(f);
       const auto& n = v.numeri;
