@@ -53,6 +53,9 @@ class righe_chiave {
     if (viste_.size() < massimo_viste) viste_.emplace_back(std::string(chiave), r);
     return r;
   }
+  std::uint64_t righe(std::string_view chiave, std::span<const forma_record> forme) {
+    return righe(chiave, forme.size(), [&](std::size_t i) { return forme[i].riconosce(chiave); });
+  }
 
  private:
   static constexpr std::size_t massimo_viste = 64;

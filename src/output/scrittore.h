@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "compiler/modello.h"
-#include "platform/piattaforma.h"
 
 namespace scenario {
 

@@ -62,6 +62,12 @@ mode_t modo_nuovi_file() {
   return 0666 & ~m;
 }
 
+// The folder of a file's path, with its separator; "." for a bare name.
+std::string cartella_di(const std::string& percorso) {
+  const std::size_t barra = percorso.rfind('/');
+  return barra == std::string::npos ? "." : percorso.substr(0, barra + 1);
+}
+
 // Makes a rename in the folder durable: the new name survives a power cut.
 // File systems that cannot sync a folder say EINVAL; there is nothing more
 // to do on them.
@@ -141,7 +147,7 @@ std::optional<std::string> leggi_file(const std::string& percorso) {
 file_nuovo::file_nuovo(const std::string& percorso) : percorso_(percorso), maniglia_(-1) {
   controlla_sostituibile(percorso);
   const std::size_t barra = percorso.rfind('/');
-  const std::string cartella = barra == std::string::npos ? "." : percorso.substr(0, barra + 1);
+  const std::string cartella = cartella_di(percorso);
   const std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
   const std::string modello = unisci_percorso(cartella, "." + nome + std::string(segno_temporaneo) + "XXXXXX");
   std::vector<char> temporaneo(modello.begin(), modello.end());
@@ -226,8 +232,7 @@ void file_nuovo::sostituisci() {
   }
   sostituito_ = true;
   temporaneo_.clear();
-  const std::size_t barra = percorso_.rfind('/');
-  sincronizza_cartella(barra == std::string::npos ? "." : percorso_.substr(0, barra + 1), percorso_);
+  sincronizza_cartella(cartella_di(percorso_), percorso_);
 }
 
 void rimuovi_temporanei(const std::string& cartella, const std::vector<std::string>& nomi) {

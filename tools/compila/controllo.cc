@@ -227,15 +227,11 @@ void controlla_linea(controllo_file& k, bool griglia, misura_percorso& mp) {
   if (!k.generale()) return;  // the compile records 102
   bool testa_mancante = false;
   righe_chiave generali, percorso;
-  auto righe_percorso = [&](const std::string& c) {
-    return percorso.righe(c, std::size(forme_percorso), [&](std::size_t i) { return forme_percorso[i].riconosce(c); });
-  };
   for (;;) {
     const std::optional<std::string> c = k.chiave(trattini_generale);
     if (!c) return;
     bool nota = false;
-    const std::uint64_t righe =
-        generali.righe(*c, std::size(forme_generali), [&](std::size_t i) { return forme_generali[i].riconosce(*c); });
+    const std::uint64_t righe = generali.righe(*c, forme_generali);
     for (std::size_t i = 0; i < std::size(forme_generali); ++i) {
       if (!(righe >> i & 1)) continue;
       const forma_record& f = forme_generali[i];
@@ -246,7 +242,7 @@ void controlla_linea(controllo_file& k, bool griglia, misura_percorso& mp) {
     if (chiude_generale(*c)) break;
     if (nota) continue;
     bool traccia = false;
-    const std::uint64_t di_percorso = righe_percorso(*c);
+    const std::uint64_t di_percorso = percorso.righe(*c, forme_percorso);
     for (std::size_t i = 0; i < std::size(forme_percorso); ++i)
       if ((di_percorso >> i & 1) && (griglia || i != forma_curva)) traccia = true;
     if (traccia) {
@@ -264,7 +260,7 @@ void controlla_linea(controllo_file& k, bool griglia, misura_percorso& mp) {
     const std::optional<std::string> c = k.chiave(trattini_record);
     if (!c) return;
     bool nota = false;
-    const std::uint64_t righe = righe_percorso(*c);
+    const std::uint64_t righe = percorso.righe(*c, forme_percorso);
     for (std::size_t i = 0; i < std::size(forme_percorso); ++i) {
       const forma_record& f = forme_percorso[i];
       if (!(righe >> i & 1) || (i == forma_curva && !griglia)) continue;
@@ -299,8 +295,7 @@ void controlla_treno(controllo_file& k, const misura_percorso& mp) {
     const std::optional<std::string> c = k.chiave(trattini_record);
     if (!c) return;
     bool nota = false;
-    const std::uint64_t righe =
-        treno.righe(*c, std::size(forme_treno), [&](std::size_t i) { return forme_treno[i].riconosce(*c); });
+    const std::uint64_t righe = treno.righe(*c, forme_treno);
     for (std::size_t i = 0; i < std::size(forme_treno); ++i) {
       if (!(righe >> i & 1)) continue;
       const forma_record& f = forme_treno[i];
