@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "aiuti.h"
+#include "base/guasti.h"
 #include "output/passata.h"
 #include "output/rifinitura.h"
 #include "output/scrittore.h"
-#include "run/guasti.h"
 
 namespace scenario::test {
 namespace {

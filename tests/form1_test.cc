@@ -6,11 +6,11 @@
 #include <map>
 
 #include "aiuti.h"
+#include "base/guasti.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
 #include "description/righe.h"
 #include "description/scenario_incorporato.h"
-#include "run/guasti.h"
-#include "run/nomi_file.h"
-#include "run/numeri.h"
 
 namespace scenario::test {
 namespace {

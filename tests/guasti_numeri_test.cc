@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "aiuti.h"
+#include "base/guasti.h"
 #include "platform/piattaforma.h"
-#include "run/guasti.h"
 
 namespace scenario::test {
 namespace {

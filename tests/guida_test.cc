@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "aiuti.h"
-#include "run/stato.h"
+#include "base/stato.h"
 
 namespace scenario::test {
 namespace {

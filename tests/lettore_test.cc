@@ -1,8 +1,8 @@
 // The field reader: spaces, texts, quoted texts, numbers, widths, the end.
 #include <gtest/gtest.h>
 
+#include "base/guasti.h"
 #include "description/lettore_campi.h"
-#include "run/guasti.h"
 
 namespace scenario {
 namespace {

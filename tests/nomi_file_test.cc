@@ -1,5 +1,5 @@
 // The file names of a run, built and read back.
-#include "run/nomi_file.h"
+#include "base/nomi_file.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "run/guasti.h"
+#include "base/guasti.h"
 
 namespace scenario {
 namespace {

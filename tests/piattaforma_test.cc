@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "aiuti.h"
-#include "run/guasti.h"
+#include "base/guasti.h"
 
 namespace scenario::test {
 namespace {

@@ -1,7 +1,7 @@
 // The one table of status codes and finishing numbers: every name stands for
 // its fixed number, and every number the package records has its meaning,
 // its position rule and what to fix.
-#include "run/stato.h"
+#include "base/stato.h"
 
 #include <gtest/gtest.h>
 

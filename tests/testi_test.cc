@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "aiuti.h"
+#include "base/nomi_file.h"
 #include "description/righe.h"
 #include "description/scenario_incorporato.h"
 #include "documents/documenti.h"
-#include "run/nomi_file.h"
 
 namespace scenario::test {
 namespace {

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/guasti.h"
+#include "base/nomi_file.h"
+#include "base/stato.h"
 #include "compila/controllo.h"
 #include "compila/diagnostica.h"
 #include "compila/esempio.h"
@@ -24,9 +27,6 @@
 #include "output/scrittore.h"
 #include "platform/piattaforma.h"
 #include "run/costruzione.h"
-#include "run/guasti.h"
-#include "run/nomi_file.h"
-#include "run/stato.h"
 
 namespace fs = std::filesystem;
 using namespace scenario;

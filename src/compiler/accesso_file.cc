@@ -1,7 +1,7 @@
 #include "compiler/accesso_file.h"
 
+#include "base/guasti.h"
 #include "platform/piattaforma.h"
-#include "run/guasti.h"
 
 namespace scenario {
 

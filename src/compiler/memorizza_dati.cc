@@ -1,9 +1,9 @@
 #include "compiler/memorizza_dati.h"
 
+#include "base/guasti.h"
 #include "compiler/memorizza_dati_interno.h"
 #include "compiler/misure.h"
 #include "description/codifica_1252.h"
-#include "run/guasti.h"
 
 namespace scenario {
 

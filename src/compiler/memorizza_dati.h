@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/stato.h"
 #include "compiler/accesso_file.h"
 #include "compiler/modello.h"
 #include "description/lettore_campi.h"
-#include "run/stato.h"
 
 namespace scenario {
 

@@ -1,11 +1,11 @@
 // The line half of memorizza_dati: the line description file becomes the
 // track, the general entries, the board entries and the plan grid.
+#include "base/numeri.h"
 #include "compiler/memorizza_dati_interno.h"
 #include "compiler/misure.h"
 #include "compiler/procedure_linea.h"
 #include "compiler/progressive.h"
 #include "compiler/record.h"
-#include "run/numeri.h"
 
 namespace scenario {
 

@@ -1,11 +1,11 @@
 // The train half of memorizza_dati: the train description file adds the
 // composition, the clock, stations, signals, slowdowns, "abbattimento"
 // points, speed limits and adhesion to the model.
+#include "base/numeri.h"
 #include "compiler/memorizza_dati_interno.h"
 #include "compiler/misure.h"
 #include "compiler/procedure_treno.h"
 #include "compiler/record.h"
-#include "run/numeri.h"
 
 namespace scenario {
 

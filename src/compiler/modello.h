@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "run/guasti.h"
+#include "base/guasti.h"
 
 namespace scenario {
 

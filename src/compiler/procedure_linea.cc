@@ -1,7 +1,7 @@
 #include "compiler/procedure_linea.h"
 
+#include "base/numeri.h"
 #include "compiler/misure.h"
-#include "run/numeri.h"
 
 namespace scenario {
 

@@ -2,10 +2,10 @@
 // indicator board laid on the track.
 #pragma once
 
+#include "base/stato.h"
 #include "compiler/memorizza_dati_interno.h"
 #include "compiler/modello.h"
 #include "compiler/record.h"
-#include "run/stato.h"
 
 namespace scenario {
 

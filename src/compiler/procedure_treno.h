@@ -2,9 +2,9 @@
 // train description file on the track, after making sure its cells are free.
 #pragma once
 
+#include "base/stato.h"
 #include "compiler/modello.h"
 #include "compiler/record.h"
-#include "run/stato.h"
 
 namespace scenario {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "run/numeri.h"
+#include "base/numeri.h"
 
 namespace scenario {
 

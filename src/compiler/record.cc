@@ -1,7 +1,7 @@
 #include "compiler/record.h"
 
+#include "base/guasti.h"
 #include "compiler/misure.h"
-#include "run/guasti.h"
 
 namespace scenario {
 

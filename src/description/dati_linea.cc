@@ -1,6 +1,6 @@
 // The built-in line description file: the route Velmorano - Rocchedoriana C.
+#include "base/nomi_file.h"
 #include "description/scenario_incorporato.h"
-#include "run/nomi_file.h"
 
 namespace scenario {
 

@@ -1,6 +1,6 @@
 // The built-in train description file: train 4471.
+#include "base/nomi_file.h"
 #include "description/scenario_incorporato.h"
-#include "run/nomi_file.h"
 
 namespace scenario {
 

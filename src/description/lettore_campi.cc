@@ -1,6 +1,6 @@
 #include "description/lettore_campi.h"
 
-#include "run/guasti.h"
+#include "base/guasti.h"
 
 namespace scenario {
 

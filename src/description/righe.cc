@@ -1,7 +1,7 @@
 #include "description/righe.h"
 
+#include "base/guasti.h"
 #include "platform/piattaforma.h"
-#include "run/guasti.h"
 
 namespace scenario {
 

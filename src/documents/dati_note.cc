@@ -1,7 +1,7 @@
 // The route notes for the driver, in Italian, one paragraph per line.
+#include "base/nomi_file.h"
 #include "description/righe.h"
 #include "documents/documenti.h"
-#include "run/nomi_file.h"
 
 namespace scenario {
 

@@ -1,7 +1,7 @@
 // The slowdown order (form M. 3) of train 4471: no slowdowns on this run.
+#include "base/nomi_file.h"
 #include "description/righe.h"
 #include "documents/documenti.h"
-#include "run/nomi_file.h"
 
 namespace scenario {
 

@@ -1,7 +1,7 @@
 // The train sheet: the timetable card of train 4471.
+#include "base/nomi_file.h"
 #include "description/righe.h"
 #include "documents/documenti.h"
-#include "run/nomi_file.h"
 
 namespace scenario {
 

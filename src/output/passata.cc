@@ -1,9 +1,9 @@
 #include "output/passata.h"
 
+#include "base/guasti.h"
+#include "base/numeri.h"
+#include "base/stato.h"
 #include "compiler/misure.h"
-#include "run/guasti.h"
-#include "run/numeri.h"
-#include "run/stato.h"
 
 namespace scenario {
 

@@ -2,8 +2,8 @@
 // around every slowdown, with statuses 11 to 13 where no cell is free.
 #pragma once
 
+#include "base/stato.h"
 #include "compiler/modello.h"
-#include "run/stato.h"
 
 namespace scenario {
 

@@ -1,6 +1,6 @@
 #include "output/rifinitura.h"
 
-#include "run/stato.h"
+#include "base/stato.h"
 
 namespace scenario {
 

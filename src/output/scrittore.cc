@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include "base/guasti.h"
+#include "base/nomi_file.h"
 #include "output/formato.h"
 #include "platform/piattaforma.h"
-#include "run/guasti.h"
-#include "run/nomi_file.h"
 
 namespace scenario {
 

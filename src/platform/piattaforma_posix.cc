@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/guasti.h"
 #include "platform/piattaforma.h"
-#include "run/guasti.h"
 
 namespace scenario {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/guasti.h"
 #include "platform/piattaforma.h"
 #include "platform/testo_windows.h"
-#include "run/guasti.h"
 
 namespace scenario {
 

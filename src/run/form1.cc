@@ -4,12 +4,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/guasti.h"
+#include "base/nomi_file.h"
 #include "description/scenario_incorporato.h"
 #include "documents/documenti.h"
 #include "output/scrittore.h"
 #include "platform/piattaforma.h"
-#include "run/guasti.h"
-#include "run/nomi_file.h"
 
 namespace scenario {
 

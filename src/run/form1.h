@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/stato.h"
 #include "compiler/modello.h"
 #include "platform/finestra.h"
 #include "run/costruzione.h"
-#include "run/stato.h"
 
 namespace scenario {
 

@@ -5,10 +5,10 @@
 // are written into this program's own folder.
 #include <string>
 
+#include "base/nomi_file.h"
 #include "platform/finestra.h"
 #include "platform/piattaforma.h"
 #include "run/form1.h"
-#include "run/nomi_file.h"
 
 int main() {
   using namespace scenario;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <span>
 
+#include "base/guasti.h"
+#include "base/numeri.h"
 #include "compiler/chiavi_record.h"
 #include "compiler/misure.h"
 #include "description/codifica_1252.h"
-#include "run/guasti.h"
-#include "run/numeri.h"
 
 namespace scenario::compila {
 

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
+#include "base/guasti.h"
+#include "base/nomi_file.h"
 #include "description/scenario_incorporato.h"
 #include "platform/piattaforma.h"
 #include "run/form1.h"
-#include "run/guasti.h"
-#include "run/nomi_file.h"
 
 namespace scenario::compila {
 

@@ -1,7 +1,7 @@
 #include "compila/opzioni.h"
 
+#include "base/nomi_file.h"
 #include "comune/percorsi.h"
-#include "run/nomi_file.h"
 
 namespace scenario::compila {
 

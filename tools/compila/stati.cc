@@ -1,7 +1,7 @@
 #include "compila/stati.h"
 
+#include "base/stato.h"
 #include "description/codifica_1252.h"
-#include "run/stato.h"
 
 namespace scenario::compila {
 

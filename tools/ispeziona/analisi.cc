@@ -5,9 +5,9 @@
 #include <sstream>
 #include <tuple>
 
+#include "base/numeri.h"
 #include "description/codifica_1252.h"
 #include "output/rifinitura.h"
-#include "run/numeri.h"
 #include "tracciato.h"
 
 namespace scenario::ispeziona {

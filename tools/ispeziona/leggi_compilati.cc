@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "base/nomi_file.h"
 #include "output/formato.h"
-#include "run/nomi_file.h"
 
 namespace scenario::ispeziona {
 

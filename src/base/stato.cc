@@ -1,4 +1,4 @@
-#include "run/stato.h"
+#include "base/stato.h"
 
 namespace scenario {
 

@@ -1,4 +1,4 @@
-#include "run/nomi_file.h"
+#include "base/nomi_file.h"
 
 namespace scenario {
 

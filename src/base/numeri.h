@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "run/guasti.h"
+#include "base/guasti.h"
 
 namespace scenario {
 
