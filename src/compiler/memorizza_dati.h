@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/stato.h"
+#include "base/problema.h"
 #include "compiler/accesso_file.h"
 #include "compiler/modello.h"
 #include "description/lettore_campi.h"
@@ -25,7 +26,6 @@ struct descrizioni {
 };
 
 // Which file and line set the build status last, for the authors' messages.
-enum class quale_file : std::uint8_t { nessuno, linea, treno };
 struct origine_stato {
   quale_file file = quale_file::nessuno;
   std::int32_t riga = 0;  // 0: no line

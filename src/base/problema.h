@@ -1,0 +1,41 @@
+// What a compile has to say to the author, as one record: a status the
+// compile recorded, or an error or warning of the authors' check, at its
+// file, line and column, with the record it was found at. The library only
+// records them; the executables decide how a person or a program sees them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace scenario {
+
+// Which description file a place is in.
+enum class quale_file : std::uint8_t { nessuno, linea, treno };
+
+// A place in a description file: line and column from 1, 0 for none.
+struct posizione_file {
+  quale_file file = quale_file::nessuno;
+  std::int32_t riga = 0;
+  std::int32_t colonna = 0;
+};
+
+enum class genere_problema : std::uint8_t {
+  stato,   // a status the compile recorded (codice holds it)
+  errore,  // the authors' check: data the compile would lose or misread
+  avviso,  // accepted as written, but an author rarely means it
+};
+
+struct problema {
+  genere_problema genere = genere_problema::avviso;
+  posizione_file dove;
+  std::optional<std::int32_t> codice;     // the status code, for genere stato
+  std::optional<std::int32_t> posizione;  // metres, when the status goes with one
+  std::string record;                     // the record's key as written; empty for none
+  std::string dettaglio;                  // in the author's words (English, UTF-8)
+  std::optional<std::int64_t> cella;      // the cell found occupied
+  // A status carried from the line half that ended reading at this record.
+  bool conseguenza = false;
+};
+
+}  // namespace scenario
