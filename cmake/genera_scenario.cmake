@@ -402,16 +402,16 @@ function(_scenario_genera)
   string(APPEND cc "righe righe_dati_linea() {\n  return riempi_righe({\n${e}  });\n}\n\n")
   _scenario_elenco("${righe_treno}" e)
   string(APPEND cc "righe righe_dati_treno() {\n  return riempi_righe({\n${e}  });\n}\n\n")
-  string(APPEND cc "void dati_linea(const std::string& cartella, const std::string& nome_linea) {\n"
-                   "  scrivi_righe(cartella, nome_file_linea(nome_linea), righe_dati_linea());\n}\n\n")
-  string(APPEND cc "void dati_treno(const std::string& cartella, const std::string& nome_linea, "
+  string(APPEND cc "void dati_linea(accesso_file& disco, const std::string& cartella, const std::string& nome_linea) {\n"
+                   "  scrivi_righe(disco, cartella, nome_file_linea(nome_linea), righe_dati_linea());\n}\n\n")
+  string(APPEND cc "void dati_treno(accesso_file& disco, const std::string& cartella, const std::string& nome_linea, "
                    "const std::string& numero_treno) {\n"
-                   "  scrivi_righe(cartella, nome_file_treno(nome_linea, numero_treno), righe_dati_treno());\n}\n")
+                   "  scrivi_righe(disco, cartella, nome_file_treno(nome_linea, numero_treno), righe_dati_treno());\n}\n")
   foreach(k note rallentamenti scheda)
     _scenario_elenco("${righe_${k}}" e)
-    string(APPEND cc "\nvoid dati_${k}(const std::string& cartella, const std::string& nome_linea, "
+    string(APPEND cc "\nvoid dati_${k}(accesso_file& disco, const std::string& cartella, const std::string& nome_linea, "
                      "const std::string& numero_treno) {\n  static const righe r = riempi_righe({\n${e}  });\n"
-                     "  scrivi_righe(cartella, nome_file_${k}(nome_linea, numero_treno), r);\n}\n")
+                     "  scrivi_righe(disco, cartella, nome_file_${k}(nome_linea, numero_treno), r);\n}\n")
   endforeach()
   string(APPEND cc "\n}  // namespace scenario\n")
   file(WRITE "${USCITA}" "${cc}")

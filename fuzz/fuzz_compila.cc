@@ -16,12 +16,12 @@
 
 #include "base/guasti.h"
 #include "base/stato.h"
-#include "compiler/accesso_file.h"
 #include "compiler/memorizza_dati.h"
 #include "ispeziona/leggi_compilati.h"
 #include "output/passata.h"
 #include "output/rifinitura.h"
 #include "output/scrittore.h"
+#include "platform/accesso_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The compile's file seam: the order in which the compile reads and deletes
 // its description files, on success and on every way it ends early, and the
 // failures of the files themselves.
-#include "compiler/accesso_file.h"
+#include "platform/accesso_file.h"
 
 #include <gtest/gtest.h>
 

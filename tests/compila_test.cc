@@ -328,8 +328,8 @@ TEST(Compila, CommandLineHabits) {
 
 TEST(Compila, EsempioWritesTheBuiltInDescriptionFiles) {
   cartella_temporanea pacchetto, autore_dir;
-  dati_linea(pacchetto.percorso(), "Velmorano_RocchedorianaC");
-  dati_treno(pacchetto.percorso(), "Velmorano_RocchedorianaC", "4471");
+  dati_linea(file_su_disco(), pacchetto.percorso(), "Velmorano_RocchedorianaC");
+  dati_treno(file_su_disco(), pacchetto.percorso(), "Velmorano_RocchedorianaC", "4471");
   const std::string nl = "Velmorano_RocchedorianaC_linea.txt", nt = "Velmorano_RocchedorianaC_4471-.txt";
 
   const risultato_processo r = esegui({COMPILA_EXE, "--esempio", "nuovo/inizio"}, autore_dir.percorso());

@@ -181,7 +181,7 @@ TEST(PianoConfini, GridLargerThanOnePiece) {
   }
 
   cartella_temporanea dir;
-  scrivi_compilati(e.m, 1, dir.percorso(), "L", "T");
+  scrivi_compilati(file_su_disco(), e.m, 1, dir.percorso(), nomi_della_run("L", "T"));
   EXPECT_TRUE(leggi(dir.file("L_linea.dat")) == attesa);
 }
 

@@ -70,7 +70,7 @@ TEST(ScriviCompilati, WithoutGridLeavesAnOldGridFileAlone) {
   m.percorso.crea(3);
   scrivi(dir.file("L_linea.dat"), "vecchio");
   scrivi(dir.file("L_T.sim"), std::string(10000, 'x'));
-  scrivi_compilati(m, 0, dir.percorso(), "L", "T");
+  scrivi_compilati(file_su_disco(), m, 0, dir.percorso(), nomi_della_run("L", "T"));
   EXPECT_EQ(leggi(dir.file("L_linea.dat")), "vecchio");
   EXPECT_EQ(leggi(dir.file("L_T.sim")).size(), 87u * 34);
   EXPECT_EQ(leggi(dir.file("L_T.dat")).size(), 60u);
@@ -106,7 +106,7 @@ TEST(ScriviCompilati, PutInPlaceInOrderUpToTheFileThatFails) {
     std::vector<std::string> scritti;
     std::int32_t numero = 0;
     try {
-      scrivi_compilati(e.m, 1, dir.percorso(), "L", "T", &scritti);
+      scrivi_compilati(file_su_disco(), e.m, 1, dir.percorso(), nomi_della_run("L", "T"), &scritti);
     } catch (const guasto& g) {
       numero = g.numero();
     }

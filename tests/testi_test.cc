@@ -67,16 +67,18 @@ TEST_P(FileTesto, SizeLineEndsNoMarkerAndReplacedWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cinque, FileTesto,
-    ::testing::Values(file_testo{"linea", nome_file_linea(linea), [](const std::string& d) { dati_linea(d, linea); },
-                                 222, 6001},
+    ::testing::Values(file_testo{"linea", nome_file_linea(linea),
+                                 [](const std::string& d) { dati_linea(file_su_disco(), d, linea); }, 222, 6001},
                       file_testo{"treno", nome_file_treno(linea, treno),
-                                 [](const std::string& d) { dati_treno(d, linea, treno); }, 51, 1689},
+                                 [](const std::string& d) { dati_treno(file_su_disco(), d, linea, treno); }, 51, 1689},
                       file_testo{"note", nome_file_note(linea, treno),
-                                 [](const std::string& d) { dati_note(d, linea, treno); }, 22, 0},
+                                 [](const std::string& d) { dati_note(file_su_disco(), d, linea, treno); }, 22, 0},
                       file_testo{"rallentamenti", nome_file_rallentamenti(linea, treno),
-                                 [](const std::string& d) { dati_rallentamenti(d, linea, treno); }, 46, 3298},
+                                 [](const std::string& d) { dati_rallentamenti(file_su_disco(), d, linea, treno); }, 46,
+                                 3298},
                       file_testo{"scheda", nome_file_scheda(linea, treno),
-                                 [](const std::string& d) { dati_scheda(d, linea, treno); }, 26, 2253}),
+                                 [](const std::string& d) { dati_scheda(file_su_disco(), d, linea, treno); }, 26,
+                                 2253}),
     [](const auto& info) { return std::string(info.param.quale); });
 
 TEST(Righe, EndMarkerFirstGivesEmptyFileAndMarkerIsWholeText) {
@@ -94,7 +96,7 @@ std::vector<std::string> righe_file(void (*f)(const std::string&), const std::st
 }
 
 std::vector<std::string> righe_linea() {
-  return righe_file([](const std::string& d) { dati_linea(d, linea); }, nome_file_linea(linea));
+  return righe_file([](const std::string& d) { dati_linea(file_su_disco(), d, linea); }, nome_file_linea(linea));
 }
 
 std::vector<std::string> campi(const std::string& riga) {
@@ -211,7 +213,8 @@ TEST(FileLinea, GradientsKeepEveryStatedConstraint) {
 }
 
 TEST(FileTreno, ClockLineAndShownLines) {
-  const auto r = righe_file([](const std::string& d) { dati_treno(d, linea, treno); }, nome_file_treno(linea, treno));
+  const auto r = righe_file([](const std::string& d) { dati_treno(file_su_disco(), d, linea, treno); },
+                            nome_file_treno(linea, treno));
   ASSERT_EQ(r.size(), 51u);
   EXPECT_EQ(r[4], "orologio,    14              5             30 ");
   EXPECT_EQ(r[4].size(), 46u);
@@ -227,7 +230,7 @@ TEST(FileTreno, ClockLineAndShownLines) {
 
 TEST(Scheda, LinesAndBytes) {
   cartella_temporanea dir;
-  dati_scheda(dir.percorso(), linea, treno);
+  dati_scheda(file_su_disco(), dir.percorso(), linea, treno);
   const std::string dati = leggi(dir.file(nome_file_scheda(linea, treno)));
   EXPECT_EQ(dati.substr(0, 4), "\r\n\r\n");
   EXPECT_EQ(dati.substr(dati.size() - 4), "\r\n\r\n");
@@ -250,7 +253,7 @@ TEST(Scheda, LinesAndBytes) {
 }
 
 TEST(Rallentamenti, LinesAndBytes) {
-  const auto r = righe_file([](const std::string& d) { dati_rallentamenti(d, linea, treno); },
+  const auto r = righe_file([](const std::string& d) { dati_rallentamenti(file_su_disco(), d, linea, treno); },
                             nome_file_rallentamenti(linea, treno));
   ASSERT_EQ(r.size(), 46u);
   EXPECT_EQ(r[0], "");
@@ -274,7 +277,7 @@ TEST(Rallentamenti, LinesAndBytes) {
 
 TEST(Note, FixedLinesAndParagraphs) {
   cartella_temporanea dir;
-  dati_note(dir.percorso(), linea, treno);
+  dati_note(file_su_disco(), dir.percorso(), linea, treno);
   const std::string dati = leggi(dir.file(nome_file_note(linea, treno)));
   EXPECT_EQ(dati.substr(dati.size() - 7), ".\r\n\r\n\r\n");
   const auto r = righe_di(dati);

@@ -24,7 +24,6 @@
 #include "comune/avvio.h"
 #include "comune/percorsi.h"
 #include "description/codifica_1252.h"
-#include "output/scrittore.h"
 #include "platform/piattaforma.h"
 #include "run/costruzione.h"
 
@@ -85,12 +84,22 @@ int compila_descrizioni(const opzioni& o) {
   if (!treno) uso("the train number \"" + o.treno + "\" has a character Windows-1252 cannot hold");
   prepara_cartella(o.cartella);
 
+  richiesta_run r;
+  r.nome_linea = *linea;
+  r.numero_treno = *treno;
+  r.nomi = nomi_della_run(o.linea, o.treno);
+  r.cartella = o.cartella;
+  r.file_linea = o.file_linea;
+  r.file_treno = o.file_treno;
+  r.j = o.griglia ? 1 : 0;
+  r.elimina_descrizioni = false;
+  r.da_ripulire = r.nomi.compilati();
+
   // The compiled files must never land on the author's description files.
-  const std::string cartella = o.cartella;
   std::vector<std::string> uscite;
-  if (o.griglia) uscite.push_back(unisci_percorso(cartella, nome_file_griglia(o.linea)));
-  uscite.push_back(unisci_percorso(cartella, nome_file_scenario(o.linea, o.treno)));
-  uscite.push_back(unisci_percorso(cartella, nome_file_percorso(o.linea, o.treno)));
+  if (o.griglia) uscite.push_back(unisci_percorso(r.cartella, r.nomi.griglia));
+  uscite.push_back(unisci_percorso(r.cartella, r.nomi.scenario));
+  uscite.push_back(unisci_percorso(r.cartella, r.nomi.percorso));
   for (const std::string& u : uscite) {
     std::error_code ec;
     for (const std::string* f : {&o.file_linea, &o.file_treno})
@@ -103,12 +112,14 @@ int compila_descrizioni(const opzioni& o) {
   const file_da_controllare ft{o.file_treno, leggi_file(o.file_treno)};
   std::vector<diagnostica> rilievi = controlla(fl, ft, o.griglia);
   const bool errori_controllo = ha_errori(rilievi);
+  r.scrivere = [&](const compilazione& c) {
+    return (c.stato.codice_errore == 0 && !errori_controllo) || o.scrivi_sempre;
+  };
 
-  modello m;
-  m.scenario.svuota();
-  stato_build stato;
-  const descrizioni file{o.file_linea, o.file_treno, false};
-  compilazione c(m, stato, file, o.griglia ? 1 : 0, *linea, *treno);
+  // One run at a time writes in the folder.
+  const std::unique_ptr<esito_run> e = esegui_run(r, file_su_disco());
+  const compilazione& c = e->c;
+  const stato_build& stato = e->stato;
 
   // A missing file first, then every status in the order recorded, then
   // what stopped the run; the check's findings and the warnings after them.
@@ -117,44 +128,25 @@ int compila_descrizioni(const opzioni& o) {
     errori.push_back(
         {livello::errore, o.file_treno, 0, 0, std::nullopt, "no such file: the train description file is missing"});
   const auto nome = [&](quale_file f) { return nome_file(f, o); };
+  for (diagnostica& x : stati_registrati(c, nome)) errori.push_back(std::move(x));
   nlohmann::ordered_json errore = nullptr;
-  std::vector<std::string> scritti;
+  const std::vector<std::string>& scritti = e->scritti;
   int uscita = uscita_pulita;
-  // A failure that stops the run: no track to finish, a file that cannot be
-  // written. The status recorded before it comes first.
-  bool stati_detti = false;
-  auto fermata = [&](const std::exception& g) {
-    if (!stati_detti)
-      for (diagnostica& x : stati_registrati(c, nome)) errori.push_back(std::move(x));
-    stati_detti = true;
-    const guasto* gg = dynamic_cast<const guasto*>(&g);
-    std::string perche = g.what();
+  if (e->fermata) {
+    // A failure that stopped the run: no track to finish, a file that
+    // cannot be written. The statuses recorded before it come first.
+    std::string perche = e->fermata->testo;
     // The package's own failure texts are Italian; the author reads English.
-    if (gg && gg->numero() == guasto_percorso_assente)
+    if (e->fermata->numero == guasto_percorso_assente)
       perche = "no track to finish: the compile stopped before it read the route length, so nothing is written";
     errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt, da_1252_a_utf8(perche)});
     uscita = uscita_fatale;
-  };
-  std::optional<blocco_cartella> blocco;  // one run at a time writes in the folder
-  try {
-    blocco.emplace(cartella);
-    rimuovi_temporanei(cartella, {nome_file_griglia(o.linea), nome_file_scenario(o.linea, o.treno),
-                                  nome_file_percorso(o.linea, o.treno)});
-    const std::int32_t numero = compila_e_rifinisci(c);
-    for (diagnostica& x : stati_registrati(c, nome)) errori.push_back(std::move(x));
-    stati_detti = true;
-    if (numero != 0) {
-      errore = std::to_string(numero);
-      errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt,
-                        testo_errore(std::to_string(numero)).substr(1) + " (" + descrizione_errore(numero) + ")"});
-      uscita = uscita_fatale;
-    } else if ((stato.codice_errore == 0 && !errori_controllo) || o.scrivi_sempre) {
-      scrivi_compilati(m, c.j, cartella, o.linea, o.treno, &scritti);
-    }
-  } catch (const guasto& g) {
-    fermata(g);
+  } else if (const std::int32_t numero = e->finitura; numero != 0) {
+    errore = std::to_string(numero);
+    errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt,
+                      testo_errore(std::to_string(numero)).substr(1) + " (" + descrizione_errore(numero) + ")"});
+    uscita = uscita_fatale;
   }
-  blocco.reset();
   if ((stato.codice_errore != 0 || errori_controllo) && uscita == uscita_pulita) uscita = uscita_con_stato;
 
   elenco_diagnostiche d;

@@ -32,33 +32,63 @@ inline constexpr std::int32_t guasto_permesso = 70;          // permission denie
 inline constexpr std::int32_t guasto_accesso = 75;           // a folder in place of a file, any other access failure
 inline constexpr std::int32_t guasto_percorso_assente = 91;  // no track: the compile stopped early
 
+// What failed, so that whoever explains a failure asks its kind and never
+// its text.
+enum class genere_guasto : std::uint8_t {
+  sistema,          // the operating system refused a file operation (numero and motivo say how)
+  oltre_la_fine,    // a field read at the end of the description file
+  numero_largo,     // a number too wide for its field
+  fuori_scala,      // a number too large for any rounding or for a checked narrowing
+  fuori_tabella,    // an index outside a table
+  senza_percorso,   // the track used before the route length made it
+  senza_griglia,    // the plan grid used before the route length made it
+  troppi_cartelli,  // more than 80 indication boards
+  troppe_montagne,  // more than 80 mountain stretches
+  testo_lungo,      // a text longer than its 16-bit length can count
+  velocita_larga,   // a speed limit whose fifths do not fit a byte
+  descrizione,      // a description file that cannot be read or deleted
+  memoria,          // out of memory
+};
+
 class guasto : public std::runtime_error {
  public:
   // With the system's reason, the text reads "reason: description".
-  guasto(std::int32_t numero, const std::string& descrizione, std::string motivo = {})
+  guasto(std::int32_t numero, const std::string& descrizione, std::string motivo = {},
+         genere_guasto genere = genere_guasto::sistema)
       : std::runtime_error(motivo.empty() ? descrizione : motivo + ": " + descrizione),
         numero_(numero),
-        motivo_(std::move(motivo)) {}
+        motivo_(std::move(motivo)),
+        genere_(genere) {}
   std::int32_t numero() const { return numero_; }
   // The operating system's reason in words (Windows-1252); empty when the
   // failure is the program's own.
   const std::string& motivo() const { return motivo_; }
+  genere_guasto genere() const { return genere_; }
 
  private:
   std::int32_t numero_;
   std::string motivo_;
+  genere_guasto genere_;
 };
 
 class guasto_compilazione : public guasto {
  public:
-  explicit guasto_compilazione(const std::string& descrizione, std::string motivo = {})
-      : guasto(guasto_indice, descrizione, std::move(motivo)) {}
+  guasto_compilazione(genere_guasto genere, const std::string& descrizione)
+      : guasto(guasto_indice, descrizione, {}, genere) {}
 };
 
 class guasto_non_gestito : public guasto {
  public:
   guasto_non_gestito(std::int32_t numero, const std::string& descrizione, std::string motivo = {})
       : guasto(numero, descrizione, std::move(motivo)) {}
+};
+
+// Why a file operation failed, as an answer rather than a failure: the
+// number of the unhandled-failure report and the description, with the
+// system's reason in words where it gave one.
+struct motivo_file {
+  std::int32_t numero = 0;
+  std::string testo;
 };
 
 }  // namespace scenario

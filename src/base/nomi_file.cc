@@ -70,4 +70,12 @@ std::optional<nomi_letti> leggi_nome_file(std::string_view nome, genere_nome_fil
   return nomi_letti{std::string(base.substr(0, taglio)), std::string(base.substr(taglio + 1))};
 }
 
+nomi_run nomi_della_run(const std::string& l, const std::string& t) {
+  using g = genere_nome_file;
+  return {nome_file(g::linea, l),       nome_file(g::treno, l, t),
+          nome_file(g::note, l, t),     nome_file(g::rallentamenti, l, t),
+          nome_file(g::scheda, l, t),   nome_file(g::griglia, l),
+          nome_file(g::scenario, l, t), nome_file(g::percorso, l, t)};
+}
+
 }  // namespace scenario

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scenario {
 
@@ -49,6 +50,23 @@ inline std::string nome_file_scenario(const std::string& nome_linea, const std::
 inline std::string nome_file_percorso(const std::string& nome_linea, const std::string& numero_treno) {
   return nome_file(genere_nome_file::percorso, nome_linea, numero_treno);
 }
+
+// The names of every file of one run, built once from the route name and
+// the train number.
+struct nomi_run {
+  std::string linea;  // the line description file
+  std::string treno;  // the train description file
+  std::string note, rallentamenti, scheda;
+  std::string griglia, scenario, percorso;
+
+  // The three compiled files, in the order they are put in place.
+  std::vector<std::string> compilati() const { return {griglia, scenario, percorso}; }
+  // Every file of the package's run, in the order it writes them.
+  std::vector<std::string> tutti() const {
+    return {linea, treno, note, rallentamenti, scheda, griglia, scenario, percorso};
+  }
+};
+nomi_run nomi_della_run(const std::string& nome_linea, const std::string& numero_treno);
 
 // The kind a name's ending says, nessuno for none; "_linea.dat" is the
 // grid's before ".dat" is the track's.

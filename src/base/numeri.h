@@ -13,7 +13,7 @@ namespace scenario {
 // Every position-to-cell rule goes through here, after its correction:
 // arrotonda(p / 50.0 + 1), never arrotonda(p / 50.0) + 1.
 inline std::int64_t arrotonda(double x) {
-  if (!(x > -9.2e18 && x < 9.2e18)) throw guasto_compilazione("numero fuori scala");
+  if (!(x > -9.2e18 && x < 9.2e18)) throw guasto_compilazione(genere_guasto::fuori_scala, "numero fuori scala");
   return static_cast<std::int64_t>(std::nearbyint(x));  // default mode: to nearest, ties to even
 }
 
@@ -28,7 +28,7 @@ inline std::int32_t basso32(std::int64_t v) {
 
 // Narrowing that checks: a value outside the width is a run-time failure.
 inline std::int16_t controlla16(std::int64_t v) {
-  if (v < INT16_MIN || v > INT16_MAX) throw guasto_compilazione("valore fuori dai 16 bit");
+  if (v < INT16_MIN || v > INT16_MAX) throw guasto_compilazione(genere_guasto::fuori_scala, "valore fuori dai 16 bit");
   return static_cast<std::int16_t>(v);
 }
 

@@ -45,32 +45,37 @@ std::string larghezza(std::int64_t minimo, std::int64_t massimo) {
   return "32-bit field (-2147483648 to 2147483647)";
 }
 
-// The run-time failure in the author's words, from the field reader's last
-// field and the failure's own text.
-std::string spiega_guasto(const std::string& motivo, const lettore_campi& l) {
-  const std::string campo(l.campo());
-  if (motivo.starts_with("lettura oltre la fine"))
-    return "the file ends inside this record: a value is missing, or the file has no line after its last record";
-  if (motivo.starts_with("numero troppo grande") || motivo.starts_with("numero fuori dalla larghezza"))
-    return "the value " + campo + " does not fit its " + larghezza(l.minimo(), l.massimo());
-  if (motivo.starts_with("oltre 80 cartelli")) return "more than 80 indication boards (\"cartello_indicatore\")";
-  if (motivo.starts_with("oltre 80 tratti")) return "more than 80 mountain stretches (\"montagna\")";
-  if (motivo.starts_with("testo di ")) return "the text is longer than the 32767 bytes a text can hold";
-  if (motivo.starts_with("percorso non ancora creato"))
-    return "no \"lunghezza percorso\" in the general section: the track does not exist yet";
-  if (motivo.find("fuori dalla tabella") != std::string::npos)
-    return "the record reaches a cell or entry outside the track (" + motivo + ")";
-  return motivo;
+// The run-time failure in the author's words, from its kind and the field
+// reader's last field.
+std::string spiega_guasto(const guasto& g, const lettore_campi& l) {
+  switch (g.genere()) {
+    case genere_guasto::oltre_la_fine:
+      return "the file ends inside this record: a value is missing, or the file has no line after its last record";
+    case genere_guasto::numero_largo:
+      return "the value " + std::string(l.campo()) + " does not fit its " + larghezza(l.minimo(), l.massimo());
+    case genere_guasto::troppi_cartelli:
+      return "more than 80 indication boards (\"cartello_indicatore\")";
+    case genere_guasto::troppe_montagne:
+      return "more than 80 mountain stretches (\"montagna\")";
+    case genere_guasto::testo_lungo:
+      return "the text is longer than the 32767 bytes a text can hold";
+    case genere_guasto::senza_percorso:
+      return "no \"lunghezza percorso\" in the general section: the track does not exist yet";
+    case genere_guasto::fuori_tabella:
+      return "the record reaches a cell or entry outside the track (" + std::string(g.what()) + ")";
+    default:
+      return g.what();
+  }
 }
 
 }  // namespace
 
-void registra_guasto(compilazione& c, quale_file f, const lettore_campi& l, const std::string& motivo) {
+void registra_guasto(compilazione& c, quale_file f, const lettore_campi& l, const guasto& g) {
   if (c.guasto_fissato) return;
   const punto_file dove = l.ultimo();
   stato_annotato a = annotato(codice::guasto_esecuzione, f, dove);
   a.chiave = c.chiave_in_lettura;
-  a.dettaglio = spiega_guasto(motivo, l);
+  a.dettaglio = spiega_guasto(g, l);
   c.registrati.push_back(std::move(a));
   c.guasto_fissato = true;
 }
@@ -94,7 +99,8 @@ const std::string& percorso_di(const compilazione& c, quale_file f) {
 void elimina_descrizione(const compilazione& c, quale_file f) {
   if (!c.file.elimina) return;
   motivo_file perche;
-  if (!c.accesso.elimina(percorso_di(c, f), perche)) throw guasto_compilazione(perche.testo);
+  if (!c.accesso.elimina(percorso_di(c, f), perche))
+    throw guasto_compilazione(genere_guasto::descrizione, perche.testo);
 }
 
 std::string leggi_descrizione(compilazione& c, quale_file f) {
@@ -108,7 +114,7 @@ std::string leggi_descrizione(compilazione& c, quale_file f) {
       c.guasto_fissato = true;
       c.origine = {f, 0, 0};
     }
-    throw guasto_compilazione(perche.testo);
+    throw guasto_compilazione(genere_guasto::descrizione, perche.testo);
   }
   return std::move(*dati);
 }

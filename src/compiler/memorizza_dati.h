@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "base/stato.h"
 #include "base/problema.h"
-#include "compiler/accesso_file.h"
+#include "base/stato.h"
 #include "compiler/modello.h"
 #include "description/lettore_campi.h"
+#include "platform/accesso_file.h"
 
 namespace scenario {
 

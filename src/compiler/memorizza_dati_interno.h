@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/guasti.h"
 #include "compiler/chiavi_record.h"
 #include "compiler/memorizza_dati.h"
 #include "compiler/misure.h"
@@ -46,7 +47,7 @@ void nota_cella(compilazione& c, std::int64_t cella, quale_file f, punto_file do
 
 // Adds the run-time failure met while reading `f` to the recorded statuses,
 // at the field the reader was on, in the author's words.
-void registra_guasto(compilazione& c, quale_file f, const lettore_campi& l, const std::string& motivo);
+void registra_guasto(compilazione& c, quale_file f, const lettore_campi& l, const guasto& g);
 
 // Notes a warning at the record's key.
 void avvisa(compilazione& c, quale_file f, punto_file dove, std::string testo);

@@ -202,7 +202,7 @@ dopo_record lettura_linea::record_cartello(const std::string&) {
   c.tipo = tipo_cella::cartello;
   c.valore_a = basso16(voce_cartello_);
   // Boards take the entries 80 down to 1; entry 0 is no board's.
-  if (voce_cartello_ < 1) throw guasto_compilazione("oltre 80 cartelli indicatori");
+  if (voce_cartello_ < 1) throw guasto_compilazione(genere_guasto::troppi_cartelli, "oltre 80 cartelli indicatori");
   m_.scenario(voce_cartello_).testo = std::move(r.testo);
   --voce_cartello_;
   return dopo_record::avanti;
@@ -259,7 +259,7 @@ esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello) {
     return lettura.esegui(voce_cartello);
   } catch (const guasto_compilazione& g) {
     c.origine = {file_linea, l.ultimo().riga, l.ultimo().colonna};
-    registra_guasto(c, file_linea, l, g.what());
+    registra_guasto(c, file_linea, l, g);
     throw;
   }
 }

@@ -52,7 +52,7 @@ class lettura_treno {
       c_.registrati.push_back(std::move(a));
       c_.guasto_fissato = true;
       c_.origine = {file_treno, dove_velocita_.riga, dove_velocita_.colonna};
-      throw guasto_compilazione("limite di velocita fuori dagli 8 bit");
+      throw guasto_compilazione(genere_guasto::velocita_larga, "limite di velocita fuori dagli 8 bit");
     }
     m_.percorso(cella_velocita_).limite_velocita = static_cast<std::uint8_t>(quinti);
     ++cella_velocita_;
@@ -337,7 +337,7 @@ void meta_treno(compilazione& c, std::int32_t voce_cartello) {
     lettura.esegui();
   } catch (const guasto_compilazione& g) {
     if (!c.guasto_fissato) c.origine = {file_treno, l.ultimo().riga, l.ultimo().colonna};
-    registra_guasto(c, file_treno, l, g.what());
+    registra_guasto(c, file_treno, l, g);
     throw;
   }
 }

@@ -4,7 +4,8 @@ namespace scenario {
 
 namespace {
 [[noreturn]] void fuori(const char* tabella, std::int64_t n) {
-  throw guasto_compilazione(std::string(tabella) + ": indice " + std::to_string(n) + " fuori dalla tabella");
+  throw guasto_compilazione(genere_guasto::fuori_tabella,
+                            std::string(tabella) + ": indice " + std::to_string(n) + " fuori dalla tabella");
 }
 }  // namespace
 
@@ -15,12 +16,12 @@ void percorso::crea(std::int64_t ultima) {
 }
 
 std::int32_t percorso::ultima() const {
-  if (!esiste_) throw guasto_compilazione("percorso non ancora creato");
+  if (!esiste_) throw guasto_compilazione(genere_guasto::senza_percorso, "percorso non ancora creato");
   return static_cast<std::int32_t>(celle_.size()) - 1;
 }
 
 cella& percorso::operator()(std::int64_t n) {
-  if (!esiste_) throw guasto_compilazione("percorso non ancora creato");
+  if (!esiste_) throw guasto_compilazione(genere_guasto::senza_percorso, "percorso non ancora creato");
   if (n < 0 || n >= static_cast<std::int64_t>(celle_.size())) fuori("percorso", n);
   return celle_[static_cast<std::size_t>(n)];
 }
@@ -51,7 +52,7 @@ void griglia_linea::crea(std::int64_t ultimo) {
 }
 
 std::size_t griglia_linea::indice(std::int64_t punto, int coordinata) const {
-  if (!esiste_) throw guasto_compilazione("griglia_linea non creata");
+  if (!esiste_) throw guasto_compilazione(genere_guasto::senza_griglia, "griglia_linea non creata");
   const std::int64_t punti = ultimo_ + 1;
   if (punto < 0 || punto >= punti || (coordinata != ascissa && coordinata != ordinata)) fuori("griglia_linea", punto);
   return static_cast<std::size_t>(coordinata * punti + punto);
@@ -111,7 +112,7 @@ std::int64_t griglia_linea::prolunga_piano(std::int64_t fino, double curvatura, 
   const std::int64_t da = prossimo();
   const std::int64_t a = fino < massimo ? fino : massimo;
   if (a < da) return da;
-  if (!esiste_) throw guasto_compilazione("griglia_linea non creata");
+  if (!esiste_) throw guasto_compilazione(genere_guasto::senza_griglia, "griglia_linea non creata");
   const std::int64_t a_griglia = a < ultimo_ ? a : ultimo_;
   if (a_griglia >= da) {
     if (!curva) curvatura = 0.0;

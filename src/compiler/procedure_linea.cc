@@ -16,7 +16,7 @@ void memo_montagna(percorso& p, stato_montagne& s, const montagna& r) {
   }
   std::int32_t n = ++s.numero_montagne;
   if (n < 1 || n >= static_cast<std::int32_t>(s.inizi_montagna.size()))
-    throw guasto_compilazione("oltre 80 tratti di montagna");
+    throw guasto_compilazione(genere_guasto::troppe_montagne, "oltre 80 tratti di montagna");
   s.inizi_montagna[static_cast<std::size_t>(n)] = inizio;
   s.fini_montagna[static_cast<std::size_t>(n)] = fine;
   // The distance is taken from the previous record in file order.

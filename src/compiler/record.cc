@@ -63,8 +63,8 @@ abbattimento abbattimento::leggi(lettore_campi& l) { return {.posizione = l.nume
 
 std::string testo_memorizzabile(std::string testo) {
   if (testo.size() > testo_massimo)
-    throw guasto_compilazione("testo di " + std::to_string(testo.size()) +
-                              " byte: oltre i 32767 che la lunghezza a 16 bit conta");
+    throw guasto_compilazione(genere_guasto::testo_lungo, "testo di " + std::to_string(testo.size()) +
+                                                              " byte: oltre i 32767 che la lunghezza a 16 bit conta");
   return testo;
 }
 

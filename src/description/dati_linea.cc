@@ -229,8 +229,8 @@ righe righe_dati_linea() {
                        "[fine]"});
 }
 
-void dati_linea(const std::string& cartella, const std::string& nome_linea) {
-  scrivi_righe(cartella, nome_file_linea(nome_linea), righe_dati_linea());
+void dati_linea(accesso_file& disco, const std::string& cartella, const std::string& nome_linea) {
+  scrivi_righe(disco, cartella, nome_file_linea(nome_linea), righe_dati_linea());
 }
 
 }  // namespace scenario

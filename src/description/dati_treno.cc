@@ -58,8 +58,9 @@ righe righe_dati_treno() {
                        "[fine]"});
 }
 
-void dati_treno(const std::string& cartella, const std::string& nome_linea, const std::string& numero_treno) {
-  scrivi_righe(cartella, nome_file_treno(nome_linea, numero_treno), righe_dati_treno());
+void dati_treno(accesso_file& disco, const std::string& cartella, const std::string& nome_linea,
+                const std::string& numero_treno) {
+  scrivi_righe(disco, cartella, nome_file_treno(nome_linea, numero_treno), righe_dati_treno());
 }
 
 }  // namespace scenario

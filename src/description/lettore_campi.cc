@@ -5,7 +5,7 @@
 namespace scenario {
 
 void lettore_campi::inizia_campo() {
-  if (fine()) throw guasto_compilazione("lettura oltre la fine del file");
+  if (fine()) throw guasto_compilazione(genere_guasto::oltre_la_fine, "lettura oltre la fine del file");
   while (pos_ < dati_.size() && dati_[pos_] == ' ') ++pos_;
   riga_campo_ = riga_;
   colonna_campo_ = static_cast<std::int32_t>(pos_ - inizio_riga_ + 1);
@@ -86,10 +86,12 @@ std::int64_t lettore_campi::numero(std::int64_t minimo, std::int64_t massimo) {
   std::int64_t valore = 0;
   for (; i < campo.size() && campo[i] >= '0' && campo[i] <= '9'; ++i) {
     valore = valore * 10 + (campo[i] - '0');
-    if (valore > massimo + 1) throw guasto_compilazione("numero troppo grande per il campo");
+    if (valore > massimo + 1)
+      throw guasto_compilazione(genere_guasto::numero_largo, "numero troppo grande per il campo");
   }
   if (negativo) valore = -valore;
-  if (valore < minimo || valore > massimo) throw guasto_compilazione("numero fuori dalla larghezza del campo");
+  if (valore < minimo || valore > massimo)
+    throw guasto_compilazione(genere_guasto::numero_largo, "numero fuori dalla larghezza del campo");
   return valore;
 }
 

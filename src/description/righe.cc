@@ -23,8 +23,8 @@ std::string testo_di(const righe& r) {
   return out;
 }
 
-void scrivi_righe(const std::string& cartella, const std::string& nome, const righe& r) {
-  sostituisci_file(unisci_percorso(cartella, nome), testo_di(r));
+void scrivi_righe(accesso_file& disco, const std::string& cartella, const std::string& nome, const righe& r) {
+  disco.sostituisci(unisci_percorso(cartella, nome), testo_di(r));
 }
 
 }  // namespace scenario

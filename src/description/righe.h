@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/accesso_file.h"
+
 namespace scenario {
 
 inline constexpr std::string_view fine_del_file = "riferimento fine del file";
@@ -25,6 +27,6 @@ righe riempi_righe(std::initializer_list<std::string_view> linee);
 std::string testo_di(const righe& r);
 
 // Writes the file afresh in the folder (the fresh-file procedure).
-void scrivi_righe(const std::string& cartella, const std::string& nome, const righe& r);
+void scrivi_righe(accesso_file& disco, const std::string& cartella, const std::string& nome, const righe& r);
 
 }  // namespace scenario

@@ -20,7 +20,8 @@ righe righe_dati_linea();
 righe righe_dati_treno();
 
 // Write the two description files into the folder.
-void dati_linea(const std::string& cartella, const std::string& nome_linea);
-void dati_treno(const std::string& cartella, const std::string& nome_linea, const std::string& numero_treno);
+void dati_linea(accesso_file& disco, const std::string& cartella, const std::string& nome_linea);
+void dati_treno(accesso_file& disco, const std::string& cartella, const std::string& nome_linea,
+                const std::string& numero_treno);
 
 }  // namespace scenario

@@ -5,7 +5,8 @@
 
 namespace scenario {
 
-void dati_note(const std::string& cartella, const std::string& nome_linea, const std::string& numero_treno) {
+void dati_note(accesso_file& disco, const std::string& cartella, const std::string& nome_linea,
+               const std::string& numero_treno) {
   static const righe r = riempi_righe(
       {"       Regione Meridia",
        "Linea Velmorano-Rocchedoriana C.le.",
@@ -29,7 +30,7 @@ void dati_note(const std::string& cartella, const std::string& nome_linea, const
        "Sono graditi consigli e suggerimenti. Buon lavoro.",
        "",
        ""});
-  scrivi_righe(cartella, nome_file_note(nome_linea, numero_treno), r);
+  scrivi_righe(disco, cartella, nome_file_note(nome_linea, numero_treno), r);
 }
 
 }  // namespace scenario

@@ -5,7 +5,8 @@
 
 namespace scenario {
 
-void dati_rallentamenti(const std::string& cartella, const std::string& nome_linea, const std::string& numero_treno) {
+void dati_rallentamenti(accesso_file& disco, const std::string& cartella, const std::string& nome_linea,
+                        const std::string& numero_treno) {
   static const righe r =
       riempi_righe({"",
                     "                               Modulo M. 3",
@@ -53,7 +54,7 @@ void dati_rallentamenti(const std::string& cartella, const std::string& nome_lin
                     " D - Rallentamneto N. ... e N. ...  sono contigui",
                     " C - Da rispettare dalle ore ....  alle ore ..... di tutti",
                     "     i giorni esclusi i seguenti:........."});
-  scrivi_righe(cartella, nome_file_rallentamenti(nome_linea, numero_treno), r);
+  scrivi_righe(disco, cartella, nome_file_rallentamenti(nome_linea, numero_treno), r);
 }
 
 }  // namespace scenario

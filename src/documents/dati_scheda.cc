@@ -5,7 +5,8 @@
 
 namespace scenario {
 
-void dati_scheda(const std::string& cartella, const std::string& nome_linea, const std::string& numero_treno) {
+void dati_scheda(accesso_file& disco, const std::string& cartella, const std::string& nome_linea,
+                 const std::string& numero_treno) {
   static const righe r = riempi_righe(
       {"",
        "",
@@ -33,7 +34,7 @@ void dati_scheda(const std::string& cartella, const std::string& nome_linea, con
        "  |     |     |132.107  |    ROCCHEDORIANA......| 14.40         |2.5|  /   |                   |",
        "  |_____|_____|_________________________________|_______________|___|______|___________________|",
        ""});
-  scrivi_righe(cartella, nome_file_scheda(nome_linea, numero_treno), r);
+  scrivi_righe(disco, cartella, nome_file_scheda(nome_linea, numero_treno), r);
 }
 
 }  // namespace scenario

@@ -4,10 +4,15 @@
 
 #include <string>
 
+#include "platform/accesso_file.h"
+
 namespace scenario {
 
-void dati_note(const std::string& cartella, const std::string& nome_linea, const std::string& numero_treno);
-void dati_rallentamenti(const std::string& cartella, const std::string& nome_linea, const std::string& numero_treno);
-void dati_scheda(const std::string& cartella, const std::string& nome_linea, const std::string& numero_treno);
+void dati_note(accesso_file& disco, const std::string& cartella, const std::string& nome_linea,
+               const std::string& numero_treno);
+void dati_rallentamenti(accesso_file& disco, const std::string& cartella, const std::string& nome_linea,
+                        const std::string& numero_treno);
+void dati_scheda(accesso_file& disco, const std::string& cartella, const std::string& nome_linea,
+                 const std::string& numero_treno);
 
 }  // namespace scenario

@@ -179,34 +179,34 @@ std::string byte_griglia(const griglia_linea& g) {
   return b;
 }
 
-void scrivi_compilati(const modello& m, std::int32_t j, const std::string& cartella, const std::string& nome_linea,
-                      const std::string& numero_treno, std::vector<std::string>* scritti) {
+void scrivi_compilati(accesso_file& disco, const modello& m, std::int32_t j, const std::string& cartella,
+                      const nomi_run& nomi, std::vector<std::string>* scritti) {
   // The files in the order they are put in place, each with how its bytes
   // are made: the grid, by far the largest, in pieces.
   struct uscita {
     std::string percorso;
-    std::function<void(file_nuovo&)> scrivi;
+    std::function<void(file_in_scrittura&)> scrivi;
   };
   std::vector<uscita> uscite;
   if (j != 0)
-    uscite.push_back({unisci_percorso(cartella, nome_file_griglia(nome_linea)), [&](file_nuovo& f) {
+    uscite.push_back({unisci_percorso(cartella, nomi.griglia), [&](file_in_scrittura& f) {
                         pezzi_griglia pezzi(m.griglia_linea);
                         for (pezzo_posto p = pezzi.prossimo(); !p.byte.empty(); p = pezzi.prossimo())
                           f.scrivi(p.posizione, p.byte);
                       }});
-  uscite.push_back({unisci_percorso(cartella, nome_file_scenario(nome_linea, numero_treno)),
-                    [&](file_nuovo& f) { f.scrivi(0, byte_scenario(m.scenario)); }});
-  uscite.push_back({unisci_percorso(cartella, nome_file_percorso(nome_linea, numero_treno)),
-                    [&](file_nuovo& f) { f.scrivi(0, byte_percorso(m.percorso)); }});
+  uscite.push_back({unisci_percorso(cartella, nomi.scenario),
+                    [&](file_in_scrittura& f) { f.scrivi(0, byte_scenario(m.scenario)); }});
+  uscite.push_back({unisci_percorso(cartella, nomi.percorso),
+                    [&](file_in_scrittura& f) { f.scrivi(0, byte_percorso(m.percorso)); }});
 
   // Written, then on the disk; `pronti` counts the files before the first
   // that failed, and the failure waits until they are in place.
-  std::vector<std::unique_ptr<file_nuovo>> file;
+  std::vector<std::unique_ptr<file_in_scrittura>> file;
   std::exception_ptr guasto;
   std::size_t pronti = 0;
   try {
     for (; pronti < uscite.size(); ++pronti) {
-      file.push_back(std::make_unique<file_nuovo>(uscite[pronti].percorso));
+      file.push_back(disco.nuovo(uscite[pronti].percorso));
       uscite[pronti].scrivi(*file.back());
     }
   } catch (...) {

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/nomi_file.h"
 #include "compiler/modello.h"
+#include "platform/accesso_file.h"
 
 namespace scenario {
 
@@ -64,7 +66,7 @@ class pezzi_griglia {
 // made. A failure at one file leaves the files before it in place and none
 // after it, as writing them one by one would. Each path put in place is
 // added to `scritti` when given.
-void scrivi_compilati(const modello& m, std::int32_t j, const std::string& cartella, const std::string& nome_linea,
-                      const std::string& numero_treno, std::vector<std::string>* scritti = nullptr);
+void scrivi_compilati(accesso_file& disco, const modello& m, std::int32_t j, const std::string& cartella,
+                      const nomi_run& nomi, std::vector<std::string>* scritti = nullptr);
 
 }  // namespace scenario

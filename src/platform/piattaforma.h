@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/guasti.h"
+
 namespace scenario {
 
 // The folder that holds the running executable, as the operating system
@@ -33,8 +35,13 @@ bool esiste_file(const std::string& percorso);
 void elimina_file(const std::string& percorso);
 
 // The whole content of a regular file; nullopt when it cannot be opened or
-// read (missing, a folder, no permission).
-std::optional<std::string> leggi_file(const std::string& percorso);
+// read (missing, a folder, no permission), with the number and the system's
+// reason in words.
+std::optional<std::string> leggi_file(const std::string& percorso, motivo_file& perche);
+inline std::optional<std::string> leggi_file(const std::string& percorso) {
+  motivo_file perche;
+  return leggi_file(percorso, perche);
+}
 
 // The fresh-file procedure, in steps: the file of that path is replaced
 // whole by new content, never appended to or partly overwritten, and a

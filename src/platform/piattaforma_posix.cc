@@ -119,13 +119,18 @@ bool rimuovi_se_file(const std::string& percorso) noexcept {
   return ::unlink(percorso.c_str()) == 0;
 }
 
-std::optional<std::string> leggi_file(const std::string& percorso) {
+std::optional<std::string> leggi_file(const std::string& percorso, motivo_file& perche) {
+  auto fallita = [&](int e) -> std::optional<std::string> {
+    perche = {numero_per_errno(e), std::string(std::strerror(e)) + ": impossibile aprire " + percorso};
+    return std::nullopt;
+  };
   int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return fallita(errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = S_ISDIR(st.st_mode) ? EISDIR : errno != 0 ? errno : EINVAL;
     ::close(fd);
-    return std::nullopt;
+    return fallita(e);
   }
   std::string dati;
   dati.reserve(static_cast<std::size_t>(st.st_size));
@@ -134,8 +139,9 @@ std::optional<std::string> leggi_file(const std::string& percorso) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int e = errno;
       ::close(fd);
-      return std::nullopt;
+      return fallita(e);
     }
     if (n == 0) break;
     dati.append(buf, static_cast<std::size_t>(n));

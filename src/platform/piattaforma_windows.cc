@@ -133,17 +133,22 @@ bool rimuovi_se_file(const std::string& percorso) noexcept {
   return DeleteFileW(w.c_str()) != 0;
 }
 
-std::optional<std::string> leggi_file(const std::string& percorso) {
+std::optional<std::string> leggi_file(const std::string& percorso, motivo_file& perche) {
+  auto fallita = [&](DWORD e) -> std::optional<std::string> {
+    perche = {numero_per_errore(e), motivo_di(e) + ": impossibile aprire " + percorso};
+    return std::nullopt;
+  };
   HANDLE h = CreateFileW(larga(percorso).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  if (h == INVALID_HANDLE_VALUE) return fallita(GetLastError());
   std::string dati;
   char buf[65536];
   for (;;) {
     DWORD letti = 0;
     if (!ReadFile(h, buf, sizeof buf, &letti, nullptr)) {
+      const DWORD e = GetLastError();
       CloseHandle(h);
-      return std::nullopt;
+      return fallita(e);
     }
     if (letti == 0) break;
     dati.append(buf, letti);

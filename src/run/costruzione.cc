@@ -1,7 +1,10 @@
 #include "run/costruzione.h"
 
+#include <new>
+
 #include "output/passata.h"
 #include "output/rifinitura.h"
+#include "output/scrittore.h"
 
 namespace scenario {
 
@@ -10,9 +13,45 @@ std::int32_t rifinisci(compilazione& c) {
   return rifinitura(c.m);
 }
 
-std::int32_t compila_e_rifinisci(compilazione& c) {
+std::int32_t compila_e_scrivi(compilazione& c, accesso_file& disco, const std::string& cartella, const nomi_run& nomi,
+                              const std::function<bool(const compilazione&)>& scrivere,
+                              std::vector<std::string>* scritti) {
   memorizza_dati(c);
-  return rifinisci(c);
+  if (const std::int32_t numero = rifinisci(c); numero != 0) return numero;
+  if (!scrivere || scrivere(c)) scrivi_compilati(disco, c.m, c.j, cartella, nomi, scritti);
+  return 0;
+}
+
+esito_run::esito_run(const richiesta_run& r, accesso_file& disco)
+    : file{r.file_linea, r.file_treno, r.elimina_descrizioni},
+      nome_linea(r.nome_linea),
+      numero_treno(r.numero_treno),
+      c(m, stato, file, r.j, nome_linea, numero_treno, disco) {
+  m.scenario.svuota();
+}
+
+std::unique_ptr<esito_run> esegui_run(const richiesta_run& r, accesso_file& disco) {
+  auto e = std::make_unique<esito_run>(r, disco);
+  std::unique_ptr<presa_cartella> presa;
+  try {
+    presa = disco.prendi_cartella(r.cartella);
+    e->cartella_presa = true;
+    disco.rimuovi_temporanei(r.cartella, r.da_ripulire);
+    if (r.prima) r.prima(disco, r);
+    e->finitura = compila_e_scrivi(e->c, disco, r.cartella, r.nomi, r.scrivere, &e->scritti);
+  } catch (const guasto& g) {
+    e->fermata = fermata_run{g.numero(), g.what(), g.genere()};
+  } catch (const std::bad_alloc&) {
+    e->fermata = fermata_run{guasto_memoria, "memoria esaurita", genere_guasto::memoria};
+  }
+  // Whatever stops the run, no description file of its own is left: the
+  // ones it wrote and any an earlier run left in its way. Without the hold,
+  // the files in the folder belong to the run that has it.
+  if (e->fermata && presa && r.elimina_descrizioni) {
+    disco.rimuovi_se_file(r.file_linea);
+    disco.rimuovi_se_file(r.file_treno);
+  }
+  return e;
 }
 
 std::string testo_errore(const std::string& a) { return " Errore n. " + a; }

@@ -1,35 +1,16 @@
 #include "run/form1.h"
 
+#include <memory>
 #include <new>
 #include <optional>
-#include <vector>
 
 #include "base/guasti.h"
 #include "base/nomi_file.h"
 #include "description/scenario_incorporato.h"
 #include "documents/documenti.h"
-#include "output/scrittore.h"
 #include "platform/piattaforma.h"
 
 namespace scenario {
-
-namespace {
-
-std::vector<std::string> file_della_run(const Form1& form) {
-  const std::string& l = form.nome_linea;
-  const std::string& t = form.numero_treno;
-  return {nome_file_linea(l),     nome_file_treno(l, t), nome_file_note(l, t),     nome_file_rallentamenti(l, t),
-          nome_file_scheda(l, t), nome_file_griglia(l),  nome_file_scenario(l, t), nome_file_percorso(l, t)};
-}
-
-// Whatever stops the run, no description file is left: the ones it wrote
-// and any an earlier run left in its way (read-only ones too).
-void rimuovi_descrizioni(const Form1& form) {
-  rimuovi_se_file(unisci_percorso(form.cartella, nome_file_linea(form.nome_linea)));
-  rimuovi_se_file(unisci_percorso(form.cartella, nome_file_treno(form.nome_linea, form.numero_treno)));
-}
-
-}  // namespace
 
 int errore(finestra& f, const std::string& a) {
   f.messaggio(testo_errore(a));
@@ -40,15 +21,12 @@ std::int32_t memorizza_percorso(Form1& form, const std::int32_t& j) {
   form.j = j;
   form.stato.codice_errore = codice::nessuno;
   form.m.scenario.svuota();
-
-  const descrizioni file{unisci_percorso(form.cartella, nome_file_linea(form.nome_linea)),
-                         unisci_percorso(form.cartella, nome_file_treno(form.nome_linea, form.numero_treno)), true};
-  compilazione c(form.m, form.stato, file, form.j, form.nome_linea, form.numero_treno);
-  memorizza_dati(c);
+  const nomi_run nomi = nomi_della_run(form.nome_linea, form.numero_treno);
+  const descrizioni file{unisci_percorso(form.cartella, nomi.linea), unisci_percorso(form.cartella, nomi.treno), true};
+  compilazione c(form.m, form.stato, file, form.j, form.nome_linea, form.numero_treno, file_su_disco());
+  const std::int32_t numero = compila_e_scrivi(c, file_su_disco(), form.cartella, nomi, {});
   form.non_eliminati = std::move(c.non_eliminati);
-  if (std::int32_t numero = rifinisci(c); numero != 0) return numero;
-  scrivi_compilati(form.m, form.j, form.cartella, form.nome_linea, form.numero_treno);
-  return 0;
+  return numero;
 }
 
 std::string resoconto_stato(const stato_build& s) {
@@ -60,59 +38,55 @@ std::string resoconto_stato(const stato_build& s) {
   return r;
 }
 
-int Form_Load(Form1& form, finestra& f, std::ostream& diagnostica) {
-  // What the compile could not delete is said before any message.
-  auto di_non_eliminati = [&] {
-    for (const std::string& r : form.non_eliminati) diagnostica << r << "\n";
-    form.non_eliminati.clear();
-  };
-  // The run's hold on its folder. A message is shown only once the hold is
-  // let go: a run waiting behind it does not wait for the user to answer.
-  std::optional<blocco_cartella> blocco;
-  std::int32_t numero = 0;
-  std::string testo;
+int Form_Load(Form1& form, finestra& f, std::ostream& diagnostica, accesso_file& disco) {
+  std::unique_ptr<esito_run> e;
+  std::optional<fermata_run> fermata;
   try {
     form.nome_linea = nome_linea_incorporato();
     form.numero_treno = numero_treno_incorporato();
     form.cartella = cartella_pacchetto();
     f.mostra_attesa("Attendere");
 
-    // One run at a time in the folder; what a killed run left half-written
-    // goes before anything is written.
-    blocco.emplace(form.cartella);
-    rimuovi_temporanei(form.cartella, file_della_run(form));
-
-    dati_linea(form.cartella, form.nome_linea);
-    dati_treno(form.cartella, form.nome_linea, form.numero_treno);
-    dati_note(form.cartella, form.nome_linea, form.numero_treno);
-    dati_rallentamenti(form.cartella, form.nome_linea, form.numero_treno);
-    dati_scheda(form.cartella, form.nome_linea, form.numero_treno);
-
-    const std::int32_t j = 1;
-    const std::int32_t finitura = memorizza_percorso(form, j);
-    di_non_eliminati();
-    if (finitura != 0) {
-      blocco.reset();
-      return errore(f, std::to_string(finitura));
-    }
+    form.j = 1;
+    richiesta_run r;
+    r.nome_linea = form.nome_linea;
+    r.numero_treno = form.numero_treno;
+    r.nomi = nomi_della_run(form.nome_linea, form.numero_treno);
+    r.cartella = form.cartella;
+    r.file_linea = unisci_percorso(form.cartella, r.nomi.linea);
+    r.file_treno = unisci_percorso(form.cartella, r.nomi.treno);
+    r.j = form.j;
+    // What a killed run left half-written goes before anything is written.
+    r.da_ripulire = r.nomi.tutti();
+    r.prima = [](accesso_file& d, const richiesta_run& q) {
+      dati_linea(d, q.cartella, q.nome_linea);
+      dati_treno(d, q.cartella, q.nome_linea, q.numero_treno);
+      dati_note(d, q.cartella, q.nome_linea, q.numero_treno);
+      dati_rallentamenti(d, q.cartella, q.nome_linea, q.numero_treno);
+      dati_scheda(d, q.cartella, q.nome_linea, q.numero_treno);
+    };
+    // The run writes the compiled files whatever the status.
+    e = esegui_run(r, disco);
   } catch (const guasto& g) {
-    numero = g.numero();
-    testo = g.what();
+    fermata = fermata_run{g.numero(), g.what(), g.genere()};
   } catch (const std::bad_alloc&) {
-    numero = guasto_memoria;
-    testo = "memoria esaurita";
+    fermata = fermata_run{guasto_memoria, "memoria esaurita", genere_guasto::memoria};
   }
-  if (numero != 0) {
-    di_non_eliminati();
-    // Without the hold, the files in the folder belong to the run that has it.
-    if (!form.cartella.empty() && blocco) rimuovi_descrizioni(form);
-    blocco.reset();
-    f.messaggio("Errore di esecuzione " + std::to_string(numero) + ": " + testo);
+  if (e) {
+    form.stato = e->stato;
+    // What the compile could not delete is said before any message.
+    for (const std::string& r : e->c.non_eliminati) diagnostica << r << "\n";
+    if (e->fermata) fermata = e->fermata;
+    // The run's hold on the folder is let go by now: a run waiting behind
+    // it does not wait for the user to answer.
+    else if (e->finitura != 0)
+      return errore(f, std::to_string(e->finitura));
+  }
+  if (fermata) {
+    f.messaggio("Errore di esecuzione " + std::to_string(fermata->numero) + ": " + fermata->testo);
     return uscita_fatale;
   }
-  blocco.reset();
-  // The run writes the compiled files whatever the status; a status is still
-  // a failed compile, and says so.
+  // A status is still a failed compile, and says so.
   if (form.stato.codice_errore != codice::nessuno) {
     diagnostica << resoconto_stato(form.stato) << "\n";
     return uscita_con_stato;

@@ -36,8 +36,8 @@ std::int32_t memorizza_percorso(Form1& form, const std::int32_t& j);
 // The whole run; returns the exit status. What the run has to say besides
 // its messages (a description file it could not delete, the status line)
 // goes to `diagnostica`, in the order it happens. Failures no step handles
-// end in the unhandled-failure report.
-int Form_Load(Form1& form, finestra& f, std::ostream& diagnostica);
+// end in the unhandled-failure report. Every file is reached through `disco`.
+int Form_Load(Form1& form, finestra& f, std::ostream& diagnostica, accesso_file& disco = file_su_disco());
 
 // The run's status line, for a compile that recorded a status; empty for
 // status 0.

@@ -12,10 +12,10 @@ int main(int argc, char** argv) {
   }
   using namespace scenario;
   const std::string n = nome_linea_incorporato(), t = numero_treno_incorporato();
-  dati_linea(argv[1], n);
-  dati_treno(argv[1], n, t);
-  dati_note(argv[1], n, t);
-  dati_rallentamenti(argv[1], n, t);
-  dati_scheda(argv[1], n, t);
+  dati_linea(file_su_disco(), argv[1], n);
+  dati_treno(file_su_disco(), argv[1], n, t);
+  dati_note(file_su_disco(), argv[1], n, t);
+  dati_rallentamenti(file_su_disco(), argv[1], n, t);
+  dati_scheda(file_su_disco(), argv[1], n, t);
   return 0;
 }

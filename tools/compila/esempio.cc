@@ -24,9 +24,9 @@ int scrivi_esempio(const std::string& cartella, const std::string& linea, const 
   }
   if (presente) return uscita_fatale;
   try {
-    dati_linea(cartella, linea);
+    dati_linea(file_su_disco(), cartella, linea);
     scritti.push_back(file_linea);
-    dati_treno(cartella, linea, treno);
+    dati_treno(file_su_disco(), cartella, linea, treno);
     scritti.push_back(file_treno);
   } catch (const guasto_non_gestito& g) {
     d.aggiungi({livello::errore, std::nullopt, 0, 0, std::nullopt, g.what()});

@@ -1,0 +1,202 @@
+#include "platform/accesso_file.h"
+
+#include "base/guasti.h"
+#include "platform/piattaforma.h"
+
+namespace scenario {
+
+void accesso_file::sostituisci(const std::string& percorso, std::string_view contenuto) {
+  std::unique_ptr<file_in_scrittura> f = nuovo(percorso);
+  f->scrivi(0, contenuto);
+  f->sostituisci();
+}
+
+namespace {
+
+class nuovo_su_disco : public file_in_scrittura {
+ public:
+  explicit nuovo_su_disco(const std::string& percorso) : f_(percorso) {}
+  const std::string& percorso() const override { return f_.percorso(); }
+  void scrivi(std::uint64_t posizione, std::string_view byte) override { f_.scrivi(posizione, byte); }
+  void completa() override { f_.completa(); }
+  void sostituisci() override { f_.sostituisci(); }
+
+ private:
+  file_nuovo f_;
+};
+
+class presa_su_disco : public presa_cartella {
+ public:
+  explicit presa_su_disco(const std::string& cartella) : b_(cartella) {}
+
+ private:
+  blocco_cartella b_;
+};
+
+class disco : public accesso_file {
+ public:
+  std::optional<std::string> leggi(const std::string& percorso, motivo_file& perche) override {
+    std::optional<std::string> dati = leggi_file(percorso, perche);
+    return dati;
+  }
+  bool esiste(const std::string& percorso) override { return esiste_file(percorso); }
+  bool elimina(const std::string& percorso, motivo_file& perche) override {
+    try {
+      elimina_file(percorso);
+      return true;
+    } catch (const guasto& g) {
+      perche = {g.numero(), g.what()};
+      return false;
+    }
+  }
+  std::unique_ptr<file_in_scrittura> nuovo(const std::string& percorso) override {
+    return std::make_unique<nuovo_su_disco>(percorso);
+  }
+  std::unique_ptr<presa_cartella> prendi_cartella(const std::string& cartella) override {
+    return std::make_unique<presa_su_disco>(cartella);
+  }
+  void rimuovi_temporanei(const std::string& cartella, const std::vector<std::string>& nomi) override {
+    scenario::rimuovi_temporanei(cartella, nomi);
+  }
+  void rimuovi_se_file(const std::string& percorso) noexcept override { scenario::rimuovi_se_file(percorso); }
+};
+
+}  // namespace
+
+accesso_file& file_su_disco() {
+  static disco d;
+  return d;
+}
+
+// A new file in memory: its bytes are held apart until it is put in place.
+class nuovo_in_memoria : public file_in_scrittura {
+ public:
+  nuovo_in_memoria(file_in_memoria& m, std::string percorso) : m_(m), percorso_(std::move(percorso)) {
+    ++m_.in_sospeso_;
+  }
+  ~nuovo_in_memoria() override {
+    if (!fatto_) --m_.in_sospeso_;
+  }
+  const std::string& percorso() const override { return percorso_; }
+  void scrivi(std::uint64_t posizione, std::string_view byte) override {
+    if (auto f = m_.scritture_fallite_.find(percorso_); f != m_.scritture_fallite_.end())
+      throw guasto_non_gestito(f->second.numero, f->second.testo);
+    if (posizione > byte_.size()) byte_.resize(posizione, '\0');
+    byte_.replace(posizione, std::min<std::size_t>(byte.size(), byte_.size() - posizione), byte);
+  }
+  void completa() override {
+    if (completo_) return;
+    const bool fallisce = m_.completamenti_falliti_.count(percorso_) != 0;
+    m_.chiamate_.push_back({file_in_memoria::operazione::completa, percorso_, !fallisce});
+    if (fallisce) {
+      const motivo_file& p = m_.completamenti_falliti_.at(percorso_);
+      throw guasto_non_gestito(p.numero, p.testo);
+    }
+    completo_ = true;
+  }
+  void sostituisci() override {
+    completa();
+    m_.file_[percorso_] = std::move(byte_);
+    m_.chiamate_.push_back({file_in_memoria::operazione::sostituisci, percorso_, true});
+    fatto_ = true;
+    --m_.in_sospeso_;
+  }
+
+ private:
+  file_in_memoria& m_;
+  std::string percorso_;
+  std::string byte_;
+  bool completo_ = false;
+  bool fatto_ = false;
+};
+
+class presa_in_memoria : public presa_cartella {
+ public:
+  explicit presa_in_memoria(file_in_memoria& m) : m_(m) { ++m_.prese_; }
+  ~presa_in_memoria() override { --m_.prese_; }
+
+ private:
+  file_in_memoria& m_;
+};
+
+std::optional<std::string> file_in_memoria::leggi(const std::string& percorso, motivo_file& perche) {
+  auto f = file_.find(percorso);
+  if (f == file_.end()) {
+    perche = {guasto_file_assente, "impossibile aprire " + percorso};
+  } else if (auto m = letture_fallite_.find(percorso); m != letture_fallite_.end()) {
+    perche = m->second;
+  } else {
+    chiamate_.push_back({operazione::leggi, percorso, true});
+    return f->second;
+  }
+  chiamate_.push_back({operazione::leggi, percorso, false});
+  return std::nullopt;
+}
+
+bool file_in_memoria::esiste(const std::string& percorso) {
+  const bool c = presente(percorso);
+  chiamate_.push_back({operazione::esiste, percorso, c});
+  return c;
+}
+
+bool file_in_memoria::elimina(const std::string& percorso, motivo_file& perche) {
+  bool riuscita = false;
+  if (!presente(percorso)) {
+    perche = {guasto_file_assente, "impossibile eliminare " + percorso};
+  } else if (auto m = eliminazioni_fallite_.find(percorso); m != eliminazioni_fallite_.end()) {
+    perche = m->second;
+  } else {
+    file_.erase(percorso);
+    riuscita = true;
+  }
+  chiamate_.push_back({operazione::elimina, percorso, riuscita});
+  return riuscita;
+}
+
+std::unique_ptr<file_in_scrittura> file_in_memoria::nuovo(const std::string& percorso) {
+  chiamate_.push_back({operazione::nuovo, percorso, true});
+  return std::make_unique<nuovo_in_memoria>(*this, percorso);
+}
+
+std::unique_ptr<presa_cartella> file_in_memoria::prendi_cartella(const std::string& cartella) {
+  chiamate_.push_back({operazione::prendi, cartella, true});
+  return std::make_unique<presa_in_memoria>(*this);
+}
+
+void file_in_memoria::rimuovi_temporanei(const std::string&, const std::vector<std::string>&) {
+  // A new file in memory leaves nothing behind when dropped.
+}
+
+void file_in_memoria::rimuovi_se_file(const std::string& percorso) noexcept {
+  const bool c = file_.erase(percorso) != 0;
+  chiamate_.push_back({operazione::rimuovi, percorso, c});
+}
+
+void file_in_memoria::metti(const std::string& percorso, std::string contenuto) {
+  file_[percorso] = std::move(contenuto);
+}
+
+void file_in_memoria::lettura_fallisce(const std::string& percorso, motivo_file perche) {
+  letture_fallite_[percorso] = std::move(perche);
+}
+
+void file_in_memoria::eliminazione_fallisce(const std::string& percorso, motivo_file perche) {
+  eliminazioni_fallite_[percorso] = std::move(perche);
+}
+
+void file_in_memoria::scrittura_fallisce(const std::string& percorso, motivo_file perche) {
+  scritture_fallite_[percorso] = std::move(perche);
+}
+
+void file_in_memoria::completamento_fallisce(const std::string& percorso, motivo_file perche) {
+  completamenti_falliti_[percorso] = std::move(perche);
+}
+
+std::ptrdiff_t prima_chiamata(const std::vector<file_in_memoria::chiamata>& chiamate, file_in_memoria::operazione op,
+                              const std::string& percorso) {
+  for (std::size_t i = 0; i < chiamate.size(); ++i)
+    if (chiamate[i].op == op && chiamate[i].percorso == percorso) return static_cast<std::ptrdiff_t>(i);
+  return -1;
+}
+
+}  // namespace scenario
