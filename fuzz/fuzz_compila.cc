@@ -1,27 +1,28 @@
-// libFuzzer target: the whole compile (both halves, post-pass, finishing and
-// the writer into memory) on arbitrary bytes, with the description files in
-// memory: nothing touches the disk. The input is split at its first NUL byte
-// into a line description file and a train description file.
+// libFuzzer target: the package's whole run (both halves of the compile,
+// post-pass, finishing and the writer) on arbitrary bytes, through the run
+// the package and compila use, on files held in memory: nothing touches the
+// disk. The input is split at its first NUL byte into a line description
+// file and a train description file.
 //
-// After each input it checks that no description file is left, that the
-// status is 0 or a code the package knows, that a second compile of the same
-// input gives the same status and the same bytes of every compiled file, and
-// that the inspector's reader reads each compiled file back without an error
-// into the same cells, entries and grid points as the model.
+// After each input it checks that no description file, no file under way
+// and no hold on the folder is left, that the status is 0 or a code the
+// package knows, that a second run of the same input gives the same status
+// and the same bytes of every compiled file, and that the inspector's reader
+// reads each compiled file back without an error into the same cells,
+// entries and grid points as the model.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
-#include "base/guasti.h"
+#include "base/nomi_file.h"
 #include "base/stato.h"
-#include "compiler/memorizza_dati.h"
 #include "ispeziona/leggi_compilati.h"
-#include "output/passata.h"
-#include "output/rifinitura.h"
-#include "output/scrittore.h"
 #include "platform/accesso_file.h"
+#include "platform/piattaforma.h"
+#include "run/costruzione.h"
 
 namespace {
 
@@ -32,51 +33,53 @@ using namespace scenario;
   std::abort();
 }
 
-// What one compile of an input gives.
+// What one run of an input gives.
 struct esito {
   std::int32_t codice = 0;
   std::int32_t posizione = 0;
-  bool rifinito = false;  // the post-pass and the finishing step ran without an unhandled failure
-  std::int32_t errore = 0;
-  bool scritti = false;  // the compiled files are there to write
+  bool fermata = false;     // a failure no step handles stopped the run
+  std::int32_t errore = 0;  // the failed finishing check, or 0
+  bool scritti = false;     // every compiled file was put in place
   std::string griglia, tabella, traccia;
+  std::unique_ptr<esito_run> run;
 };
 
-esito compila_una_volta(modello& m, std::string_view linea, std::string_view treno, std::int32_t j) {
-  const descrizioni file{"f_linea.txt", "f_t-.txt", true};
+esito compila_una_volta(std::string_view linea, std::string_view treno, std::int32_t j) {
+  richiesta_run r;
+  r.nome_linea = "f";
+  r.numero_treno = "t";
+  r.nomi = nomi_della_run(r.nome_linea, r.numero_treno);
+  r.cartella = "c";
+  r.file_linea = unisci_percorso(r.cartella, r.nomi.linea);
+  r.file_treno = unisci_percorso(r.cartella, r.nomi.treno);
+  r.j = j;
   file_in_memoria disco;
-  disco.metti(file.file_linea, std::string(linea));
-  disco.metti(file.file_treno, std::string(treno));
+  disco.metti(r.file_linea, std::string(linea));
+  disco.metti(r.file_treno, std::string(treno));
 
-  stato_build stato;
-  const std::string nome_linea = "f", numero_treno = "t";
-  compilazione c(m, stato, file, j, nome_linea, numero_treno, disco);
-  memorizza_dati(c);
-
-  if (disco.presente(file.file_linea) || disco.presente(file.file_treno))
-    ferma("a description file was left behind, status", stato.codice_errore);
-  if (stato.codice_errore != codice::nessuno && !codice_noto(stato.codice_errore))
-    ferma("unknown status", stato.codice_errore);
   esito e;
-  try {
-    passata_percorso(m.percorso, stato);
-    if (stato.codice_errore != codice::nessuno && !codice_noto(stato.codice_errore))
-      ferma("unknown status after the post-pass", stato.codice_errore);
-    e.rifinito = true;
-    e.errore = rifinitura(m);
-    if (e.errore == 0) {
-      if (j != 0) e.griglia = byte_griglia(m.griglia_linea);
-      e.tabella = byte_scenario(m.scenario);
-      e.traccia = byte_percorso(m.percorso);
-      e.scritti = true;
-    }
-  } catch (const guasto&) {
-    // No track (the compile stopped early), a track too short to hold cell
-    // 1, or a text too long to write: the package reports these and writes
-    // nothing.
+  e.run = esegui_run(r, disco);
+  const esito_run& u = *e.run;
+  if (disco.presente(r.file_linea) || disco.presente(r.file_treno))
+    ferma("a description file was left behind, status", u.stato.codice_errore);
+  if (disco.in_sospeso() != 0) ferma("a new file was left under way");
+  if (disco.prese() != 0) ferma("the folder is still held");
+  if (u.stato.codice_errore != codice::nessuno && !codice_noto(u.stato.codice_errore))
+    ferma("unknown status", u.stato.codice_errore);
+  // No track (the compile stopped early), a track too short to hold cell 1,
+  // or a text too long to write: the package reports these, and the files
+  // put in place before it stay whole.
+  e.fermata = u.fermata.has_value();
+  e.errore = u.finitura;
+  if (e.errore != 0 && !u.scritti.empty()) ferma("a failed finishing check wrote a file", e.errore);
+  e.scritti = u.scritti.size() == (j != 0 ? 3u : 2u);
+  if (e.scritti) {
+    if (j != 0) e.griglia = disco.contenuto(unisci_percorso(r.cartella, r.nomi.griglia));
+    e.tabella = disco.contenuto(unisci_percorso(r.cartella, r.nomi.scenario));
+    e.traccia = disco.contenuto(unisci_percorso(r.cartella, r.nomi.percorso));
   }
-  e.codice = stato.codice_errore;
-  e.posizione = stato.posizione_errore;
+  e.codice = u.stato.codice_errore;
+  e.posizione = u.stato.posizione_errore;
   return e;
 }
 
@@ -136,17 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   const std::int32_t j = treno.empty() || (static_cast<unsigned char>(treno[0]) & 1) == 0 ? 1 : 0;
 #endif
 
-  esito primo;
-  {
-    modello m;
-    primo = compila_una_volta(m, linea, treno, j);
-    if (primo.scritti) rileggi(m, primo, j);
-  }
-  modello m2;
-  const esito secondo = compila_una_volta(m2, linea, treno, j);
+  const esito primo = compila_una_volta(linea, treno, j);
+  if (primo.scritti) rileggi(primo.run->m, primo, j);
+  const esito secondo = compila_una_volta(linea, treno, j);
   if (secondo.codice != primo.codice || secondo.posizione != primo.posizione)
     ferma("a second compile gives another status", secondo.codice);
-  if (secondo.rifinito != primo.rifinito || secondo.errore != primo.errore || secondo.scritti != primo.scritti)
+  if (secondo.fermata != primo.fermata || secondo.errore != primo.errore || secondo.scritti != primo.scritti)
     ferma("a second compile ends otherwise", secondo.errore);
   if (secondo.griglia != primo.griglia) ferma("a second compile gives another grid file");
   if (secondo.tabella != primo.tabella) ferma("a second compile gives another scenario file");

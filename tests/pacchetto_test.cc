@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "aiuti.h"
 #include "output/scrittore.h"
 #include "platform/piattaforma.h"
+#include "run/form1.h"
 
 namespace scenario::test {
 namespace {
@@ -332,6 +334,42 @@ TEST(Pacchetto, NoDescriptionFileIsLeftWhateverStopsTheRun) {
     nessun_temporaneo(p);
     EXPECT_FALSE(esiste(p.dir.file(std::string(nome_blocco))));
   }
+}
+
+// The whole run through the file seam: in memory it leaves in the package's
+// folder exactly the six files the real package leaves on the disk, byte for
+// byte, and nothing else: no description file, no file under way, no hold.
+TEST(Pacchetto, TheRunInMemoryLeavesTheSameSixFilesAsOnTheDisk) {
+  pacchetto p;
+  ASSERT_EQ(p.avvia().stato, 0);
+  std::map<std::string, std::string> su_disco;
+  for (const std::string& n : contenuto(p.dir.percorso()))
+    if (n != "pacchetto") su_disco[n] = leggi(p.dir.file(n));
+
+  class finestra_muta : public finestra {
+   public:
+    void mostra_attesa(const std::string& e) override { attesa += e; }
+    void messaggio(const std::string& t) override { messaggi += t; }
+    std::string attesa, messaggi;
+  } f;
+  file_in_memoria disco;
+  Form1 form;
+  std::ostringstream diagnostica;
+  ASSERT_EQ(Form_Load(form, f, diagnostica, disco), 0) << f.messaggi << diagnostica.str();
+  EXPECT_EQ(f.attesa, "Attendere");
+  EXPECT_EQ(f.messaggi, "");
+  EXPECT_EQ(diagnostica.str(), "");
+  EXPECT_EQ(disco.in_sospeso(), 0u);
+  EXPECT_EQ(disco.prese(), 0u);
+
+  std::map<std::string, std::string> in_memoria;
+  for (const auto& [percorso, byte] : disco.tutti()) {
+    EXPECT_EQ(std::filesystem::path(percorso).parent_path(), std::filesystem::path(form.cartella)) << percorso;
+    in_memoria[std::filesystem::path(percorso).filename().string()] = byte;
+  }
+  EXPECT_EQ(in_memoria.size(), 6u);
+  EXPECT_TRUE(in_memoria == su_disco);
+  for (const auto& [n, byte] : su_disco) EXPECT_EQ(in_memoria[n], byte) << n;
 }
 
 }  // namespace
