@@ -118,7 +118,8 @@ esito compila_su(file_in_memoria& disco, std::int32_t j, stato_build prima) {
   compilazione c(e.m, e.stato, file, j, nome_linea, numero_treno, disco);
   memorizza_dati(c);
   e.origine = c.origine;
-  e.avvisi = c.avvisi;
+  for (const problema& p : c.problemi)
+    if (p.genere == genere_problema::avviso) e.avvisi.push_back(p);
   e.motivo_guasto = c.motivo_guasto;
   e.non_eliminati = c.non_eliminati;
   e.linea_rimasta = disco.presente(file.file_linea);

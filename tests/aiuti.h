@@ -42,10 +42,10 @@ std::string treno_minimo(std::string_view record = "");
 struct esito {
   modello m;
   stato_build stato;
-  origine_stato origine;
+  posizione_file origine;
   bool linea_rimasta = false;
   bool treno_rimasto = false;
-  std::vector<avviso> avvisi;
+  std::vector<problema> avvisi;  // the warnings the compile recorded
   std::string motivo_guasto;
   std::vector<std::string> non_eliminati;
   // Every call the compile made on its files, in order.

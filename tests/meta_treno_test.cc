@@ -340,14 +340,14 @@ TEST(LettoreTreno, TextsKeepTheirTrailingSpacesWithAWarning) {
 
   // One warning for each unquoted text that ends in spaces, at the text.
   ASSERT_EQ(e.avvisi.size(), 2u);
-  EXPECT_EQ(e.avvisi[0].file, quale_file::linea);
-  EXPECT_EQ(e.avvisi[0].riga, 4);
-  EXPECT_EQ(e.avvisi[0].colonna, 27);
-  EXPECT_EQ(e.avvisi[0].testo, "text \"(F)  \" ends in 2 spaces, which are stored with it");
-  EXPECT_EQ(e.avvisi[1].file, quale_file::treno);
-  EXPECT_EQ(e.avvisi[1].riga, 2);
-  EXPECT_EQ(e.avvisi[1].colonna, 57);
-  EXPECT_EQ(e.avvisi[1].testo, "text \"SAN \" ends in 1 space, which is stored with it");
+  EXPECT_EQ(e.avvisi[0].dove.file, quale_file::linea);
+  EXPECT_EQ(e.avvisi[0].dove.riga, 4);
+  EXPECT_EQ(e.avvisi[0].dove.colonna, 27);
+  EXPECT_EQ(e.avvisi[0].dettaglio, "text \"(F)  \" ends in 2 spaces, which are stored with it");
+  EXPECT_EQ(e.avvisi[1].dove.file, quale_file::treno);
+  EXPECT_EQ(e.avvisi[1].dove.riga, 2);
+  EXPECT_EQ(e.avvisi[1].dove.colonna, 57);
+  EXPECT_EQ(e.avvisi[1].dettaglio, "text \"SAN \" ends in 1 space, which is stored with it");
 }
 
 }  // namespace

@@ -153,8 +153,10 @@ int compila_descrizioni(const opzioni& o) {
   for (diagnostica& e : errori) d.aggiungi(std::move(e));
   // The check's findings and the compile's own warnings, file by file and
   // line by line.
-  for (const avviso& a : c.avvisi)
-    rilievi.push_back({livello::avviso, nome_file(a.file, o), a.riga, a.colonna, std::nullopt, a.testo});
+  for (const problema& a : c.problemi)
+    if (a.genere == genere_problema::avviso)
+      rilievi.push_back(
+          {livello::avviso, nome_file(a.dove.file, o), a.dove.riga, a.dove.colonna, std::nullopt, a.dettaglio});
   std::stable_sort(rilievi.begin(), rilievi.end(), [&](const diagnostica& x, const diagnostica& y) {
     const bool lx = x.file == o.file_linea, ly = y.file == o.file_linea;
     if (lx != ly) return lx;

@@ -7,34 +7,37 @@
 
 namespace scenario {
 
-stato_annotato annotato(std::int32_t codice, quale_file f, punto_file dove) {
-  stato_annotato a;
+problema annotato(std::int32_t codice, quale_file f, punto_file dove) {
+  problema a;
+  a.genere = genere_problema::stato;
   a.codice = codice;
-  a.file = f;
-  a.riga = dove.riga;
-  a.colonna = dove.colonna;
+  a.dove = {f, dove.riga, dove.colonna};
   return a;
 }
 
-stato_annotato& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice) {
-  c.stato.codice_errore = codice;
-  c.origine = {f, dove.riga, dove.colonna};
-  stato_annotato a = annotato(codice, f, dove);
-  if (f != quale_file::nessuno && dove.riga == c.dove_chiave.riga && dove.colonna == c.dove_chiave.colonna)
-    a.chiave = c.chiave_in_lettura;
-  c.registrati.push_back(std::move(a));
-  return c.registrati.back();
+problema& registra_problema(compilazione& c, problema p) {
+  c.problemi.push_back(std::move(p));
+  return c.problemi.back();
 }
 
-stato_annotato& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice, std::int32_t posizione) {
-  stato_annotato& a = registra(c, f, dove, codice);
+problema& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice) {
+  c.stato.codice_errore = codice;
+  c.origine = {f, dove.riga, dove.colonna};
+  problema a = annotato(codice, f, dove);
+  if (f != quale_file::nessuno && dove.riga == c.dove_chiave.riga && dove.colonna == c.dove_chiave.colonna)
+    a.record = c.chiave_in_lettura;
+  return registra_problema(c, std::move(a));
+}
+
+problema& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice, std::int32_t posizione) {
+  problema& a = registra(c, f, dove, codice);
   c.stato.posizione_errore = posizione;
   a.posizione = posizione;
   return a;
 }
 
 void nota_cella(compilazione& c, std::int64_t cella, quale_file f, punto_file dove, std::string cosa) {
-  c.autori_celle[cella] = {std::move(cosa), f, dove.riga, dove.colonna};
+  c.autori_celle[cella] = {std::move(cosa), {f, dove.riga, dove.colonna}};
 }
 
 namespace {
@@ -70,18 +73,27 @@ std::string spiega_guasto(const guasto& g, const lettore_campi& l) {
 
 }  // namespace
 
-void registra_guasto(compilazione& c, quale_file f, const lettore_campi& l, const guasto& g) {
+void registra_guasto(compilazione& c, problema p) {
   if (c.guasto_fissato) return;
-  const punto_file dove = l.ultimo();
-  stato_annotato a = annotato(codice::guasto_esecuzione, f, dove);
-  a.chiave = c.chiave_in_lettura;
-  a.dettaglio = spiega_guasto(g, l);
-  c.registrati.push_back(std::move(a));
+  c.origine = p.dove;
+  registra_problema(c, std::move(p));
   c.guasto_fissato = true;
 }
 
+void registra_guasto(compilazione& c, quale_file f, const lettore_campi& l, const guasto& g) {
+  if (c.guasto_fissato) return;
+  problema a = annotato(codice::guasto_esecuzione, f, l.ultimo());
+  a.record = c.chiave_in_lettura;
+  a.dettaglio = spiega_guasto(g, l);
+  registra_guasto(c, std::move(a));
+}
+
 void avvisa(compilazione& c, quale_file f, punto_file dove, std::string testo) {
-  c.avvisi.push_back({f, dove.riga, dove.colonna, std::move(testo)});
+  problema a;
+  a.genere = genere_problema::avviso;
+  a.dove = {f, dove.riga, dove.colonna};
+  a.dettaglio = std::move(testo);
+  registra_problema(c, std::move(a));
 }
 
 void avvisa_spazi_finali(compilazione& c, quale_file f, const lettore_campi& l, const std::string& testo) {
@@ -107,13 +119,9 @@ std::string leggi_descrizione(compilazione& c, quale_file f) {
   motivo_file perche;
   std::optional<std::string> dati = c.accesso.leggi(percorso_di(c, f), perche);
   if (!dati) {
-    if (!c.guasto_fissato) {
-      stato_annotato a = annotato(codice::guasto_esecuzione, f, {});
-      a.dettaglio = "the description file cannot be read";
-      c.registrati.push_back(std::move(a));
-      c.guasto_fissato = true;
-      c.origine = {f, 0, 0};
-    }
+    problema a = annotato(codice::guasto_esecuzione, f, {});
+    a.dettaglio = "the description file cannot be read";
+    registra_guasto(c, std::move(a));
     throw guasto_compilazione(genere_guasto::descrizione, perche.testo);
   }
   return std::move(*dati);
@@ -131,7 +139,7 @@ bool lettura::trova_generale() {
 
 dopo_record lettura::uscita(std::int32_t codice, std::string dettaglio, std::optional<std::int64_t> cella) {
   elimina_descrizione(c_, f_);
-  stato_annotato& a = registra(c_, f_, dove_, codice);
+  problema& a = registra(c_, f_, dove_, codice);
   a.dettaglio = std::move(dettaglio);
   a.cella = cella;
   return dopo_record::ritorna;
@@ -141,12 +149,12 @@ dopo_record lettura::uscita(std::int32_t codice, std::int32_t posizione, std::st
                             std::optional<std::int64_t> cella) {
   uscita(codice, std::move(dettaglio), cella);
   c_.stato.posizione_errore = posizione;
-  c_.registrati.back().posizione = posizione;
+  c_.problemi.back().posizione = posizione;
   return dopo_record::ritorna;
 }
 
 dopo_record lettura::fuori_percorso(std::int32_t posizione) {
-  stato_annotato& a = registra(c_, f_, dove_, codice::fuori_percorso, posizione);
+  problema& a = registra(c_, f_, dove_, codice::fuori_percorso, posizione);
   const std::int64_t fine = metri_cella * static_cast<std::int64_t>(c_.m.percorso.ultima());
   const std::int32_t margine = c_.chiave_in_lettura.empty() || !contiene_ic(c_.chiave_in_lettura, "stazione")
                                    ? margine_record
@@ -164,7 +172,7 @@ dopo_record lettura::dopo_procedura(std::int32_t posizione, std::int32_t prima, 
     // Nothing of this record's own: the status an earlier half left ends
     // reading here, and this record's position replaces its position.
     uscita(codice, posizione);
-    c_.registrati.back().conseguenza = true;
+    c_.problemi.back().conseguenza = true;
     return dopo_record::ritorna;
   }
   return uscita(codice, posizione, "", cella);
@@ -189,12 +197,9 @@ void memorizza_dati(compilazione& c) {
     // deletes what is left of the description files and records 25. A file
     // it cannot delete is noted for the caller to report.
     c.motivo_guasto = g.what();
-    if (!c.guasto_fissato) {
-      stato_annotato a = annotato(codice::guasto_esecuzione, c.origine.file, {c.origine.riga, c.origine.colonna});
-      a.dettaglio = g.what();
-      c.registrati.push_back(std::move(a));
-      c.guasto_fissato = true;
-    }
+    problema a = annotato(codice::guasto_esecuzione, c.origine.file, {c.origine.riga, c.origine.colonna});
+    a.dettaglio = g.what();
+    registra_guasto(c, std::move(a));
     if (c.file.elimina) {
       for (const std::string* f : {&c.file.file_linea, &c.file.file_treno}) {
         motivo_file perche;

@@ -25,45 +25,11 @@ struct descrizioni {
   bool elimina = true;
 };
 
-// Which file and line set the build status last, for the authors' messages.
-struct origine_stato {
-  quale_file file = quale_file::nessuno;
-  std::int32_t riga = 0;  // 0: no line
-  std::int32_t colonna = 0;
-};
-
-// Something the format accepts silently and an author almost never means.
-// The compile notes it and goes on exactly as without it.
-struct avviso {
-  quale_file file;
-  std::int32_t riga;
-  std::int32_t colonna;
-  std::string testo;
-};
-
-// One status as the compile recorded it. The build status keeps only the
-// last; the authors' tools report every one, in the order recorded.
-struct stato_annotato {
-  std::int32_t codice = 0;
-  std::optional<std::int32_t> posizione;
-  quale_file file = quale_file::nessuno;
-  std::int32_t riga = 0;  // of the record's key; 0: no line
-  std::int32_t colonna = 0;
-  std::string chiave;                 // the record's key as written; empty for none
-  std::string dettaglio;              // what the record met, in the author's words (English)
-  std::optional<std::int64_t> cella;  // the cell found occupied
-  // A status carried from the line half that ended reading at this record:
-  // the code is the earlier one's, not this record's own.
-  bool conseguenza = false;
-};
-
 // Which record last gave a cell its object, in the author's words: kept for
 // the authors' messages only, beside the model and never in it.
 struct autore_cella {
   std::string cosa;  // "the signal at 5450 m"
-  quale_file file = quale_file::nessuno;
-  std::int32_t riga = 0;
-  std::int32_t colonna = 0;
+  posizione_file dove;
 };
 
 // Everything one compile works on. The description files are reached only
@@ -87,13 +53,16 @@ struct compilazione {
   std::int32_t j;  // non-zero: build the plan grid
   const std::string& nome_linea;
   const std::string& numero_treno;
-  origine_stato origine{};
+  // Which file and line set the build status last.
+  posizione_file origine{};
   std::string motivo_guasto;  // what the run-time failure was, when status 25
   // The description files the failure handler could not delete, each with
   // why: the compile still ends with status 25, the caller says the rest.
   std::vector<std::string> non_eliminati;
-  std::vector<avviso> avvisi;
-  std::vector<stato_annotato> registrati;
+  // What the compile has to tell the author, in the order recorded: every
+  // status (the build status keeps only the last) and every warning of
+  // something the format accepts silently and an author almost never means.
+  std::vector<problema> problemi;
   std::map<std::int64_t, autore_cella> autori_celle;
   // The record being read, for a run-time failure: its key and where it
   // began; `guasto_fissato` when a step named the record that caused the
@@ -103,7 +72,7 @@ struct compilazione {
   bool guasto_fissato = false;
   // The kilometre progressive records ("tre", "due", "uno") that the end of
   // the compile will find off the 50 m grid, as written.
-  std::array<std::optional<stato_annotato>, 3> progressive_errate;
+  std::array<std::optional<problema>, 3> progressive_errate;
 };
 
 // The whole compile. Always returns normally: the outcome is in the build

@@ -34,19 +34,26 @@ esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello);
 // The train half.
 void meta_treno(compilazione& c, std::int32_t voce_cartello);
 
-// A recorded status at a place, with nothing else known yet.
-stato_annotato annotato(std::int32_t codice, quale_file f, punto_file dove);
+// A status at a place, with nothing else known yet.
+problema annotato(std::int32_t codice, quale_file f, punto_file dove);
 
-// Records a status with the file, line and column of the record that set it,
-// and adds it to the compile's list of recorded statuses.
-stato_annotato& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice);
-stato_annotato& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice, std::int32_t posizione);
+// The one way a problem is recorded: added to the compile's list, in order.
+problema& registra_problema(compilazione& c, problema p);
+
+// Sets the build status and records it with the file, line and column of
+// the record that set it.
+problema& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice);
+problema& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice, std::int32_t posizione);
 
 // Notes which record gave a cell its object (the authors' side table).
 void nota_cella(compilazione& c, std::int64_t cella, quale_file f, punto_file dove, std::string cosa);
 
-// Adds the run-time failure met while reading `f` to the recorded statuses,
-// at the field the reader was on, in the author's words.
+// Records the run-time failure that stops the compile (status 25) and sets
+// where it was: once, by the first step that names it; the same failure on
+// its way out through the callers is not recorded again.
+void registra_guasto(compilazione& c, problema p);
+// The run-time failure met while reading `f`, at the field the reader was
+// on, in the author's words.
 void registra_guasto(compilazione& c, quale_file f, const lettore_campi& l, const guasto& g);
 
 // Notes a warning at the record's key.

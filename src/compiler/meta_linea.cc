@@ -110,7 +110,7 @@ dopo_record lettura_linea::progressiva(std::int32_t e) {
   errata.reset();
   if (v.valore_1 % metri_cella != 0 || v.valore_2 % metri_cella != 0) {
     errata = annotato(codice::progressiva_non_multipla, file_linea, r_.dove());
-    errata->chiave = c_.chiave_in_lettura;
+    errata->record = c_.chiave_in_lettura;
     errata->dettaglio = "position " + std::to_string(v.valore_1) + " m and value " + std::to_string(v.valore_2) +
                         " m must both be multiples of 50";
   }
@@ -258,7 +258,6 @@ esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello) {
   try {
     return lettura.esegui(voce_cartello);
   } catch (const guasto_compilazione& g) {
-    c.origine = {file_linea, l.ultimo().riga, l.ultimo().colonna};
     registra_guasto(c, file_linea, l, g);
     throw;
   }

@@ -45,13 +45,11 @@ class lettura_treno {
     const std::int64_t quinti = arrotonda(velocita_corrente_ / static_cast<double>(passo_velocita));
     if (quinti < 0 || quinti > quinti_massimi) {
       // The limit in force came from an earlier record: the failure is its.
-      stato_annotato a = annotato(codice::guasto_esecuzione, file_treno, dove_velocita_);
-      a.chiave = chiave_velocita_;
+      problema a = annotato(codice::guasto_esecuzione, file_treno, dove_velocita_);
+      a.record = chiave_velocita_;
       a.dettaglio = "the speed limit " + std::to_string(velocita_corrente_) +
                     " km/h is too high: it is stored in fifths in one byte, at most 1275 km/h";
-      c_.registrati.push_back(std::move(a));
-      c_.guasto_fissato = true;
-      c_.origine = {file_treno, dove_velocita_.riga, dove_velocita_.colonna};
+      registra_guasto(c_, std::move(a));
       throw guasto_compilazione(genere_guasto::velocita_larga, "limite di velocita fuori dagli 8 bit");
     }
     m_.percorso(cella_velocita_).limite_velocita = static_cast<std::uint8_t>(quinti);
@@ -317,13 +315,13 @@ void lettura_treno::esegui() {
   }
   if (progressiva_errata) {
     // At the record that gave it, as written; its entry was tested here.
-    stato_annotato a = annotato(codice::progressiva_non_multipla, quale_file::linea, {});
+    problema a = annotato(codice::progressiva_non_multipla, quale_file::linea, {});
     for (const auto& e : c_.progressive_errate)
       if (e) {
         a = *e;
         break;
       }
-    c_.registrati.push_back(std::move(a));
+    registra_problema(c_, std::move(a));
   }
 }
 
@@ -336,7 +334,6 @@ void meta_treno(compilazione& c, std::int32_t voce_cartello) {
   try {
     lettura.esegui();
   } catch (const guasto_compilazione& g) {
-    if (!c.guasto_fissato) c.origine = {file_treno, l.ultimo().riga, l.ultimo().colonna};
     registra_guasto(c, file_treno, l, g);
     throw;
   }

@@ -51,15 +51,16 @@ std::string occupante(const compilazione& c, std::int64_t cella, const nome_di& 
   const auto a = c.autori_celle.find(cella);
   if (a != c.autori_celle.end())
     return t + a->second.cosa + ", put there by the record at " +
-           posto(nome(a->second.file), a->second.riga, a->second.colonna);
+           posto(nome(a->second.dove.file), a->second.dove.riga, a->second.dove.colonna);
   if (c.m.percorso.esiste() && cella >= 0 && cella <= c.m.percorso.ultima())
     return t + per_tipo(c.m.percorso(cella).tipo);
   return t + "an object";
 }
 
-diagnostica di_stato(const compilazione& c, const stato_annotato& a, const nome_di& nome, const stato_annotato* causa) {
+diagnostica di_stato(const compilazione& c, const problema& a, const nome_di& nome, const problema* causa) {
   std::string m;
-  const std::string chiave = da_1252_a_utf8(senza_spazi_finali(a.chiave));
+  const std::int32_t numero = a.codice.value_or(0);
+  const std::string chiave = da_1252_a_utf8(senza_spazi_finali(a.record));
   if (!chiave.empty()) {
     m = "\"" + chiave + "\"";
     if (a.posizione) m += " at " + std::to_string(*a.posizione) + " m";
@@ -68,36 +69,40 @@ diagnostica di_stato(const compilazione& c, const stato_annotato& a, const nome_
     m = "at " + std::to_string(*a.posizione) + " m: ";
   }
   if (a.conseguenza && causa) {
-    m += "reading of the train file stopped at this record, a consequence of the status " + std::to_string(a.codice) +
-         " recorded at " + posto(nome(causa->file), causa->riga, causa->colonna) + " (posizione_errore is now " +
-         std::to_string(a.posizione.value_or(0)) + "); fix that one first";
-    return {livello::errore, nome(a.file), a.riga, a.colonna, a.codice, m};
+    m += "reading of the train file stopped at this record, a consequence of the status " + std::to_string(numero) +
+         " recorded at " + posto(nome(causa->dove.file), causa->dove.riga, causa->dove.colonna) +
+         " (posizione_errore is now " + std::to_string(a.posizione.value_or(0)) + "); fix that one first";
+    return {livello::errore, nome(a.dove.file), a.dove.riga, a.dove.colonna, numero, m};
   }
   const std::string dettaglio = da_1252_a_utf8(a.dettaglio);
-  m += dettaglio.empty() ? descrizione_codice(a.codice) : dettaglio;
+  m += dettaglio.empty() ? descrizione_codice(numero) : dettaglio;
   if (a.cella) m += ": " + da_1252_a_utf8(occupante(c, *a.cella, nome));
-  m += " (status " + std::to_string(a.codice) + (dettaglio.empty() ? "" : ", " + descrizione_codice(a.codice)) + ")";
+  m += " (status " + std::to_string(numero) + (dettaglio.empty() ? "" : ", " + descrizione_codice(numero)) + ")";
   // A run-time failure's own words say what to change; the table's
   // sentence is for the failures that have none.
-  const std::string rimedio = rimedio_codice(a.codice);
-  if (!rimedio.empty() && !(a.codice == codice::guasto_esecuzione && !dettaglio.empty())) m += "; " + rimedio;
-  return {livello::errore, nome(a.file), a.riga, a.colonna, a.codice, m};
+  const std::string rimedio = rimedio_codice(numero);
+  if (!rimedio.empty() && !(numero == codice::guasto_esecuzione && !dettaglio.empty())) m += "; " + rimedio;
+  return {livello::errore, nome(a.dove.file), a.dove.riga, a.dove.colonna, numero, m};
 }
 
 }  // namespace
 
 std::vector<diagnostica> stati_registrati(const compilazione& c, const nome_di& nome) {
   std::vector<diagnostica> d;
-  const stato_annotato* ultimo_proprio = nullptr;
-  for (const stato_annotato& a : c.registrati) {
+  const problema* ultimo_proprio = nullptr;
+  const problema* ultimo = nullptr;
+  for (const problema& a : c.problemi) {
+    if (a.genere != genere_problema::stato) continue;
     d.push_back(di_stato(c, a, nome, ultimo_proprio));
     if (!a.conseguenza) ultimo_proprio = &a;
+    ultimo = &a;
   }
   // A status recorded after the compile, by the post-pass: no record of the
   // files set it, only its position tells where.
   const std::int32_t finale = c.stato.codice_errore;
-  if (finale != 0 && (c.registrati.empty() || c.registrati.back().codice != finale)) {
-    stato_annotato a;
+  if (finale != 0 && (!ultimo || ultimo->codice != finale)) {
+    problema a;
+    a.genere = genere_problema::stato;
     a.codice = finale;
     if (codice_con_posizione(finale)) a.posizione = c.stato.posizione_errore;
     d.push_back(di_stato(c, a, nome, nullptr));
