@@ -8,10 +8,31 @@
 // end).
 #pragma once
 
+#include <cstdio>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 int principale(int argc, char** argv);
+
+namespace scenario {
+// The tool's one catch for what none of its steps handles: running out of
+// memory ends it with the failure status (2) and a line that says so, under
+// the tool's own name, never with an abort.
+inline int avvia_strumento(int argc, char** argv) {
+  try {
+    return principale(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::string_view nome = argc > 0 && argv[0] ? argv[0] : "";
+    if (const std::size_t barra = nome.find_last_of("/\\"); barra != std::string_view::npos)
+      nome.remove_prefix(barra + 1);
+    if (nome.size() > 4 && nome.substr(nome.size() - 4) == ".exe") nome.remove_suffix(4);
+    std::fprintf(stderr, "%.*s: error: out of memory\n", static_cast<int>(nome.size()), nome.data());
+    return 2;
+  }
+}
+}  // namespace scenario
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -43,8 +64,8 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<char*> argomenti;
   for (std::string& t : testi) argomenti.push_back(t.data());
   argomenti.push_back(nullptr);
-  return principale(argc, argomenti.data());
+  return scenario::avvia_strumento(argc, argomenti.data());
 }
 #else
-int main(int argc, char** argv) { return principale(argc, argv); }
+int main(int argc, char** argv) { return scenario::avvia_strumento(argc, argv); }
 #endif
