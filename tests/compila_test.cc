@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "aiuti.h"
@@ -25,9 +26,9 @@ struct autore {
     scrivi(linea, l);
     scrivi(treno, t);
   }
-  risultato_processo compila(std::vector<std::string> arg) const {
+  risultato_processo compila(std::vector<std::string> arg, long limite_file = -1) const {
     arg.insert(arg.begin(), COMPILA_EXE);
-    return esegui(arg, dir.percorso());
+    return esegui(arg, dir.percorso(), -1, limite_file);
   }
 };
 
@@ -378,6 +379,27 @@ TEST(Compila, WaitsWhileAnotherRunHoldsTheOutputFolder) {
   EXPECT_EQ(attendi(pid), 0) << leggi(a.dir.file("err"));
   EXPECT_TRUE(esiste(uscita.file("Rt_77.dat")));
   EXPECT_FALSE(esiste(uscita.file(std::string(nome_blocco))));
+}
+
+// A file-size limit met while writing the grid is a write failure like a
+// full disk: its message, exit status 2, the earlier build as it was, and
+// nothing left of the run (no temporary file, no lock file).
+TEST(Compila, AFileSizeLimitIsAWriteFailure) {
+  autore a;
+  ASSERT_EQ(a.compila({"Rt_linea.txt", "Rt_77-.txt"}).stato, 0);
+  const auto buoni = compilati(a.dir);
+  ASSERT_EQ(buoni.size(), 3u);
+  std::set<std::string> prima;
+  for (const auto& e : std::filesystem::directory_iterator(a.dir.percorso())) prima.insert(e.path().filename());
+  const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"}, 100000);
+  EXPECT_EQ(r.stato, 2);
+  EXPECT_NE(r.err.find("compila: error: File too large: impossibile scrivere ./Rt_linea.dat"), std::string::npos)
+      << r.err;
+  EXPECT_TRUE(nlohmann::json::parse(r.out)["files"].empty());
+  EXPECT_EQ(compilati(a.dir), buoni);
+  std::set<std::string> dopo;
+  for (const auto& e : std::filesystem::directory_iterator(a.dir.percorso())) dopo.insert(e.path().filename());
+  EXPECT_EQ(dopo, prima);
 }
 
 }  // namespace
