@@ -171,6 +171,41 @@ TEST(Compila, WarnsAboutUtf8DescriptionFiles) {
   EXPECT_EQ(r.err.find("Rt_77-.txt: warning:"), std::string::npos) << r.err;
 }
 
+// The DEL byte is ASCII: alone it is no sign of UTF-8, and beside UTF-8 it
+// hides nothing; the warning names the first byte that is not ASCII.
+TEST(Compila, TheDelByteIsAsciiForTheEncodingWarning) {
+  struct caso {
+    const char* testo;
+    const char* avviso;  // nullptr: none
+  };
+  for (const caso& c : {caso{"(A\x7F)", nullptr},
+                        {"(\x7F\x7F)", nullptr},
+                        {"(\x7F Citt\xC3\xA0)", "Rt_linea.txt:4:34: warning: the file looks like UTF-8"},
+                        {"(Citt\xC3\xA0\x7F)", "Rt_linea.txt:4:32: warning: the file looks like UTF-8"}}) {
+    SCOPED_TRACE(c.testo);
+    autore a(linea_minima(5000, std::string("cartello_indicatore, 100, ") + c.testo + "\r\n"), treno_minimo());
+    const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
+    EXPECT_EQ(r.stato, 0) << r.err;
+    if (c.avviso)
+      EXPECT_NE(r.err.find(c.avviso), std::string::npos) << r.err;
+    else
+      EXPECT_EQ(r.err.find("looks like UTF-8"), std::string::npos) << r.err;
+  }
+}
+
+// A route name may hold the DEL byte: it is taken from the file's name and
+// names the compiled files.
+TEST(Compila, TheDelByteInARouteName) {
+  autore a(linea_minima(5000), treno_minimo());
+  const std::string nome = "R\x7Ft";
+  std::filesystem::rename(a.linea, a.dir.file(nome + "_linea.txt"));
+  std::filesystem::rename(a.treno, a.dir.file(nome + "_77-.txt"));
+  const risultato_processo r = a.compila({nome + "_linea.txt", nome + "_77-.txt"});
+  ASSERT_EQ(r.stato, 0) << r.err;
+  for (const std::string& f : {nome + "_linea.dat", nome + "_77.sim", nome + "_77.dat"})
+    EXPECT_TRUE(esiste(a.dir.file(f))) << f;
+}
+
 // The three compiled files of a build, by name.
 std::map<std::string, std::string> compilati(const cartella_temporanea& dir, const std::string& sotto = "") {
   std::map<std::string, std::string> f;
