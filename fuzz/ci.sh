@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Builds the AddressSanitizer fuzz target and runs it for SECONDS (default 60)
-# on the kept corpus (fuzz/corpus, fuzz/semi), growing a scratch copy in
-# build/fuzz/ci: first every kept input once, then new ones. Fails on a
-# crash or a failed check; the input is left in build/fuzz/ci/trovati/.
+# Builds the AddressSanitizer fuzz targets and runs them for SECONDS in all
+# (default 60) on their kept corpora, each growing a scratch copy in
+# build/fuzz/ci: the compile (fuzz_compila, on fuzz/corpus and fuzz/semi)
+# for two thirds of the time, then the inspector's readers (fuzz_ispeziona,
+# on fuzz/semi_ispeziona) for the rest; first every kept input once, then new
+# ones. Fails on a crash or a failed check; the input is left in
+# build/fuzz/ci/trovati/.
 set -euo pipefail
 qui="$(cd "$(dirname "$0")" && pwd)"
 radice="$qui/.."
 secondi="${1:-60}"
+secondi_ispeziona=$((secondi / 3))
+secondi_compila=$((secondi - secondi_ispeziona))
 build="$radice/build/fuzz"
-"$qui/costruisci.sh" asan
+"$qui/costruisci.sh" asan &
+a=$!
+"$qui/costruisci.sh" ispeziona &
+b=$!
+wait "$a"
+wait "$b"
 rm -rf "$build/ci"
-mkdir -p "$build/ci/corpus" "$build/ci/trovati"
-"$build/fuzz_compila" -max_total_time="$secondi" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
+mkdir -p "$build/ci/corpus" "$build/ci/corpus_ispeziona" "$build/ci/trovati"
+"$build/fuzz_compila" -max_total_time="$secondi_compila" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
   -dict="$qui/descrizioni.dict" -artifact_prefix="$build/ci/trovati/" -print_final_stats=1 -close_fd_mask=1 \
   "$build/ci/corpus" "$qui/corpus" "$qui/semi"
+"$build/fuzz_ispeziona" -max_total_time="$secondi_ispeziona" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
+  -artifact_prefix="$build/ci/trovati/" -print_final_stats=1 -close_fd_mask=1 \
+  "$build/ci/corpus_ispeziona" "$qui/semi_ispeziona"

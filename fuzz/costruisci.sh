@@ -9,31 +9,37 @@
 #                    grid point): the same checks after every input, but a
 #                    bad memory access shows only if it crashes;
 #   fuzz_compila_sg  as fuzz_compila_o2, never building the plan grid, whose
-#                    points are nearly all the time of a long route.
-# The jobs share one corpus, so what the traced jobs find feeds the fast ones.
-# With an argument, builds only that one ("asan", "o2" or "sg").
+#                    points are nearly all the time of a long route;
+#   fuzz_ispeziona   the inspector's readers and what it shows of what they
+#                    read, built as fuzz_compila.
+# The compile's jobs share one corpus, so what the traced jobs find feeds the
+# fast ones. With an argument, builds only that one ("asan", "o2", "sg" or
+# "ispeziona").
 set -euo pipefail
 qui="$(cd "$(dirname "$0")" && pwd)"
 radice="$qui/.."
 build="${FUZZ_BUILD:-$radice/build/fuzz}"
 quale="${1:-tutti}"
-sorgenti=("$qui/fuzz_compila.cc" "$radice/tools/ispeziona/leggi_compilati.cc")
-sorgenti+=($(ls "$radice"/src/*/*.cc | grep -v -e finestra -e _windows))
+libreria=($(ls "$radice"/src/*/*.cc | grep -v -e finestra -e _windows))
+sorgenti=("$qui/fuzz_compila.cc" "$radice/tools/ispeziona/leggi_compilati.cc" "${libreria[@]}")
+sorgenti_ispeziona=("$qui/fuzz_ispeziona.cc" $(ls "$radice"/tools/ispeziona/*.cc) "${libreria[@]}")
 comuni=(-std=c++20 -g -ffp-contract=off -fno-sanitize-recover=undefined -I "$radice/src" -I "$radice/tools")
 # The target itself, the reader, the model's accessors and the writer compare
 # nothing that comes from the input's text, only every cell and grid point
 # with its copy: tracing their comparisons costs most of the time of a long
 # route and tells the fuzzer nothing, so none of the builds traces them.
-senza_tracce='fuzz_compila.cc|leggi_compilati.cc|modello.cc|scrittore.cc'
+senza_tracce='fuzz_compila.cc|fuzz_ispeziona.cc|leggi_compilati.cc|modello.cc|scrittore.cc'
 
-# costruisci NAME FLAGS...: every source to an object in parallel, then the link.
+# costruisci NAME FLAGS...: every source (of `sorgenti`, or of the array
+# named by $fonti) to an object in parallel, then the link.
 costruisci() {
   local nome="$1"
   shift
+  local -n elenco="${fonti:-sorgenti}"
   local obj="$build/obj_$nome"
   mkdir -p "$obj"
   local pid=() oggetti=() s o
-  for s in "${sorgenti[@]}"; do
+  for s in "${elenco[@]}"; do
     o="$obj/$(basename "$(dirname "$s")")_$(basename "$s" .cc).o"
     oggetti+=("$o")
     if [[ "$(basename "$s")" =~ ^($senza_tracce)$ ]]; then
@@ -59,6 +65,11 @@ if [ "$quale" = tutti ] || [ "$quale" = sg ]; then
   costruisci fuzz_compila_sg -O2 -fsanitize=fuzzer,undefined -fno-sanitize-coverage=trace-cmp -DSENZA_GRIGLIA &
   c=$!
 fi
+if [ "$quale" = tutti ] || [ "$quale" = ispeziona ]; then
+  fonti=sorgenti_ispeziona costruisci fuzz_ispeziona -O1 -fsanitize=fuzzer,address,undefined &
+  d=$!
+fi
 [ -z "${a:-}" ] || wait "$a"
 [ -z "${b:-}" ] || wait "$b"
 [ -z "${c:-}" ] || wait "$c"
+[ -z "${d:-}" ] || wait "$d"

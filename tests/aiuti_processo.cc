@@ -46,7 +46,10 @@ risultato_processo esegui(const std::vector<std::string>& argv, const std::strin
     if (::chdir(cwd.c_str()) != 0) ::_exit(126);
     {
       const long limite = limite_file >= 0 ? limite_file : limite_file_normale;
-      ::signal(SIGXFSZ, SIG_IGN);
+      // The programs meet a file-size limit as they would outside the
+      // tests: with the signal's default disposition, whatever the test
+      // process does with it.
+      ::signal(SIGXFSZ, SIG_DFL);
       rlimit r{static_cast<rlim_t>(limite), static_cast<rlim_t>(limite)};
       if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(124);
       rlimit cpu{limite_cpu_secondi, limite_cpu_secondi};

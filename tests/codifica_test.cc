@@ -18,5 +18,17 @@ TEST(Codifica1252, BothWaysAndWhatCannotBeHeld) {
   EXPECT_FALSE(sembra_utf8("ascii only"));
 }
 
+// DEL (0x7F) is the last ASCII byte: it is neither a sign of UTF-8 nor a
+// break in it, and both conversions keep it.
+TEST(Codifica1252, TheDelByteIsAscii) {
+  EXPECT_FALSE(sembra_utf8("\x7F"));
+  EXPECT_FALSE(sembra_utf8("x\x7Fz"));
+  EXPECT_TRUE(sembra_utf8("\x7F Citt\xC3\xA0"));
+  EXPECT_TRUE(sembra_utf8("Citt\xC3\xA0\x7F"));
+  EXPECT_FALSE(sembra_utf8("Citt\xE0\x7F"));
+  EXPECT_EQ(utf8_a_1252("x\x7Fz"), std::string("x\x7Fz"));
+  EXPECT_EQ(da_1252_a_utf8("x\x7Fz"), "x\x7Fz");
+}
+
 }  // namespace
 }  // namespace scenario

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "aiuti.h"
@@ -25,9 +26,9 @@ struct autore {
     scrivi(linea, l);
     scrivi(treno, t);
   }
-  risultato_processo compila(std::vector<std::string> arg) const {
+  risultato_processo compila(std::vector<std::string> arg, long limite_file = -1) const {
     arg.insert(arg.begin(), COMPILA_EXE);
-    return esegui(arg, dir.percorso());
+    return esegui(arg, dir.percorso(), -1, limite_file);
   }
 };
 
@@ -168,6 +169,41 @@ TEST(Compila, WarnsAboutUtf8DescriptionFiles) {
   EXPECT_EQ(r.stato, 0);
   EXPECT_NE(r.err.find("Rt_linea.txt:4:32: warning: the file looks like UTF-8"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Rt_77-.txt: warning:"), std::string::npos) << r.err;
+}
+
+// The DEL byte is ASCII: alone it is no sign of UTF-8, and beside UTF-8 it
+// hides nothing; the warning names the first byte that is not ASCII.
+TEST(Compila, TheDelByteIsAsciiForTheEncodingWarning) {
+  struct caso {
+    const char* testo;
+    const char* avviso;  // nullptr: none
+  };
+  for (const caso& c : {caso{"(A\x7F)", nullptr},
+                        {"(\x7F\x7F)", nullptr},
+                        {"(\x7F Citt\xC3\xA0)", "Rt_linea.txt:4:34: warning: the file looks like UTF-8"},
+                        {"(Citt\xC3\xA0\x7F)", "Rt_linea.txt:4:32: warning: the file looks like UTF-8"}}) {
+    SCOPED_TRACE(c.testo);
+    autore a(linea_minima(5000, std::string("cartello_indicatore, 100, ") + c.testo + "\r\n"), treno_minimo());
+    const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
+    EXPECT_EQ(r.stato, 0) << r.err;
+    if (c.avviso)
+      EXPECT_NE(r.err.find(c.avviso), std::string::npos) << r.err;
+    else
+      EXPECT_EQ(r.err.find("looks like UTF-8"), std::string::npos) << r.err;
+  }
+}
+
+// A route name may hold the DEL byte: it is taken from the file's name and
+// names the compiled files.
+TEST(Compila, TheDelByteInARouteName) {
+  autore a(linea_minima(5000), treno_minimo());
+  const std::string nome = "R\x7Ft";
+  std::filesystem::rename(a.linea, a.dir.file(nome + "_linea.txt"));
+  std::filesystem::rename(a.treno, a.dir.file(nome + "_77-.txt"));
+  const risultato_processo r = a.compila({nome + "_linea.txt", nome + "_77-.txt"});
+  ASSERT_EQ(r.stato, 0) << r.err;
+  for (const std::string& f : {nome + "_linea.dat", nome + "_77.sim", nome + "_77.dat"})
+    EXPECT_TRUE(esiste(a.dir.file(f))) << f;
 }
 
 // The three compiled files of a build, by name.
@@ -378,6 +414,27 @@ TEST(Compila, WaitsWhileAnotherRunHoldsTheOutputFolder) {
   EXPECT_EQ(attendi(pid), 0) << leggi(a.dir.file("err"));
   EXPECT_TRUE(esiste(uscita.file("Rt_77.dat")));
   EXPECT_FALSE(esiste(uscita.file(std::string(nome_blocco))));
+}
+
+// A file-size limit met while writing the grid is a write failure like a
+// full disk: its message, exit status 2, the earlier build as it was, and
+// nothing left of the run (no temporary file, no lock file).
+TEST(Compila, AFileSizeLimitIsAWriteFailure) {
+  autore a;
+  ASSERT_EQ(a.compila({"Rt_linea.txt", "Rt_77-.txt"}).stato, 0);
+  const auto buoni = compilati(a.dir);
+  ASSERT_EQ(buoni.size(), 3u);
+  std::set<std::string> prima;
+  for (const auto& e : std::filesystem::directory_iterator(a.dir.percorso())) prima.insert(e.path().filename());
+  const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"}, 100000);
+  EXPECT_EQ(r.stato, 2);
+  EXPECT_NE(r.err.find("compila: error: File too large: impossibile scrivere ./Rt_linea.dat"), std::string::npos)
+      << r.err;
+  EXPECT_TRUE(nlohmann::json::parse(r.out)["files"].empty());
+  EXPECT_EQ(compilati(a.dir), buoni);
+  std::set<std::string> dopo;
+  for (const auto& e : std::filesystem::directory_iterator(a.dir.percorso())) dopo.insert(e.path().filename());
+  EXPECT_EQ(dopo, prima);
 }
 
 }  // namespace

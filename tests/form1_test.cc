@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <sstream>
+#include <vector>
 
 #include "aiuti.h"
 #include "base/guasti.h"
@@ -11,6 +14,7 @@
 #include "base/numeri.h"
 #include "description/righe.h"
 #include "description/scenario_incorporato.h"
+#include "platform/piattaforma.h"
 
 namespace scenario::test {
 namespace {
@@ -137,6 +141,81 @@ TEST(ResocontoStato, CodesWithAndWithoutPosition) {
   EXPECT_EQ(resoconto_stato({0, 5}), "");
   EXPECT_EQ(resoconto_stato({25, 5}), "compilazione con stato 25: run-time failure inside the compiler");
   EXPECT_EQ(resoconto_stato({16, 1200}), "compilazione con stato 16: signal cell occupied, posizione 1200 m");
+}
+
+// The package's run on files in memory, a compiled file failing as it is
+// written or as its bytes are made to reach the disk: the run stops with
+// the report, the files before it are new, that one and those after it
+// stay as they were, and nothing is left under way or held.
+TEST(FormLoad, ACompiledFileThatFailsStopsTheRunAndKeepsTheOldFile) {
+  const std::string cartella = cartella_pacchetto();
+  const std::string l = nome_linea_incorporato(), t = numero_treno_incorporato();
+  const std::vector<std::string> compilati = {unisci_percorso(cartella, nome_file_griglia(l)),
+                                              unisci_percorso(cartella, nome_file_scenario(l, t)),
+                                              unisci_percorso(cartella, nome_file_percorso(l, t))};
+  const motivo_file pieno{guasto_disco_pieno, "No space left on device: impossibile scrivere"};
+  for (const bool al_completamento : {false, true})
+    for (std::size_t k = 0; k < compilati.size(); ++k) {
+      SCOPED_TRACE(compilati[k] + (al_completamento ? " completed" : " written"));
+      file_in_memoria disco;
+      for (const std::string& c : compilati) disco.metti(c, "vecchio");
+      if (al_completamento)
+        disco.completamento_fallisce(compilati[k], pieno);
+      else
+        disco.scrittura_fallisce(compilati[k], pieno);
+      Form1 form;
+      finestra_prova f;
+      std::ostringstream diagnostica;
+      EXPECT_EQ(Form_Load(form, f, diagnostica, disco), uscita_fatale);
+      EXPECT_EQ(f.messaggi, "Errore di esecuzione 61: No space left on device: impossibile scrivere");
+      for (std::size_t n = 0; n < compilati.size(); ++n)
+        EXPECT_EQ(disco.contenuto(compilati[n]) == "vecchio", n >= k) << compilati[n];
+      EXPECT_EQ(prima_chiamata(disco.chiamate(), file_in_memoria::operazione::sostituisci, compilati[k]), -1);
+      EXPECT_FALSE(disco.presente(unisci_percorso(cartella, nome_file_linea(l))));
+      EXPECT_FALSE(disco.presente(unisci_percorso(cartella, nome_file_treno(l, t))));
+      EXPECT_EQ(disco.in_sospeso(), 0u);
+      EXPECT_EQ(disco.prese(), 0u);
+    }
+}
+
+// The post-pass reaches the track's last cells, in the 7000 m after the
+// route: a slowdown there gets its points, and one whose walk runs into the
+// last cell records status 13, with the compiled files written all the same.
+TEST(EseguiRun, SlowdownsAfterTheRouteEnd) {
+  struct caso {
+    const char* nome;
+    std::string rallentamento;
+    std::int32_t codice, posizione;
+    std::vector<int> punti;  // cells of the written track that are points of 180
+  };
+  const std::vector<caso> casi = {
+      {"points_after_the_route", "rallentamento, 5000, 30, 500, 2, 1, 9\r\n", 0, 0, {83, 90, 96, 109}},
+      {"walk_into_the_last_cell", "rallentamento, 7850, 30, 0, 2, 1, 9\r\n", 13, 8000, {140, 147, 153}},
+  };
+  for (const caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    file_in_memoria disco;
+    richiesta_run r;
+    r.nome_linea = "L";
+    r.numero_treno = "T";
+    r.nomi = nomi_della_run("L", "T");
+    r.cartella = "d";
+    r.file_linea = unisci_percorso("d", r.nomi.linea);
+    r.file_treno = unisci_percorso("d", r.nomi.treno);
+    disco.metti(r.file_linea, linea_minima(1000));
+    disco.metti(r.file_treno, treno_minimo(c.rallentamento));
+    const std::unique_ptr<esito_run> e = esegui_run(r, disco);
+    EXPECT_FALSE(e->fermata);
+    EXPECT_EQ(e->stato.codice_errore, c.codice);
+    EXPECT_EQ(e->stato.posizione_errore, c.posizione);
+    ASSERT_EQ(e->scritti.size(), 3u);
+    const std::string traccia = disco.contenuto(unisci_percorso("d", r.nomi.percorso));
+    ASSERT_EQ(traccia.size(), 161u * 15);
+    std::vector<int> punti;
+    for (int n = 0; n <= 160; ++n)
+      if (u8(traccia, 15u * n) == tipo_cella::abbattimento && i16(traccia, 15u * n + 1) == 180) punti.push_back(n);
+    EXPECT_EQ(punti, c.punti);
+  }
 }
 
 }  // namespace

@@ -72,5 +72,44 @@ TEST(NumeriGuasto, AProcessThatWritesWithoutEndIsCut) {
   EXPECT_EQ(std::filesystem::file_size(dir.file("p")), 4096u) << "a limit of the test's own";
 }
 
+// The package finds its own folder from what the system says of its
+// executable (/proc/self/exe). Where it cannot, the run stops at once with
+// the report of the system's reason (a missing /proc 53, one it may not
+// look into 70), not running out of memory, and writes nothing. Run in a
+// namespace of its own with /proc replaced; skipped where the system gives
+// none.
+TEST(NumeriGuasto, PackageFolderThatCannotBeFound) {
+  cartella_temporanea dir, altrove;
+  const std::string exe = dir.file("pacchetto");
+  copia(PACCHETTO_EXE, exe);
+  if (!esiste("/usr/bin/unshare") || !esiste("/usr/bin/setpriv") ||
+      esegui({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", "mount -t tmpfs none /proc"}, altrove.percorso()).stato != 0)
+    GTEST_SKIP() << "no user and mount namespace here";
+  struct caso {
+    const char* nome;
+    const char* comando;  // the shell's, in the namespace; "$0" is the package
+    const char* report;
+  };
+  const caso casi[] = {
+      {"no_proc", "mount -t tmpfs none /proc && exec \"$0\"",
+       "Errore di esecuzione 53: No such file or directory: impossibile trovare la cartella del programma "
+       "/proc/self/exe"},
+      {"proc_not_searchable",
+       "mount -t tmpfs none /proc && mkdir -m 0 /proc/self && exec setpriv --bounding-set=-all --inh-caps=-all "
+       "\"$0\"",
+       "Errore di esecuzione 70: Permission denied: impossibile trovare la cartella del programma /proc/self/exe"},
+  };
+  for (const caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const risultato_processo r =
+        esegui({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", c.comando, exe}, altrove.percorso());
+    EXPECT_EQ(r.stato, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string(c.report) + "\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.percorso()), {}), 1) << "only the executable";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(altrove.percorso()), {}), 0);
+  }
+}
+
 }  // namespace
 }  // namespace scenario::test

@@ -9,7 +9,9 @@
 #include "ispeziona/confronto.h"
 #include "ispeziona/leggi_compilati.h"
 #include "ispeziona/pagina.h"
+#include "ispeziona/svg.h"
 #include "ispeziona/tracciato.h"
+#include "output/formato.h"
 #include "output/passata.h"
 #include "output/rifinitura.h"
 #include "output/scrittore.h"
@@ -201,6 +203,55 @@ TEST(Ispeziona, ComparesMemberByMember) {
   EXPECT_EQ(d[0], "cell 110 valore_a: 40 | 41");
   EXPECT_EQ(d[1], "entry 85 testo: \"l\" | \"altro\"");
   EXPECT_EQ(d[2], "point 400 ordinata: 400.0 | 400.5");
+}
+
+// Grid files the compiler never writes (points 0 and 1 empty, a real
+// number where it writes a whole one, nothing but empty values) are read as
+// they are and shown as they are: in the JSON, the summary, the plan and the
+// page, with the scenario and the track of a small build beside them.
+TEST(Ispeziona, GridFilesTheCompilerNeverWritesAreShownAsTheyAre) {
+  struct valore {
+    std::int16_t genere;
+    double v = 0;
+  };
+  struct caso {
+    const char* nome;
+    std::vector<valore> ascisse, ordinate;
+    const char* json_atteso;  // the grid in the JSON
+  };
+  const std::vector<caso> casi = {
+      {"empty_first_points",
+       {{0}, {0}, {5, 1.5}},
+       {{0}, {0}, {5, -2.25}},
+       R"({"ascissa":[null,null,1.5],"ordinata":[null,null,-2.25]})"},
+      {"real_first_value",
+       {{5, 0.5}, {2, 7}, {0}},
+       {{5, -0.5}, {5, 1.25}, {0}},
+       R"({"ascissa":[0.5,7,null],"ordinata":[-0.5,1.25,null]})"},
+      {"only_empty_values", {{0}, {0}}, {{0}, {0}}, R"({"ascissa":[null,null],"ordinata":[null,null]})"},
+      {"one_point", {{2, -3}}, {{5, 4.0}}, R"({"ascissa":[-3],"ordinata":[4.0]})"},
+  };
+  const modello m = finito(compila(linea_minima(2000), treno_minimo()));
+  for (const caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    std::string b;
+    for (const std::vector<valore>* meta : {&k.ascisse, &k.ordinate})
+      for (const valore& v : *meta) {
+        put_i16(b, v.genere);
+        if (v.genere == genere_intero) put_i16(b, static_cast<std::int16_t>(v.v));
+        if (v.genere == genere_reale) put_f64(b, v.v);
+      }
+    compilati c = riletto(m);
+    ASSERT_EQ(ispeziona::leggi_griglia(b, c.g), "");
+    EXPECT_EQ(ispeziona::json_modello(c)["griglia_linea"].dump(), k.json_atteso);
+    EXPECT_EQ(byte_griglia(c.g), b) << "written again, the same bytes";
+    nlohmann::json r;
+    ASSERT_NO_THROW(r = ispeziona::riepilogo(c));
+    EXPECT_EQ(r["punti_griglia"], k.ascisse.size());
+    EXPECT_NO_THROW(ispeziona::testo_riepilogo(r));
+    EXPECT_NE(ispeziona::svg_pianta(c).find("</svg>"), std::string::npos);
+    EXPECT_NE(ispeziona::pagina_html(c).find("</html>"), std::string::npos);
+  }
 }
 
 }  // namespace

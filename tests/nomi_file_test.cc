@@ -50,6 +50,8 @@ const caso_nome casi_nome[] = {
     {"Rt_77.sim", S, {}, true, "Rt", "77"},
     {"Rt_77.dat", P, {}, true, "Rt", "77"},
     {"Citt\xE0 _7.dat", P, {}, true, "Citt\xE0 ", "7"},
+    {"R\x7Ft_7-.txt", T, {}, true, "R\x7Ft", "7"},
+    {"R\x7Ft_linea.txt", L, "R\x7Ft", true, "R\x7Ft", ""},
     // Bad names: a wrong or missing ending, an empty name or number, or a
     // route name other than the caller's.
     {"_linea.txt", L, {}, false, "", ""},

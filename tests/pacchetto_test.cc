@@ -198,14 +198,21 @@ TEST(Pacchetto, DescriptionFileThatIsAFolderStopsTheRunAndKeepsTheCompiledFiles)
   }
 }
 
+// A file-size limit (the process helper leaves the system's default for
+// the signal a write past it raises) is a failure like a full disk: the
+// report, and nothing of the run left but the files it had written.
 TEST(Pacchetto, FileSizeLimitWhileWritingTheGridKeepsTheOldGrid) {
   pacchetto p;
   ASSERT_EQ(p.avvia().stato, 0);
   const auto prima = compilati(p);
+  const auto file_prima = contenuto(p.dir.percorso());
   const risultato_processo r = p.avvia(-1, 100000);
   EXPECT_EQ(r.stato, 2);
-  EXPECT_NE(r.err.find("Errore di esecuzione 61"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Errore di esecuzione 61: File too large: impossibile scrivere " + p.dir.file(L + "_linea.dat")),
+            std::string::npos)
+      << r.err;
   EXPECT_EQ(compilati(p), prima);
+  EXPECT_EQ(contenuto(p.dir.percorso()), file_prima) << "no temporary file, no lock file, no description file";
   nessun_temporaneo(p);
 }
 

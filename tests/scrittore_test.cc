@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "aiuti.h"
 
@@ -173,6 +178,51 @@ TEST(ByteGriglia, PlanDrawnInPiecesMatchesTheGridHeldWhole) {
     const std::string intero = byte_griglia(h);
     for (std::size_t dimensione : {16, 17, 25, 1001, 1 << 17})
       EXPECT_EQ(unisci_pezzi(g, dimensione), intero) << dimensione;
+  }
+}
+
+// The grid's pieces of `dimensione` bytes joined on a thread of their own:
+// a writer whose pieces never end fails the test within a minute instead of
+// hanging it (the thread cannot be stopped, so the test process ends).
+std::string unisci_entro_un_minuto(const griglia_linea& g, std::size_t dimensione) {
+  std::packaged_task<std::string()> lavoro([&g, dimensione] { return unisci_pezzi(g, dimensione); });
+  std::future<std::string> pezzi = lavoro.get_future();
+  std::thread t(std::move(lavoro));
+  if (pezzi.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+    ADD_FAILURE() << "the pieces of " << dimensione << " bytes never end";
+    std::fflush(nullptr);
+    std::_Exit(1);
+  }
+  t.join();
+  return pezzi.get();
+}
+
+// Pieces of every size from the smallest up, so that a piece ends exactly
+// at the end of a value of each kind (whole, real, empty) and of each part
+// of the grid (points 0 and 1, the drawn points, those not reached), held
+// as its plan and held whole.
+TEST(ByteGriglia, PiecesEndingExactlyAtAValue) {
+  griglia_linea piano;
+  piano.crea(40);
+  piano.inizia_piano();
+  piano.prolunga_piano(12, 0.0, false, 38);
+  piano.prolunga_piano(25, 0.002, true, 38);
+  ASSERT_FALSE(piano.intera());
+  griglia_linea intera;
+  intera.crea(40);
+  for (std::int64_t n = 0; n <= 40; ++n)
+    for (int c : {griglia_linea::ascissa, griglia_linea::ordinata}) {
+      if (piano.tipo(n, c) == griglia_linea::genere::intero)
+        intera.imposta_intero(n, c, static_cast<std::int16_t>(piano.valore(n, c)));
+      if (piano.tipo(n, c) == griglia_linea::genere::reale) intera.imposta_reale(n, c, piano.valore(n, c));
+    }
+  ASSERT_TRUE(intera.intera());
+  const std::string attesa = byte_griglia(intera);
+  // 2 x (2 whole points of 4 bytes, 24 reals of 10, 15 empty of 2).
+  ASSERT_EQ(attesa.size(), 2u * (2 * 4 + 24 * 10 + 15 * 2));
+  for (std::size_t dimensione = 16; dimensione <= 48; ++dimensione) {
+    EXPECT_EQ(unisci_entro_un_minuto(piano, dimensione), attesa) << "plan, pieces of " << dimensione;
+    EXPECT_EQ(unisci_entro_un_minuto(intera, dimensione), attesa) << "whole, pieces of " << dimensione;
   }
 }
 

@@ -20,6 +20,12 @@
 
 namespace scenario {
 
+// Readies the process for its file operations, once at the start of each
+// executable: a write past a file-size limit then fails like a full disk,
+// with its report, instead of ending the process without a word and leaving
+// its temporary file and the folder's lock file behind.
+void prepara_processo();
+
 // The folder that holds the running executable, as the operating system
 // reports it (not the current folder, not argv[0]).
 std::string cartella_pacchetto();

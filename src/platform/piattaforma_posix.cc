@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <limits>
 #include <thread>
@@ -83,6 +84,11 @@ void sincronizza_cartella(const std::string& cartella, const std::string& percor
 }
 
 }  // namespace
+
+void prepara_processo() {
+  // A write past the limit fails with EFBIG once the signal is ignored.
+  ::signal(SIGXFSZ, SIG_IGN);
+}
 
 std::string cartella_pacchetto() {
   std::vector<char> buf(4096);

@@ -97,6 +97,10 @@ std::string sei_caratteri() {
 
 }  // namespace
 
+void prepara_processo() {
+  // A write past a quota already fails with its error here.
+}
+
 std::string cartella_pacchetto() {
   std::vector<wchar_t> buf(MAX_PATH);
   for (;;) {

@@ -5,7 +5,8 @@
 // standard output and error are switched to binary, so the bytes written are
 // the bytes that land in a redirected file (no CR added before LF), and the
 // console is told to show them as UTF-8 (its code page is given back at the
-// end).
+// end). On every platform the process is readied for its file operations
+// first (prepara_processo).
 #pragma once
 
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/piattaforma.h"
 
 int principale(int argc, char** argv);
 
@@ -53,6 +56,7 @@ inline void rendi_pagina_console() {
 }  // namespace scenario
 
 int wmain(int argc, wchar_t** argv) {
+  scenario::prepara_processo();
   scenario::pagina_console_prima = GetConsoleOutputCP();
   std::atexit(scenario::rendi_pagina_console);
   SetConsoleOutputCP(CP_UTF8);
@@ -67,5 +71,8 @@ int wmain(int argc, wchar_t** argv) {
   return scenario::avvia_strumento(argc, argomenti.data());
 }
 #else
-int main(int argc, char** argv) { return scenario::avvia_strumento(argc, argv); }
+int main(int argc, char** argv) {
+  scenario::prepara_processo();
+  return scenario::avvia_strumento(argc, argv);
+}
 #endif
