@@ -12,7 +12,7 @@ namespace scenario {
 inline constexpr std::int32_t metri_cella = 50;
 
 // A position in cells, as a real number, before its rounding.
-inline double in_celle(std::int64_t metri) { return static_cast<double>(metri) / metri_cella; }
+constexpr double in_celle(std::int64_t metri) { return static_cast<double>(metri) / metri_cella; }
 
 // The track and the plan run 7000 m past the route's end, so the train can
 // run out beyond the last station.
