@@ -113,7 +113,7 @@ dopo_record lettura_linea::progressiva(std::int32_t e) {
     errata = annotato(codice::progressiva_non_multipla, file_linea, r_.dove());
     errata->chiave = c_.chiave_in_lettura;
     errata->dettaglio = "position " + std::to_string(v.valore_1) + " m and value " + std::to_string(v.valore_2) +
-                        " m must both be multiples of 50";
+                        " m must both be multiples of " + std::to_string(metri_cella);
   }
   return dopo_record::avanti;
 }

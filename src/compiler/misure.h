@@ -53,7 +53,7 @@ inline constexpr std::int32_t distanza_avviso = 1200;
 // A station of kinds 5 and 6 ends this far after its position.
 inline constexpr std::int32_t coda_stazione_breve = 150;
 // The third flag lengthens an ordinary station's zone by one cell.
-inline constexpr std::int32_t allungamento_zona = 50;
+inline constexpr std::int32_t allungamento_zona = metri_cella;
 
 // A signal's approach marks lie on the cells 100 to 400 m before it, and so
 // do a stop's: four of them.
