@@ -1,6 +1,7 @@
 #include "compiler/memorizza_dati.h"
 
 #include "base/guasti.h"
+#include "compiler/celle.h"
 #include "compiler/memorizza_dati_interno.h"
 #include "compiler/misure.h"
 #include "description/codifica_1252.h"
@@ -128,7 +129,7 @@ std::string leggi_descrizione(compilazione& c, quale_file f) {
 }
 
 bool entro_percorso(const percorso& p, std::int64_t posizione, std::int64_t margine) {
-  return posizione + margine <= metri_cella * static_cast<std::int64_t>(p.ultima());
+  return posizione + margine <= fine_binario(p.ultima());
 }
 
 bool lettura::trova_generale() {
@@ -155,7 +156,7 @@ dopo_record lettura::uscita(std::int32_t codice, std::int32_t posizione, std::st
 
 dopo_record lettura::fuori_percorso(std::int32_t posizione) {
   problema& a = registra(c_, f_, dove_, codice::fuori_percorso, posizione);
-  const std::int64_t fine = metri_cella * static_cast<std::int64_t>(c_.m.percorso.ultima());
+  const std::int64_t fine = fine_binario(c_.m.percorso.ultima());
   const std::int32_t margine = c_.chiave_in_lettura.empty() || !contiene_ic(c_.chiave_in_lettura, "stazione")
                                    ? margine_record
                                    : margine_stazione;

@@ -1,6 +1,7 @@
 // The line half of memorizza_dati: the line description file becomes the
 // track, the general entries, the board entries and the plan grid.
 #include "base/numeri.h"
+#include "compiler/celle.h"
 #include "compiler/memorizza_dati_interno.h"
 #include "compiler/misure.h"
 #include "compiler/procedure_linea.h"
@@ -93,9 +94,9 @@ dopo_record lettura_linea::lunghezza_percorso(const std::string&) {
   lunghezza_ = l_.numero32();
   m_.scenario(voce::treno).valore_2 = lunghezza_;
   if (lunghezza_ > lunghezza_massima) return r_.uscita(codice::lunghezza_eccessiva);
-  const std::int64_t ultima = arrotonda(in_celle(static_cast<std::int64_t>(lunghezza_) + coda_percorso));
+  const std::int64_t ultima = ultima_cella(lunghezza_);
   m_.percorso.crea(ultima);
-  if (c_.j != 0) m_.griglia_linea.crea(static_cast<std::int64_t>(lunghezza_) + coda_percorso);
+  if (c_.j != 0) m_.griglia_linea.crea(ultimo_punto(lunghezza_));
   return dopo_record::avanti;
 }
 
@@ -112,7 +113,7 @@ dopo_record lettura_linea::progressiva(std::int32_t e) {
     errata = annotato(codice::progressiva_non_multipla, file_linea, r_.dove());
     errata->record = c_.chiave_in_lettura;
     errata->dettaglio = "position " + std::to_string(v.valore_1) + " m and value " + std::to_string(v.valore_2) +
-                        " m must both be multiples of 50";
+                        " m must both be multiples of " + std::to_string(metri_cella);
   }
   return dopo_record::avanti;
 }
@@ -139,7 +140,7 @@ dopo_record lettura_linea::record_pendenza(const std::string&) {
       r_.avvisa("gradient at " + std::to_string(r.posizione) + " m does not come after the one at " +
                 std::to_string(*ultima_pendenza_) + " m: the gradients after it start one cell later");
     ultima_pendenza_ = r.posizione;
-    const std::int64_t n = arrotonda(in_celle(r.posizione));
+    const std::int64_t n = cella_di(r.posizione);
     if (n > 0) {
       do scrivi_pendenza();
       while (cella_pendenza_ < n);
@@ -181,7 +182,7 @@ dopo_record lettura_linea::record_montagna(const std::string&) {
 dopo_record lettura_linea::record_indicatori(const std::string&) {
   return r_.sul_percorso(&indicatori_v_max::posizione, [&](const indicatori_v_max& r) {
     const std::int32_t prima = c_.stato.codice_errore;
-    const std::int64_t n = arrotonda(in_celle(r.posizione) + 1);
+    const std::int64_t n = cella_oggetto(r.posizione);
     memo_indicatori_v_max(m_.percorso, c_.stato, r);
     if (c_.stato.codice_errore == prima)
       r_.nota(n, "the maximum-speed indicator board at " + std::to_string(r.posizione) + " m");
@@ -195,7 +196,7 @@ dopo_record lettura_linea::record_cartello(const std::string&) {
   cartello_indicatore r = cartello_indicatore::leggi(l_);
   avvisa_spazi_finali(c_, file_linea, l_, r.testo);
   if (!entro_percorso(m_.percorso, r.posizione, margine_record)) return r_.fuori_percorso(r.posizione);
-  const std::int64_t n = arrotonda(in_celle(r.posizione) + 1);
+  const std::int64_t n = cella_oggetto(r.posizione);
   cella& c = m_.percorso(n);
   if (!libera(c)) return r_.uscita(codice::cartello_occupato, r.posizione, "", n);
   r_.nota(n, "the indication board at " + std::to_string(r.posizione) + " m");
@@ -235,8 +236,7 @@ esito_linea lettura_linea::esegui(std::int32_t& voce_cartello) {
   while (cella_pendenza_ < ultima - 2);
   if (c_.j != 0) {
     // The grid's last two points stay empty.
-    punto_piano_ = m_.griglia_linea.prolunga_piano(static_cast<std::int64_t>(lunghezza_) + coda_percorso - 2, 0.0,
-                                                   false, INT64_MAX);
+    punto_piano_ = m_.griglia_linea.prolunga_piano(ultimo_punto(lunghezza_) - 2, 0.0, false, INT64_MAX);
   }
   voce_cartello = voce_cartello_;
   return esito_linea::prosegui;

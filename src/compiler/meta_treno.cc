@@ -2,6 +2,7 @@
 // composition, the clock, stations, signals, slowdowns, "abbattimento"
 // points, speed limits and adhesion to the model.
 #include "base/numeri.h"
+#include "compiler/celle.h"
 #include "compiler/memorizza_dati_interno.h"
 #include "compiler/misure.h"
 #include "compiler/procedure_treno.h"
@@ -154,12 +155,12 @@ dopo_record lettura_treno::stazione(const std::string&) {
   }
   if (tipo_stazione::con_fermata(tipo) && !tipo_stazione::breve(tipo)) {
     for (std::int64_t k = 1; k <= segni_avvicinamento; ++k) {
-      const std::int64_t t = arrotonda(in_celle(st.valore_2) - k - 1);
+      const std::int64_t t = cella_prima_di(st.valore_2, k);
       if (t > 1) p(t).segno_avvicinamento = basso8(80 + k);
     }
   }
   if (tipo_stazione::con_fermata(tipo)) {
-    const std::int64_t t = arrotonda(in_celle(st.valore_2) - 1);
+    const std::int64_t t = cella_prima_di(st.valore_2);
     if (t <= 1) return r_.uscita(codice::zona_stazione_corta);
     // The stop cell is written over whatever the cell held.
     cella& fermata = p(t);
@@ -194,7 +195,7 @@ dopo_record lettura_treno::record_velocita(const std::string&) {
     non_cresce(ultima_velocita_, r.posizione, "speed limit");
     if (r.limite % passo_velocita != 0)
       r_.avvisa("speed limit " + std::to_string(r.limite) + " km/h is not a multiple of 5: it is stored in fifths");
-    const std::int64_t n = arrotonda(in_celle(r.posizione));
+    const std::int64_t n = cella_di(r.posizione);
     if (n > 0) {
       // Stops at the last cell, tested before every write.
       do {
@@ -212,7 +213,7 @@ dopo_record lettura_treno::record_velocita(const std::string&) {
 dopo_record lettura_treno::record_aderenza(const std::string&) {
   return r_.sul_percorso(&aderenza::posizione, [&](const aderenza& r) {
     non_cresce(ultima_aderenza_, r.posizione, "adhesion");
-    const std::int64_t n = arrotonda(in_celle(r.posizione));
+    const std::int64_t n = cella_di(r.posizione);
     if (n > 0) {
       do scrivi_aderenza();
       while (cella_aderenza_ < n);
@@ -237,7 +238,7 @@ dopo_record lettura_treno::record_segnale(const std::string&) {
       r_.avvisa("signal at " + std::to_string(r.posizione) +
                 " m lies within the first 350 m: its approach marks fall before the route");
     const std::int32_t prima = c_.stato.codice_errore;
-    const std::int64_t n = arrotonda(in_celle(r.posizione) + 1);
+    const std::int64_t n = cella_oggetto(r.posizione);
     memo_segnale(m_.percorso, c_.stato, r);
     if (c_.stato.codice_errore == prima) r_.nota(n, "the signal at " + std::to_string(r.posizione) + " m");
     // The test is on the status itself: a 15 left by the line half ends here.
@@ -250,10 +251,10 @@ dopo_record lettura_treno::record_rallentamento(const std::string&) {
     const std::int32_t prima = c_.stato.codice_errore;
     memo_rallentamento(m_.percorso, c_.stato, r);
     const std::int64_t x = r.x;
-    const std::int64_t s = arrotonda(in_celle(x) + 1);
-    const std::int64_t e = arrotonda(in_celle(x + r.l) + 1);
-    const std::int64_t a = arrotonda(in_celle(x - distanza_avviso) + 1);
-    const std::int64_t h = arrotonda(in_celle(x - distanza_avviso));
+    const std::int64_t s = cella_oggetto(x);
+    const std::int64_t e = cella_oggetto(x + r.l);
+    const std::int64_t a = cella_oggetto(x - distanza_avviso);
+    const std::int64_t h = cella_di(x - distanza_avviso);
     const bool avviso = r.x > inizio_con_avviso;
     const std::string di = " of the slowdown at " + std::to_string(r.x) + " m";
     std::optional<std::int64_t> presa;
@@ -277,7 +278,7 @@ dopo_record lettura_treno::record_rallentamento(const std::string&) {
 
 dopo_record lettura_treno::record_abbattimento(const std::string&) {
   return r_.sul_percorso(&abbattimento::posizione, [&](const abbattimento& r) {
-    const std::int64_t n = arrotonda(in_celle(r.posizione));
+    const std::int64_t n = cella_di(r.posizione);
     cella& c = m_.percorso(n);
     if (!libera(c)) return r_.uscita(codice::abbattimento_occupato, r.posizione, "", n);
     r_.nota(n, "the \"abbattimento\" point at " + std::to_string(r.posizione) + " m");

@@ -12,7 +12,7 @@ namespace scenario {
 inline constexpr std::int32_t metri_cella = 50;
 
 // A position in cells, as a real number, before its rounding.
-inline double in_celle(std::int64_t metri) { return static_cast<double>(metri) / metri_cella; }
+constexpr double in_celle(std::int64_t metri) { return static_cast<double>(metri) / metri_cella; }
 
 // The track and the plan run 7000 m past the route's end, so the train can
 // run out beyond the last station.
@@ -53,7 +53,7 @@ inline constexpr std::int32_t distanza_avviso = 1200;
 // A station of kinds 5 and 6 ends this far after its position.
 inline constexpr std::int32_t coda_stazione_breve = 150;
 // The third flag lengthens an ordinary station's zone by one cell.
-inline constexpr std::int32_t allungamento_zona = 50;
+inline constexpr std::int32_t allungamento_zona = metri_cella;
 
 // A signal's approach marks lie on the cells 100 to 400 m before it, and so
 // do a stop's: four of them.

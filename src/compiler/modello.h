@@ -168,7 +168,7 @@ struct tratto_piano {
   bool curva = false;
 };
 
-// The plan grid: points 0 to L + 7000, two tagged values each (ascissa,
+// The plan grid: points 0 to ultimo_punto(L), two tagged values each (ascissa,
 // ordinata). A value is empty, a 16-bit whole number or a double.
 //
 // The compile draws the plan once, in order: points 0 and 1 are whole

@@ -1,6 +1,7 @@
 #include "compiler/procedure_linea.h"
 
 #include "base/numeri.h"
+#include "compiler/celle.h"
 #include "compiler/misure.h"
 
 namespace scenario {
@@ -24,8 +25,8 @@ void memo_montagna(percorso& p, stato_montagne& s, const montagna& r) {
       static_cast<std::int64_t>(inizio) - s.fini_montagna[static_cast<std::size_t>(n - 1)] <= distanza_montagne)
     tipo = 3;
 
-  std::int64_t prima = arrotonda(in_celle(inizio));
-  std::int64_t ultima = arrotonda(in_celle(fine) - 1);
+  std::int64_t prima = cella_di(inizio);
+  std::int64_t ultima = cella_prima_di(fine);
   std::int64_t conta = 0;
   for (std::int64_t k = prima; k <= ultima; ++k) {
     cella& c = p(k);
@@ -36,20 +37,16 @@ void memo_montagna(percorso& p, stato_montagne& s, const montagna& r) {
 }
 
 void memo_indicatori_v_max(percorso& p, stato_build& stato, const indicatori_v_max& r) {
-  cella& c = p(arrotonda(in_celle(r.posizione) + 1));
+  cella& c = p(cella_oggetto(r.posizione));
   if (!libera(c)) {
     stato.codice_errore = codice::indicatori_occupato;
     return;
   }
   c.tipo = tipo_cella::indicatori_v_max;
-  // Left speed × 20 plus right speed / 5, on the real value, rounded.
-  auto impacca = [](std::int32_t destra, std::int32_t sinistra) {
-    return controlla16(arrotonda(destra / 5.0 + sinistra * 20.0));
-  };
-  c.valore_a = impacca(r.vad, r.vas);
-  c.valore_b = impacca(r.vbd, r.vbs);
-  c.valore_c = impacca(r.vcd, r.vcs);
-  c.valore_d = basso16(static_cast<std::int64_t>(r.strisces) * 10 + r.strisced);
+  c.valore_a = impacca_indicatore(r.vad, r.vas);
+  c.valore_b = impacca_indicatore(r.vbd, r.vbs);
+  c.valore_c = impacca_indicatore(r.vcd, r.vcs);
+  c.valore_d = coppia(r.strisces, r.strisced);
 }
 
 }  // namespace scenario

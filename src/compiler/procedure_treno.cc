@@ -1,31 +1,28 @@
 #include "compiler/procedure_treno.h"
 
 #include "base/numeri.h"
+#include "compiler/celle.h"
 #include "compiler/misure.h"
 
 namespace scenario {
 
-namespace {
-std::int64_t cella_di(std::int64_t posizione) { return arrotonda(in_celle(posizione) + 1); }
-}  // namespace
-
 void memo_segnale(percorso& p, stato_build& stato, segnale& r) {
-  const std::int64_t c = cella_di(r.posizione);
+  const std::int64_t c = cella_oggetto(r.posizione);
   cella& s = p(c);
   if (!libera(s)) {
     stato.codice_errore = codice::segnale_occupato;
     return;
   }
-  const std::int64_t tipi = 3 * static_cast<std::int64_t>(r.sx) + r.dx;
+  const std::int64_t tipi = tipi_segnale(r.sx, r.dx);
   s.tipo = tipo_cella::segnale;
-  s.valore_d = basso16(10 * static_cast<std::int64_t>(r.rapp) + tipi);
-  s.valore_a = basso16(10 * static_cast<std::int64_t>(r.s1) + r.d1);
-  s.valore_b = basso16(10 * static_cast<std::int64_t>(r.s2) + r.d2);
-  s.valore_c = basso16(10 * static_cast<std::int64_t>(r.s3) + r.d3);
+  s.valore_d = coppia(r.rapp, tipi);
+  s.valore_a = coppia(r.s1, r.d1);
+  s.valore_b = coppia(r.s2, r.d2);
+  s.valore_c = coppia(r.s3, r.d3);
   if (r.tempo >= 1 && r.tempo <= 100) r.tempo = 101;
   s.tempo_segnale = r.sx == 2 ? basso8(r.tempo) : 0;
   // The approach marks are laid without a test, over whatever mark was there.
-  for (std::int64_t k = 1; k <= segni_avvicinamento; ++k) p(c - 2 * k).segno_avvicinamento = basso8(10 * tipi + k);
+  for (std::int64_t k = 1; k <= segni_avvicinamento; ++k) p(c - 2 * k).segno_avvicinamento = segno_segnale(tipi, k);
 }
 
 void memo_rallentamento(percorso& p, stato_build& stato, const rallentamento& r) {
@@ -33,10 +30,10 @@ void memo_rallentamento(percorso& p, stato_build& stato, const rallentamento& r)
   const std::int32_t v = r.v;
   const std::int32_t f_tt = r.f_tt;
   const std::int32_t d_v = r.d_v;
-  const std::int64_t s = cella_di(x);
-  const std::int64_t e = cella_di(static_cast<std::int64_t>(x) + r.l);
-  const std::int64_t a = cella_di(static_cast<std::int64_t>(x) - distanza_avviso);
-  const std::int64_t h = arrotonda(in_celle(static_cast<std::int64_t>(x) - distanza_avviso));
+  const std::int64_t s = cella_oggetto(x);
+  const std::int64_t e = cella_oggetto(static_cast<std::int64_t>(x) + r.l);
+  const std::int64_t a = cella_oggetto(static_cast<std::int64_t>(x) - distanza_avviso);
+  const std::int64_t h = cella_di(static_cast<std::int64_t>(x) - distanza_avviso);
   const bool avviso = x > inizio_con_avviso;
   const std::int32_t f_ta = avviso ? r.f_ta : 0;
   if (avviso && !libera(p(a))) {
@@ -74,8 +71,8 @@ void memo_rallentamento(percorso& p, stato_build& stato, const rallentamento& r)
     for (std::int64_t i = 0; i < 4; ++i) {
       cella& c = p(h - i);
       c.tipo = tipo_cella::approccio_rallentamento;
-      c.valore_a = basso16(i + 1);
-      if (d_v != 0) c.valore_b = basso16(i + 1);
+      c.valore_a = numero_approccio(i);
+      if (d_v != 0) c.valore_b = numero_approccio(i);
     }
   }
 }

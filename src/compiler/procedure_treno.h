@@ -8,8 +8,9 @@
 
 namespace scenario {
 
-// A signal on cell posizione / 50 + 1 with its packed codes and four
-// approach marks 100 to 400 m before it; status 16 when the cell is taken.
+// A signal on the cell after its position's (cella_oggetto) with its packed
+// codes and four approach marks 100 to 400 m before it; status 16 when the
+// cell is taken.
 // A time from 1 to 100 is raised to 101 in the record itself.
 void memo_segnale(percorso& p, stato_build& stato, segnale& r);
 

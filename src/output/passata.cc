@@ -3,15 +3,13 @@
 #include "base/guasti.h"
 #include "base/numeri.h"
 #include "base/stato.h"
+#include "compiler/celle.h"
 #include "compiler/misure.h"
 
 namespace scenario {
 
 namespace {
 
-// The value every point of the pass carries: the speed (km/h) the train is
-// brought down to there.
-constexpr std::int16_t valore_punto = 180;
 // A signal this many cells (1 km) before a slowdown's advance cell gets a
 // point before it.
 constexpr std::int64_t finestra_segnali = 20;
@@ -47,16 +45,16 @@ class passata {
   bool punto_n(std::int64_t n) const { return esiste(n) && p_(n).tipo == tipo_cella::abbattimento; }
   void segna(std::int64_t n) {
     p_(n).tipo = tipo_cella::abbattimento;
-    p_(n).valore_a = valore_punto;
+    p_(n).valore_a = valore_punto_passata;
   }
-  void limita(std::int64_t n) { p_(n).valore_a = minimo<std::int16_t>(valore_punto, p_(n).valore_a); }
+  void limita(std::int64_t n) { p_(n).valore_a = minimo<std::int16_t>(valore_punto_passata, p_(n).valore_a); }
   void registra(std::int32_t codice, std::int64_t cella) {
     stato_.codice_errore = codice;
-    stato_.posizione_errore = basso32(cella * metri_cella);
+    stato_.posizione_errore = basso32(inizio_cella(cella));
   }
 
   // Every signal within 20 cells before an advance cell gets a point just
-  // before it: a free cell first, else an existing point capped at 180.
+  // before it: a free cell first, else an existing point capped at the pass's value.
   void avviso(std::int64_t i) {
     for (std::int64_t k = 1; k <= finestra_segnali; ++k) {
       if (i - k < 3) break;

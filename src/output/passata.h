@@ -1,5 +1,5 @@
-// The track post-pass: "abbattimento" points (tipo 12, value 180) added
-// around every slowdown, with statuses 11 to 13 where no cell is free.
+// The track post-pass: "abbattimento" points (tipo 12, valore_punto_passata)
+// added around every slowdown, with statuses 11 to 13 where no cell is free.
 #pragma once
 
 #include "base/stato.h"

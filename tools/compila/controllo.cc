@@ -5,6 +5,7 @@
 
 #include "base/guasti.h"
 #include "base/numeri.h"
+#include "compiler/celle.h"
 #include "compiler/chiavi_record.h"
 #include "compiler/misure.h"
 #include "description/codifica_1252.h"
@@ -202,7 +203,7 @@ class controllo_file {
 // The track's last cell and the route's length, once the line file gave it.
 struct misura_percorso {
   std::optional<std::int64_t> lunghezza;
-  std::int64_t fine_binario() const { return metri_cella * arrotonda(in_celle(*lunghezza + coda_percorso)); }
+  std::int64_t fine_binario() const { return scenario::fine_binario(ultima_cella(*lunghezza)); }
 };
 
 // A record's position in the 7000 m after the route, where the compile takes
@@ -211,8 +212,8 @@ void oltre_la_fine(controllo_file& k, const misura_percorso& mp, const forma_rec
                    std::int64_t margine) {
   if (!mp.lunghezza || p <= *mp.lunghezza || p + margine > mp.fine_binario()) return;
   k.avviso(k.dove(), q(f.nome) + " at " + std::to_string(p) + " m lies past the route's end (" +
-                         std::to_string(*mp.lunghezza) +
-                         " m), in the 7000 m of track after it: keep every record within the route length");
+                         std::to_string(*mp.lunghezza) + " m), in the " + std::to_string(coda_percorso) +
+                         " m of track after it: keep every record within the route length");
 }
 
 void avviso_avvolto(controllo_file& k, const std::string& cosa, std::int64_t v, std::int64_t min, std::int64_t max,

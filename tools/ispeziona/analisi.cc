@@ -81,11 +81,6 @@ json json_modello(const compilati& c) {
 
 namespace {
 
-// The last cell of the track a route length makes.
-std::int64_t ultima_per(std::int32_t lunghezza) {
-  return arrotonda((static_cast<std::int64_t>(lunghezza) + 7000) / 50.0);
-}
-
 // Runs of equal values along the track, as [first cell, last cell, value].
 template <typename F>
 json tratti(const percorso& p, F valore) {
@@ -152,7 +147,7 @@ json riepilogo(const compilati& c) {
                           {"secondo_gruppo", {v.numero_3, v.numero_4, v.numero_5}},
                           {"sosta", v.segno_3},
                           {"ora", ora(v.valore_4)},
-                          {"luogo", luogo(c, v.valore_3, cella_di(v.valore_3))}});
+                          {"luogo", luogo(c, v.valore_3, cella_che_contiene(v.valore_3))}});
     }
     r["stazioni"] = std::move(stazioni);
     json cartelli = json::array();
@@ -162,7 +157,7 @@ json riepilogo(const compilati& c) {
           {{"voce", e},
            {"testo", da_1252_a_utf8(s(e).testo)},
            {"cella", cella},
-           {"luogo", cella.is_null() ? json(nullptr) : luogo(c, metri_oggetto(cella.get<std::int64_t>()), cella)}});
+           {"luogo", cella.is_null() ? json(nullptr) : luogo(c, posizione_oggetto(cella.get<std::int64_t>()), cella)}});
     }
     r["cartelli"] = std::move(cartelli);
 
@@ -181,24 +176,26 @@ json riepilogo(const compilati& c) {
   if (c.con_percorso) {
     const std::int32_t u = c.p.ultima();
     r["ultima_cella"] = u;
-    if (c.con_scenario && u != ultima_per(c.s(voce::treno).valore_2))
+    if (c.con_scenario && u != ultima_cella(c.s(voce::treno).valore_2))
       problemi.push_back("the track has " + std::to_string(u + 1) + " cells; the route length gives " +
-                         std::to_string(ultima_per(c.s(voce::treno).valore_2) + 1));
+                         std::to_string(ultima_cella(c.s(voce::treno).valore_2) + 1));
     json segnali = json::array(), rall = json::array(), punti = json::array(), indicatori = json::array();
     for (std::size_t n = 0; n < celle.size(); ++n) {
       const cella& k = celle[n];
       switch (k.tipo) {
         case tipo_cella::segnale: {
-          const int tipi = k.valore_d % 10;
-          segnali.push_back({{"cella", n},
-                             {"posizione", (static_cast<long>(n) - 1) * 50},
-                             {"sx", tipi / 3},
-                             {"dx", tipi % 3},
-                             {"rapp", k.valore_d / 10},
-                             {"codici_sx", {k.valore_a / 10, k.valore_b / 10, k.valore_c / 10}},
-                             {"codici_dx", {k.valore_a % 10, k.valore_b % 10, k.valore_c % 10}},
-                             {"tempo", k.tempo_segnale},
-                             {"luogo", luogo(c, metri_oggetto(static_cast<std::int64_t>(n)), n)}});
+          const std::int32_t tipi = basso_coppia(k.valore_d);
+          const std::int64_t posizione = posizione_oggetto(static_cast<std::int64_t>(n));
+          segnali.push_back(
+              {{"cella", n},
+               {"posizione", posizione},
+               {"sx", lato_sinistro(tipi)},
+               {"dx", lato_destro(tipi)},
+               {"rapp", alto_coppia(k.valore_d)},
+               {"codici_sx", {alto_coppia(k.valore_a), alto_coppia(k.valore_b), alto_coppia(k.valore_c)}},
+               {"codici_dx", {basso_coppia(k.valore_a), basso_coppia(k.valore_b), basso_coppia(k.valore_c)}},
+               {"tempo", k.tempo_segnale},
+               {"luogo", luogo(c, posizione, n)}});
           break;
         }
         case tipo_cella::inizio_rallentamento: {
@@ -208,13 +205,15 @@ json riepilogo(const compilati& c) {
               fine = m;
               break;
             }
-          if (n >= 24 && celle[n - 24].tipo == tipo_cella::avviso_rallentamento) {
-            avviso = n - 24;
-            for (std::size_t i = 1; i <= 4 && n >= 24 + i; ++i)
-              if (celle[n - 24 - i].tipo == tipo_cella::approccio_rallentamento) approccio.push_back(n - 24 - i);
+          constexpr auto prima = static_cast<std::size_t>(celle_avviso);
+          if (n >= prima && celle[n - prima].tipo == tipo_cella::avviso_rallentamento) {
+            avviso = n - prima;
+            for (std::size_t i = 1; i <= 4 && n >= prima + i; ++i)
+              if (celle[n - prima - i].tipo == tipo_cella::approccio_rallentamento) approccio.push_back(n - prima - i);
           }
           auto dove = [&](const json& k) {
-            return k.is_null() ? json(nullptr) : luogo(c, metri_oggetto(k.get<std::int64_t>()), k.get<std::int64_t>());
+            return k.is_null() ? json(nullptr)
+                               : luogo(c, posizione_oggetto(k.get<std::int64_t>()), k.get<std::int64_t>());
           };
           rall.push_back({{"inizio", n},
                           {"fine", fine},
@@ -229,19 +228,24 @@ json riepilogo(const compilati& c) {
         case tipo_cella::abbattimento:
           punti.push_back({{"cella", n},
                            {"valore", k.valore_a},
-                           {"della_passata", k.valore_a == 180},
-                           {"luogo", luogo(c, metri_cella(n), n)}});
+                           {"della_passata", della_passata(k.valore_a)},
+                           {"luogo", luogo(c, inizio_cella(static_cast<std::int64_t>(n)), n)}});
           break;
         case tipo_cella::abbattimento_senza_valore:
-          punti.push_back(
-              {{"cella", n}, {"valore", nullptr}, {"della_passata", false}, {"luogo", luogo(c, metri_cella(n), n)}});
+          punti.push_back({{"cella", n},
+                           {"valore", nullptr},
+                           {"della_passata", false},
+                           {"luogo", luogo(c, inizio_cella(static_cast<std::int64_t>(n)), n)}});
           break;
         case tipo_cella::indicatori_v_max:
-          indicatori.push_back({{"cella", n},
-                                {"sinistra", {k.valore_a / 20, k.valore_b / 20, k.valore_c / 20}},
-                                {"destra", {k.valore_a % 20 * 5, k.valore_b % 20 * 5, k.valore_c % 20 * 5}},
-                                {"strisce", {k.valore_d / 10, k.valore_d % 10}},
-                                {"luogo", luogo(c, metri_cella(n), n)}});
+          indicatori.push_back(
+              {{"cella", n},
+               {"sinistra",
+                {sinistra_indicatore(k.valore_a), sinistra_indicatore(k.valore_b), sinistra_indicatore(k.valore_c)}},
+               {"destra",
+                {destra_indicatore(k.valore_a), destra_indicatore(k.valore_b), destra_indicatore(k.valore_c)}},
+               {"strisce", {alto_coppia(k.valore_d), basso_coppia(k.valore_d)}},
+               {"luogo", luogo(c, inizio_cella(static_cast<std::int64_t>(n)), n)}});
           break;
         default:
           break;
@@ -257,12 +261,12 @@ json riepilogo(const compilati& c) {
     json mt = json::array();
     for (const montagna& m : montagne(c))
       mt.push_back({{"codice", m.codice},
-                    {"da", luogo(c, metri_cella(m.da_cella), m.da_cella)},
-                    {"a", luogo(c, metri_cella(m.a_cella) + 49, m.a_cella)}});
+                    {"da", luogo(c, inizio_cella(m.da_cella), m.da_cella)},
+                    {"a", luogo(c, fine_cella(m.a_cella), m.a_cella)}});
     r["montagne"] = std::move(mt);
     if (c.con_scenario) {
       const std::int64_t l = c.s(voce::treno).valore_2;
-      r["fine_percorso"] = luogo(c, l, cella_di(l));
+      r["fine_percorso"] = luogo(c, l, cella_che_contiene(l));
     }
     if (u >= 1) {
       r["timbro_percorso"] = c.p(1).valore_a;
@@ -282,13 +286,13 @@ json riepilogo(const compilati& c) {
                     {"classe", k.classe},
                     {"raggio", std::llround(k.raggio)},
                     {"lunghezza", k.fine - k.inizio + 1},
-                    {"da", luogo(c, k.inizio, cella_di(k.inizio))},
-                    {"a", luogo(c, k.fine + 1, cella_di(k.fine + 1))}});
+                    {"da", luogo(c, k.inizio, cella_che_contiene(k.inizio))},
+                    {"a", luogo(c, k.fine + 1, cella_che_contiene(k.fine + 1))}});
     r["curve"] = std::move(cv);
     r["punti_griglia"] = c.g.ultimo() + 1;
-    if (c.con_scenario && c.g.ultimo() != static_cast<std::int64_t>(c.s(voce::treno).valore_2) + 7000)
+    if (c.con_scenario && c.g.ultimo() != ultimo_punto(c.s(voce::treno).valore_2))
       problemi.push_back("the grid has points 0 to " + std::to_string(c.g.ultimo()) + "; the route length gives 0 to " +
-                         std::to_string(static_cast<std::int64_t>(c.s(voce::treno).valore_2) + 7000));
+                         std::to_string(ultimo_punto(c.s(voce::treno).valore_2)));
   }
   r["problemi"] = std::move(problemi);
   return r;
@@ -313,8 +317,8 @@ std::string testo_riepilogo(const json& r) {
   };
   auto metri_celle = [](const json& t) {
     return "cells " + t["da_cella"].dump() + " to " + t["a_cella"].dump() + " (" +
-           std::to_string(t["da_cella"].get<long>() * 50) + " to " +
-           std::to_string(t["a_cella"].get<long>() * 50 + 49) + " m)";
+           std::to_string(inizio_cella(t["da_cella"].get<std::int64_t>())) + " to " +
+           std::to_string(fine_cella(t["a_cella"].get<std::int64_t>())) + " m)";
   };
   if (r.contains("linea")) {
     o << "Route " << v("linea").get<std::string>() << ", train " << v("treno").get<std::string>() << "\n";

@@ -70,18 +70,21 @@ json dati(const compilati& c, const json& r) {
   for (std::size_t n = 0; n < celle.size(); ++n) {
     const auto k = static_cast<std::int64_t>(n);
     const cella& x = celle[n];
-    if (x.tipo == tipo_cella::segnale) segnali.push_back({{"m", metri_oggetto(k)}, {"cella", k}});
+    if (x.tipo == tipo_cella::segnale) segnali.push_back({{"m", posizione_oggetto(k)}, {"cella", k}});
     if (x.tipo == tipo_cella::cartello) {
       std::string t;
       if (x.valore_a >= 1 && x.valore_a <= voce::primo_cartello) t = da_1252_a_utf8(c.s(x.valore_a).testo);
-      cartelli.push_back({{"m", metri_oggetto(k)}, {"cella", k}, {"testo", t}});
+      cartelli.push_back({{"m", posizione_oggetto(k)}, {"cella", k}, {"testo", t}});
     }
     if (x.tipo == tipo_cella::indicatori_v_max)
       indicatori.push_back(
-          {{"m", metri_cella(k)}, {"cella", k}, {"v", {x.valore_a / 20, x.valore_b / 20, x.valore_c / 20}}});
+          {{"m", inizio_cella(k)},
+           {"cella", k},
+           {"v", {sinistra_indicatore(x.valore_a), sinistra_indicatore(x.valore_b), sinistra_indicatore(x.valore_c)}}});
     if (x.tipo == tipo_cella::abbattimento || x.tipo == tipo_cella::abbattimento_senza_valore)
-      punti.push_back(
-          {{"m", metri_cella(k)}, {"cella", k}, {"passata", x.tipo == tipo_cella::abbattimento && x.valore_a == 180}});
+      punti.push_back({{"m", inizio_cella(k)},
+                       {"cella", k},
+                       {"passata", x.tipo == tipo_cella::abbattimento && della_passata(x.valore_a)}});
   }
   d["segnali"] = std::move(segnali);
   d["cartelli"] = std::move(cartelli);
@@ -90,12 +93,12 @@ json dati(const compilati& c, const json& r) {
   json rall = json::array();
   for (const json& s : r["rallentamenti"]) {
     json a = json::array();
-    for (const json& n : s["approccio"]) a.push_back(metri_oggetto(n.get<std::int64_t>()));
+    for (const json& n : s["approccio"]) a.push_back(posizione_oggetto(n.get<std::int64_t>()));
     const std::int64_t inizio = s["inizio"].get<std::int64_t>();
     rall.push_back(
-        {{"da", metri_oggetto(inizio)},
-         {"a", s["fine"].is_null() ? json(nullptr) : json(metri_oggetto(s["fine"].get<std::int64_t>()) + 49)},
-         {"avviso", s["avviso"].is_null() ? json(nullptr) : json(metri_oggetto(s["avviso"].get<std::int64_t>()))},
+        {{"da", posizione_oggetto(inizio)},
+         {"a", s["fine"].is_null() ? json(nullptr) : json(fine_cella(s["fine"].get<std::int64_t>() - 1))},
+         {"avviso", s["avviso"].is_null() ? json(nullptr) : json(posizione_oggetto(s["avviso"].get<std::int64_t>()))},
          {"approccio", a},
          {"v", s["velocita"]}});
   }
@@ -106,7 +109,7 @@ json dati(const compilati& c, const json& r) {
   d["curve"] = std::move(cv);
   json mt = json::array();
   for (const montagna& m : montagne(c))
-    mt.push_back({{"da", metri_cella(m.da_cella)}, {"a", metri_cella(m.a_cella) + 49}, {"codice", m.codice}});
+    mt.push_back({{"da", inizio_cella(m.da_cella)}, {"a", fine_cella(m.a_cella)}, {"codice", m.codice}});
   d["montagne"] = std::move(mt);
   if (c.con_griglia) {
     std::int64_t ultimo = c.g.ultimo();
@@ -143,6 +146,8 @@ svg text { font-family: system-ui, sans-serif; font-size: 11px; }
 .e-asse { fill: #555; font-size: 10px; } .e-titolo { font-weight: bold; fill: #333; }
 )CSS";
 
+// The viewer's script; "@CELLA@" in it stands for a cell's length in metres,
+// filled in by script_pagina.
 constexpr const char* script = R"JS(
 "use strict";
 const errori = document.getElementById("errori");
@@ -168,11 +173,11 @@ function testoKm(v) {
   const a = Math.abs(Math.round(v));
   return (v < 0 ? "-" : "") + Math.floor(a / 1000) + "." + String(a % 1000).padStart(3, "0");
 }
-const lunghezzaCelle = 50 * (D.ultima_cella + 1);
+const lunghezzaCelle = @CELLA@ * (D.ultima_cella + 1);
 const lettura = document.getElementById("lettura");
 function leggi(m, altro) {
   m = Math.round(m);
-  const cella = Math.floor(m / 50);
+  const cella = Math.floor(m / @CELLA@);
   let t = cifre(m) + " m \u00b7 km " + testoKm(km(m)) + " \u00b7 cell " + cella;
   if (cella >= 0 && cella <= D.ultima_cella)
     t += " \u00b7 limit " + D.limite[cella] + " km/h \u00b7 gradient " + D.pendenza[cella] + " \u2030 \u00b7 adhesion " + D.aderenza[cella] + " %";
@@ -287,7 +292,7 @@ function profilo() {
   const W = 1200, ML = 90, MR = 20;
   const corsie = [["Stations", 34], ["Boards", 34], ["Signals", 22], ["Slowdowns", 40], ["Curves", 34], ["Mountain", 16]];
   const quota = [0];
-  for (let k = 0; k <= D.ultima_cella; k++) quota.push(quota[k] + D.pendenza[k] * 50 / 1000);
+  for (let k = 0; k <= D.ultima_cella; k++) quota.push(quota[k] + D.pendenza[k] * @CELLA@ / 1000);
   const pannelli = [["Elevation from the gradients", "m", quota, false, "#2a7a2a"], ["Speed limit", "km/h", D.limite, true, "#1f4e9a"], ["Adhesion", "%", D.aderenza, true, "#8a3ab9"]];
   let alto = 30;
   const righe = corsie.map(([t, h]) => { const r = { t, y: alto, h }; alto += h + 4; return r; });
@@ -346,8 +351,8 @@ function profilo() {
       el("rect", { x: ML, y: p.y, width: W - ML - MR, height: p.h, fill: "none", stroke: "#bbb" }, fisso);
       for (const t of [lo, (lo + hi) / 2, hi]) el("text", { x: ML - 6, y: Y(t) + 4, "text-anchor": "end", class: "e-asse" }, fisso, Math.round(t));
       let s = "";
-      const k0 = Math.max(0, Math.floor(v.a / 50) - 1), k1 = Math.min(p.val.length - 1, Math.ceil(v.b / 50) + 1);
-      for (let k = k0; k <= k1; k++) s += p.gradini ? X(50 * k).toFixed(1) + "," + Y(p.val[k]).toFixed(1) + " " + X(50 * k + 50).toFixed(1) + "," + Y(p.val[k]).toFixed(1) + " " : X(50 * k).toFixed(1) + "," + Y(p.val[k]).toFixed(1) + " ";
+      const k0 = Math.max(0, Math.floor(v.a / @CELLA@) - 1), k1 = Math.min(p.val.length - 1, Math.ceil(v.b / @CELLA@) + 1);
+      for (let k = k0; k <= k1; k++) s += p.gradini ? X(@CELLA@ * k).toFixed(1) + "," + Y(p.val[k]).toFixed(1) + " " + X(@CELLA@ * k + @CELLA@).toFixed(1) + "," + Y(p.val[k]).toFixed(1) + " " : X(@CELLA@ * k).toFixed(1) + "," + Y(p.val[k]).toFixed(1) + " ";
       el("polyline", { points: s, fill: "none", stroke: p.col, "stroke-width": 1.5 }, g);
       if (p.t === "Speed limit") for (const r of D.rallentamenti) if (r.a !== null) el("line", { x1: X(r.da), x2: X(r.a), y1: Y(r.v), y2: Y(r.v), stroke: "#d35400", "stroke-width": 2 }, g);
     }
@@ -391,6 +396,14 @@ document.body.dataset.sovrapposte = sovrapposte();
 document.body.dataset.stato = "pronto";
 )JS";
 
+std::string script_pagina() {
+  const std::string segnaposto = "@CELLA@", metri = std::to_string(metri_cella);
+  std::string t = script;
+  for (std::size_t i = t.find(segnaposto); i != std::string::npos; i = t.find(segnaposto, i + metri.size()))
+    t.replace(i, segnaposto.size(), metri);
+  return t;
+}
+
 }  // namespace
 
 std::string pagina_html(const compilati& c) {
@@ -403,8 +416,8 @@ std::string pagina_html(const compilati& c) {
       "script-src 'unsafe-inline'; img-src data:\">\n<meta name=\"viewport\" content=\"width=device-width\">\n<title>Route " +
       testo_xml(linea) + ", train " + testo_xml(treno) + "</title>\n<style>" + stile + "</style>\n</head>\n<body>\n";
   o += "<h1>Route " + testo_xml(linea) + ", train " + testo_xml(treno) + "</h1>\n<p>Route length " +
-       std::to_string(lunghezza) + " m, cells 0 to " + std::to_string(c.p.ultima()) +
-       " (the track runs 7000 m past the route's end)";
+       std::to_string(lunghezza) + " m, cells 0 to " + std::to_string(c.p.ultima()) + " (the track runs " +
+       std::to_string(coda_percorso) + " m past the route's end)";
   if (const auto km0 = progressiva_a(c, 0))
     o += "; kilometre progressive " + testo_km(*km0) + " at the start, " + testo_km(*progressiva_a(c, lunghezza)) +
          " at the end";
@@ -449,7 +462,7 @@ std::string pagina_html(const compilati& c) {
   {
     tabella t(o, "t-rallentamenti", "Slowdowns", {"Speed", "Start", "End", "Advance", "Approach cells"});
     auto m = [&](const json& k) {
-      return k.is_null() ? std::string("-") : dove(c, metri_oggetto(k.get<std::int64_t>()), k.get<std::int64_t>());
+      return k.is_null() ? std::string("-") : dove(c, posizione_oggetto(k.get<std::int64_t>()), k.get<std::int64_t>());
     };
     for (const json& s : r["rallentamenti"])
       t.riga({s["velocita"].dump() + " km/h", m(s["inizio"]), m(s["fine"]), m(s["avviso"]), s["approccio"].dump()});
@@ -460,14 +473,14 @@ std::string pagina_html(const compilati& c) {
       t.riga({b["voce"].dump(),
               b["cella"].is_null()
                   ? "-"
-                  : dove(c, metri_oggetto(b["cella"].get<std::int64_t>()), b["cella"].get<std::int64_t>()),
+                  : dove(c, posizione_oggetto(b["cella"].get<std::int64_t>()), b["cella"].get<std::int64_t>()),
               b["testo"].get<std::string>()});
   }
   {
     tabella t(o, "t-indicatori", "Maximum-speed indicator boards",
               {"Position", "Left (km/h)", "Right (km/h)", "Stripes"});
     for (const json& b : r["indicatori_v_max"])
-      t.riga({dove(c, metri_cella(b["cella"].get<std::int64_t>())), b["sinistra"].dump(), b["destra"].dump(),
+      t.riga({dove(c, inizio_cella(b["cella"].get<std::int64_t>())), b["sinistra"].dump(), b["destra"].dump(),
               b["strisce"].dump()});
   }
   {
@@ -480,16 +493,17 @@ std::string pagina_html(const compilati& c) {
   {
     tabella t(o, "t-montagne", "Mountain stretches", {"Code", "From", "To"});
     for (const montagna& m : montagne(c))
-      t.riga({std::to_string(m.codice), dove(c, metri_cella(m.da_cella)), dove(c, metri_cella(m.a_cella) + 50)});
+      t.riga({std::to_string(m.codice), dove(c, inizio_cella(m.da_cella)), dove(c, inizio_cella(m.a_cella + 1))});
   }
   {
     tabella t(o, "t-punti", "\"Abbattimento\" points", {"Position", "Value", "Laid by"});
     for (const json& p : r["punti_abbattimento"])
-      t.riga({dove(c, metri_cella(p["cella"].get<std::int64_t>())), p["valore"].is_null() ? "none" : p["valore"].dump(),
+      t.riga({dove(c, inizio_cella(p["cella"].get<std::int64_t>())),
+              p["valore"].is_null() ? "none" : p["valore"].dump(),
               p["della_passata"].get<bool>() ? "the post-pass" : "the train file"});
   }
-  o += "<script type=\"application/json\" id=\"dati\">" + json_in_script(dati(c, r)) + "</script>\n<script>" + script +
-       "</script>\n</body>\n</html>\n";
+  o += "<script type=\"application/json\" id=\"dati\">" + json_in_script(dati(c, r)) + "</script>\n<script>" +
+       script_pagina() + "</script>\n</body>\n</html>\n";
   return o;
 }
 

@@ -119,7 +119,7 @@ segni raccogli(const compilati& c) {
   if (c.con_percorso) {
     const auto& celle = c.p.celle();
     for (std::size_t n = 0; n < celle.size(); ++n) {
-      const double metri = (static_cast<double>(n) - 1) * 50;
+      const auto metri = static_cast<double>(posizione_oggetto(static_cast<std::int64_t>(n)));
       if (celle[n].tipo == tipo_cella::segnale)
         s.segnali.push_back({metri, std::string("S").append(std::to_string(s.segnali.size() + 1))});
       if (celle[n].tipo == tipo_cella::cartello) {
@@ -189,7 +189,7 @@ std::string svg_pianta(const compilati& c) {
        "</g>\n";
   for (const montagna& m : montagne(c))
     o += "<g class=\"montagna\">" +
-         tratto(metri_cella(m.da_cella), metri_cella(m.a_cella) + 49,
+         tratto(inizio_cella(m.da_cella), fine_cella(m.a_cella),
                 "stroke=\"#b08050\" stroke-width=\"9\" stroke-opacity=\"0.45\"") +
          "</g>\n";
   for (const curva& k : curve(c))
@@ -255,14 +255,15 @@ std::string svg_pianta(const compilati& c) {
 std::string svg_profilo(const compilati& c) {
   const int W = 1200, H = 880, ML = 80, MR = 30;
   const auto& celle = c.p.celle();
-  const double lunghezza = 50.0 * static_cast<double>(celle.size());
+  const auto lunghezza = static_cast<double>(inizio_cella(static_cast<std::int64_t>(celle.size())));
   auto X = [&](double m) { return ML + m / std::max(1.0, lunghezza) * (W - ML - MR); };
   // Elevation from the gradients (per mille over 50 m a cell), over the
   // cells that carry one.
   std::size_t fine = celle.size();
   while (fine > 0 && celle[fine - 1].pendenza == 0) --fine;
   std::vector<double> quota{0.0};
-  for (std::size_t n = 0; n < fine; ++n) quota.push_back(quota.back() + (celle[n].pendenza - 100) * 50.0 / 1000.0);
+  for (std::size_t n = 0; n < fine; ++n)
+    quota.push_back(quota.back() + (celle[n].pendenza - scarto_pendenza) * static_cast<double>(metri_cella) / 1000.0);
 
   struct pannello {
     const char* titolo;
@@ -295,8 +296,10 @@ std::string svg_profilo(const compilati& c) {
            intero(t) + "</text>\n";
     o += "<polyline fill=\"none\" stroke=\"" + std::string(p.colore) + "\" stroke-width=\"1.5\" points=\"";
     for (std::size_t n = 0; n < p.valori.size(); ++n) {
-      if (p.a_gradini) o += num(X(50.0 * n)) + "," + num(Y(p.valori[n])) + " ";
-      o += num(X(50.0 * (p.a_gradini ? n + 1 : n))) + "," + num(Y(p.valori[n])) + " ";
+      if (p.a_gradini)
+        o += num(X(static_cast<double>(inizio_cella(static_cast<std::int64_t>(n))))) + "," + num(Y(p.valori[n])) + " ";
+      o += num(X(static_cast<double>(inizio_cella(static_cast<std::int64_t>(p.a_gradini ? n + 1 : n))))) + "," +
+           num(Y(p.valori[n])) + " ";
     }
     o += "\"/>\n";
   }
@@ -331,8 +334,10 @@ std::string svg_profilo(const compilati& c) {
          num(std::max(0.5, X(static_cast<double>(k.fine + 1)) - X(static_cast<double>(k.inizio)))) + "\" height=\"" +
          num(curve_c.h / 2 - 1) + "\" fill=\"" + (k.destra ? "#e67e22" : "#16a085") + "\"/></g>\n";
   for (const montagna& m : montagne(c))
-    o += "<g class=\"montagna\"><rect x=\"" + num(X(static_cast<double>(metri_cella(m.da_cella)))) + "\" y=\"" +
-         num(monti_c.y + 1) + "\" width=\"" + num(std::max(1.0, X(50.0 * (m.a_cella + 1)) - X(50.0 * m.da_cella))) +
+    o += "<g class=\"montagna\"><rect x=\"" + num(X(static_cast<double>(inizio_cella(m.da_cella)))) + "\" y=\"" +
+         num(monti_c.y + 1) + "\" width=\"" +
+         num(std::max(1.0, X(static_cast<double>(inizio_cella(m.a_cella + 1))) -
+                               X(static_cast<double>(inizio_cella(m.da_cella))))) +
          "\" height=\"" + num(monti_c.h - 2) + "\" fill=\"#b08050\"/></g>\n";
   spazio posti;
   std::string etichette;
@@ -341,9 +346,10 @@ std::string svg_profilo(const compilati& c) {
     if (cel[n].tipo != tipo_cella::inizio_rallentamento) continue;
     std::size_t fine_r = n;
     while (fine_r < cel.size() && cel[fine_r].tipo != tipo_cella::fine_rallentamento) ++fine_r;
-    const double da = static_cast<double>(metri_oggetto(static_cast<std::int64_t>(n)));
-    const double a = static_cast<double>(metri_oggetto(static_cast<std::int64_t>(std::min(fine_r, cel.size() - 1))));
-    const double avviso = da - 1200;
+    const double da = static_cast<double>(posizione_oggetto(static_cast<std::int64_t>(n)));
+    const double a =
+        static_cast<double>(posizione_oggetto(static_cast<std::int64_t>(std::min(fine_r, cel.size() - 1))));
+    const double avviso = da - distanza_avviso;
     o += "<g class=\"rallentamento\"><line x1=\"" + num(X(avviso)) + "\" x2=\"" + num(X(da)) + "\" y1=\"" +
          num(rall_c.y + 6) + "\" y2=\"" + num(rall_c.y + 6) +
          "\" stroke=\"#d35400\" stroke-dasharray=\"2 2\"/><rect x=\"" + num(X(da)) + "\" y=\"" + num(rall_c.y + 2) +

@@ -31,7 +31,7 @@ std::string testo_km(std::int64_t p) {
 }
 
 std::string dove(const compilati& c, std::int64_t metri, std::optional<std::int64_t> cella) {
-  std::string s = std::to_string(metri) + " m (cell " + std::to_string(cella ? *cella : cella_di(metri));
+  std::string s = std::to_string(metri) + " m (cell " + std::to_string(cella ? *cella : cella_che_contiene(metri));
   if (const auto km = progressiva_a(c, metri)) s += ", km " + testo_km(*km);
   return s + ")";
 }

@@ -9,18 +9,9 @@
 #include <vector>
 
 #include "analisi.h"
+#include "compiler/celle.h"
 
 namespace scenario::ispeziona {
-
-// The first metre of a cell (cell k covers 50 k to 50 k + 49).
-inline std::int64_t metri_cella(std::int64_t cella) { return 50 * cella; }
-
-// The position of an object laid one cell after the cell of its position
-// (signals, slowdown marks, indication boards: cell p / 50 + 1).
-inline std::int64_t metri_oggetto(std::int64_t cella) { return 50 * (cella - 1); }
-
-// The cell that holds a route position.
-inline std::int64_t cella_di(std::int64_t metri) { return metri < 0 ? -((49 - metri) / 50) : metri / 50; }
 
 // The kilometre progressive (in metres) at a route position, from the
 // progressive in force there as the author wrote it (the compile raises a
