@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <optional>
 #include <span>
 #include <string>
@@ -70,23 +71,6 @@ std::string leggi_descrizione(compilazione& c, quale_file f);
 // The range test of the track records: position + margine within 50 × U.
 bool entro_percorso(const percorso& p, std::int64_t posizione, std::int64_t margine);
 
-// What a record asks of the reading loop once it has been read.
-enum class dopo_record : std::uint8_t {
-  avanti,        // the next test of the table, then the next key
-  fine_lettura,  // reading ends here (status 15, or the file's end)
-  ritorna,       // the failure exit was taken: the compile ends at once
-};
-
-// One row of a file's record table: a record's words and letter-case rule
-// (its form) and the handler that reads and lays it.
-template <typename L>
-struct record {
-  const forma_record& forma;
-  dopo_record (L::*leggi)(const std::string& chiave);
-
-  bool riconosce(const std::string& chiave) const { return forma.riconosce(chiave); }
-};
-
 // The reading of one description file: the field reader, which file it is,
 // and where the key of the record being read began.
 class lettura {
@@ -102,8 +86,9 @@ class lettura {
   // (then `avanti`). Every row of `tabella` whose words the key holds runs,
   // in table order, each reading its values after the one before: a key
   // holding the words of two records reads both records, one after the other.
+  // A row read only with the plan grid is passed over without it.
   template <typename L>
-  dopo_record leggi_record(L& meta, regola_trattini regola, std::span<const record<L>> tabella,
+  dopo_record leggi_record(L& meta, regola_trattini regola, std::span<const riga_record<L>> tabella,
                            bool (*fine_sezione)(const std::string&) = nullptr) {
     righe_chiave memoria;
     for (;;) {
@@ -112,15 +97,39 @@ class lettura {
       dove_ = l_.ultimo();
       c_.chiave_in_lettura = *chiave;
       c_.dove_chiave = dove_;
-      const std::uint64_t righe =
-          memoria.righe(*chiave, tabella.size(), [&](std::size_t i) { return tabella[i].riconosce(*chiave); });
+      const std::uint64_t righe = memoria.righe(*chiave, tabella);
       for (std::size_t i = 0; i < tabella.size(); ++i) {
         if (!(righe >> i & 1)) continue;
-        const dopo_record d = (meta.*tabella[i].leggi)(*chiave);
+        const riga_record<L>& riga = tabella[i];
+        if (riga.solo_con_griglia && c_.j == 0) continue;
+        forma_ = &riga;
+        letti_.letti = 0;
+        const dopo_record d = (meta.*riga.leggi)(*chiave);
         if (d != dopo_record::avanti) return d;
       }
       if (fine_sezione && fine_sezione(*chiave)) return dopo_record::avanti;
     }
+  }
+
+  // The next value of the record being read, of the width its row gives
+  // (which must be T's).
+  template <typename T>
+  T numero() {
+    [[maybe_unused]] const char k = prossimo().larghezza;
+    assert(sizeof(T) == (k == 'l' ? 4 : k == 'h' ? 2 : k == 'b' ? 1 : 0));
+    leggi_valore(l_, prossimo(), letti_);
+    return static_cast<T>(letti_[letti_.letti - 1]);
+  }
+  // The next value of the record being read, a text.
+  std::string testo() {
+    assert(prossimo().larghezza == 't');
+    leggi_valore(l_, prossimo(), letti_);
+    return letti_.testo;
+  }
+  // Every value of the record being read not read yet, then all of them.
+  const valori_letti& tutti() {
+    while (letti_.letti < forma_->valori.size()) leggi_valore(l_, prossimo(), letti_);
+    return letti_;
   }
 
   // A track record of either half: its values read whole into an R, then
@@ -129,7 +138,7 @@ class lettura {
   // lays the record and says what follows.
   template <typename R, typename F>
   dopo_record sul_percorso(std::int32_t R::*posizione, F posa, std::int32_t margine = margine_record) {
-    R r = R::leggi(l_);
+    R r = R::da(tutti());
     if (!entro_percorso(c_.m.percorso, r.*posizione, margine)) return fuori_percorso(r.*posizione);
     return posa(r);
   }
@@ -156,10 +165,17 @@ class lettura {
   void avvisa(std::string testo);
 
  private:
+  const valore_record& prossimo() const {
+    assert(letti_.letti < forma_->valori.size());
+    return forma_->valori[letti_.letti];
+  }
+
   compilazione& c_;
   lettore_campi& l_;
   const quale_file f_;
-  punto_file dove_;  // where the key of the record being read began
+  punto_file dove_;                      // where the key of the record being read began
+  const forma_record* forma_ = nullptr;  // the record being read
+  valori_letti letti_;                   // its values read so far
 };
 
 }  // namespace scenario

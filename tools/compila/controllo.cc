@@ -57,12 +57,6 @@ std::string ore(std::int64_t h, std::int64_t m, std::int64_t s) {
 
 std::string ore(std::int64_t secondi) { return ore(secondi / 3600, secondi / 60 % 60, secondi % 60); }
 
-// A record's values as read, with where each began.
-struct valori_letti {
-  std::vector<std::int64_t> numeri;  // 0 for a text
-  std::vector<std::string> testi;
-};
-
 class controllo_file {
  public:
   controllo_file(const file_da_controllare& f, std::vector<diagnostica>& d) : f_(f), l_(*f.dati), d_(d) {}
@@ -91,30 +85,26 @@ class controllo_file {
 
   // Reads the record's values as the compile does and names what it would
   // take silently in the fields themselves.
-  valori_letti valori(const forma_record& f) {
+  template <typename R>
+  valori_letti valori(const R& f) {
     valori_letti v;
-    v.numeri.reserve(f.valori.size());
-    v.testi.reserve(f.valori.size());
     bool scarsi = false;
     for (std::size_t i = 0; i < f.valori.size(); ++i) {
-      const char k = f.valori[i];
+      const char k = f.valori[i].larghezza;
       auto n = [i] { return std::to_string(i + 1); };
+      leggi_valore(l_, f.valori[i], v);
       if (k == 't') {
-        v.testi.push_back(l_.testo());
-        v.numeri.push_back(0);
         if (l_.virgolette_aperte())
           errore(l_.ultimo(), "the double quote that opens value " + n() + " of \"" + std::string(f.nome) +
                                   "\" is never closed: the text takes the rest of the file");
       } else {
-        v.numeri.push_back(k == 'l' ? l_.numero32() : k == 'h' ? l_.numero16() : l_.numero8());
-        v.testi.emplace_back();
         const std::string_view c = l_.campo();
         std::size_t j = (!c.empty() && (c[0] == '-' || c[0] == '+')) ? 1 : 0;
         const bool solo_cifre = std::all_of(c.begin() + static_cast<std::ptrdiff_t>(j), c.end(),
                                             [](char x) { return x >= '0' && x <= '9'; });
         if (!solo_cifre && l_.ultimo().riga == dove_.riga)
           avviso(l_.ultimo(), "value " + n() + " of " + q(f.nome) + " reads \"" + u8(c) + "\" as " +
-                                  std::to_string(v.numeri.back()) +
+                                  std::to_string(v[i]) +
                                   (c.find('.') != std::string_view::npos || c.find(',') != std::string_view::npos
                                        ? ": a number field takes whole numbers only, without a decimal point"
                                        : ": a number field takes only digits, with an optional sign"));
@@ -131,8 +121,8 @@ class controllo_file {
     if (scarsi) riga_in_piu_ = l_.ultimo().riga;
     if (!l_.a_capo() && !scarsi) {
       riga_in_piu_ = l_.ultimo().riga;
-      if (f.valori.back() == 't')
-        avviso(l_.ultimo(), "the text " + q(u8(v.testi.back())) +
+      if (f.valori.back().larghezza == 't')
+        avviso(l_.ultimo(), "the text " + q(u8(v.testo)) +
                                 " is cut by a comma: the rest of the line is read as keys; write the text in "
                                 "double quotes to keep the comma");
       else
@@ -144,16 +134,16 @@ class controllo_file {
 
   // A key that names no record of its part: said once a line, with the
   // record it most likely means.
-  void sconosciuta(const std::string& k, std::span<const forma_record> proprie, std::span<const forma_record> altre,
-                   const char* dove_altre) {
+  template <typename P, typename A>
+  void sconosciuta(const std::string& k, std::span<const P> proprie, std::span<const A> altre, const char* dove_altre) {
     if (dove_.riga == riga_in_piu_ || dove_.riga == riga_ignota_) return;
     const std::string b = minuscolo(k);
     if (b.empty() || std::all_of(b.begin(), b.end(), [](char c) { return c == '-' || c == ' '; })) return;
     if (contiene(b, "[") && contiene(b, "]")) return;
     riga_ignota_ = dove_.riga;
     const std::string chi = "the key " + q(u8(k)) + " ";
-    for (const forma_record& f : proprie) {
-      forma_record ic = f;
+    for (const P& f : proprie) {
+      P ic = f;
       ic.regola = maiuscole::ignorate;
       if (f.regola == maiuscole::esatte && ic.riconosce(k)) {
         avviso(dove_, chi + "names no record: the words of \"" + std::string(f.nome) +
@@ -161,14 +151,14 @@ class controllo_file {
         return;
       }
     }
-    for (const forma_record& f : altre)
+    for (const A& f : altre)
       if (f.riconosce(k)) {
         avviso(dove_, chi + "is a \"" + std::string(f.nome) + "\" record " + dove_altre + ", where it is not read");
         return;
       }
-    const forma_record* vicina = nullptr;
+    const P* vicina = nullptr;
     std::size_t migliore = 3;
-    for (const forma_record& f : proprie) {
+    for (const P& f : proprie) {
       std::size_t d = distanza(b, f.nome);
       // A word of the key near one of the record's words.
       std::size_t i = 0;
@@ -207,10 +197,10 @@ struct misura_percorso {
 
 // A record's position in the 7000 m after the route, where the compile takes
 // it (the range test passes) but no train runs.
-void oltre_la_fine(controllo_file& k, const misura_percorso& mp, const forma_record& f, std::int64_t p,
+void oltre_la_fine(controllo_file& k, const misura_percorso& mp, std::string_view nome, std::int64_t p,
                    std::int64_t margine) {
   if (!mp.lunghezza || p <= *mp.lunghezza || p + margine > mp.fine_binario()) return;
-  k.avviso(k.dove(), q(f.nome) + " at " + std::to_string(p) + " m lies past the route's end (" +
+  k.avviso(k.dove(), q(nome) + " at " + std::to_string(p) + " m lies past the route's end (" +
                          std::to_string(*mp.lunghezza) +
                          " m), in the 7000 m of track after it: keep every record within the route length");
 }
@@ -223,7 +213,75 @@ void avviso_avvolto(controllo_file& k, const std::string& cosa, std::int64_t v, 
                          std::to_string(memorizzato) + unita);
 }
 
-void controlla_linea(controllo_file& k, bool griglia, misura_percorso& mp) {
+// What the check carries from one record to the next.
+struct stato_controllo {
+  misura_percorso mp;
+  std::optional<std::int64_t> ora_prima;  // the station before
+  std::string nome_prima;
+};
+
+// What a record's row says the check looks at, once its values are read.
+template <typename R>
+void verifica_record(controllo_file& k, stato_controllo& s, const R& f, const valori_letti& n) {
+  if (f.margine != 0) oltre_la_fine(k, s.mp, f.nome, n[0], f.margine);
+  switch (f.controllo) {
+    case verifica::nessuna:
+      break;
+    case verifica::lunghezza:
+      s.mp.lunghezza = n[0];
+      break;
+    case verifica::pendenza:
+      avviso_avvolto(k, "the gradient", n[1], -scarto_pendenza, 255 - scarto_pendenza,
+                     basso8(n[1] + scarto_pendenza) - scarto_pendenza, " per mille");
+      break;
+    case verifica::aderenza:
+      avviso_avvolto(k, "the adhesion", n[1], 0, 255, basso8(n[1]), " %");
+      break;
+    case verifica::rallentamento:
+      avviso_avvolto(k, "the slowdown's speed", n[1], INT16_MIN, INT16_MAX, basso16(n[1]), " km/h");
+      break;
+    case verifica::abbattimento:
+      if (n[1] > 0) avviso_avvolto(k, "the point's value", n[1], 1, INT16_MAX, basso16(n[1]), "");
+      break;
+    case verifica::segnale:
+      if (n[1] == 2) {
+        const std::int64_t tempo = (n[10] >= 1 && n[10] <= 100) ? 101 : n[10];
+        avviso_avvolto(k, "the signal's time", tempo, 0, 255, basso8(tempo), "");
+      }
+      break;
+    case verifica::orologio:
+      if (n[1] > 59 || n[2] > 59)
+        k.avviso(k.dove(), "the clock " + ore(n[0], n[1], n[2]) +
+                               " has minutes or seconds above 59: its three values are stored as given");
+      break;
+    case verifica::stazione: {
+      std::string nome_st = n.testo;
+      while (!nome_st.empty() && nome_st.back() == ' ') nome_st.pop_back();
+      nome_st = u8(nome_st);
+      const std::int64_t h = n[13], m = n[14], sec = n[15];
+      const std::int64_t secondi = (h * 60 + m) * 60 + sec;
+      if (m > 59 || sec > 59)
+        k.avviso(k.dove(), "station " + q(nome_st) + ": the time " + ore(h, m, sec) +
+                               " has minutes or seconds above 59; it is stored as " + ore(secondi));
+      if (s.ora_prima && secondi < *s.ora_prima)
+        k.avviso(k.dove(), "station " + q(nome_st) + " at " + ore(secondi) + " is timed before station " +
+                               q(s.nome_prima) + " at " + ore(*s.ora_prima) +
+                               ", the station before it: station times must not go back");
+      s.ora_prima = secondi;
+      s.nome_prima = nome_st;
+      break;
+    }
+  }
+}
+
+// Whether a row is read in this compile: rows read only with the plan grid
+// are not read without it.
+template <typename R>
+bool letta(const R& f, bool griglia) {
+  return griglia || !f.solo_con_griglia;
+}
+
+void controlla_linea(controllo_file& k, bool griglia, stato_controllo& s) {
   if (!k.generale()) return;  // the compile records 102
   bool testa_mancante = false;
   righe_chiave generali, percorso;
@@ -231,20 +289,19 @@ void controlla_linea(controllo_file& k, bool griglia, misura_percorso& mp) {
     const std::optional<std::string> c = k.chiave(trattini_generale);
     if (!c) return;
     bool nota = false;
-    const std::uint64_t righe = generali.righe(*c, forme_generali);
-    for (std::size_t i = 0; i < std::size(forme_generali); ++i) {
+    const std::uint64_t righe = generali.righe(*c, righe_generali);
+    for (std::size_t i = 0; i < righe_generali.size(); ++i) {
       if (!(righe >> i & 1)) continue;
-      const forma_record& f = forme_generali[i];
+      const auto& f = righe_generali[i];
       nota = true;
-      const valori_letti v = k.valori(f);
-      if (f.nome == "lunghezza percorso") mp.lunghezza = v.numeri[0];
+      verifica_record(k, s, f, k.valori(f));
     }
     if (chiude_generale(*c)) break;
     if (nota) continue;
     bool traccia = false;
-    const std::uint64_t di_percorso = percorso.righe(*c, forme_percorso);
-    for (std::size_t i = 0; i < std::size(forme_percorso); ++i)
-      if ((di_percorso >> i & 1) && (griglia || i != forma_curva)) traccia = true;
+    const std::uint64_t di_percorso = percorso.righe(*c, righe_percorso);
+    for (std::size_t i = 0; i < righe_percorso.size(); ++i)
+      if ((di_percorso >> i & 1) && letta(righe_percorso[i], griglia)) traccia = true;
     if (traccia) {
       if (!testa_mancante)
         k.errore(k.dove(), "the track record " + q(u8(*c)) +
@@ -254,89 +311,53 @@ void controlla_linea(controllo_file& k, bool griglia, misura_percorso& mp) {
       k.tace_riga();
       continue;
     }
-    k.sconosciuta(*c, forme_generali, {}, "");
+    k.sconosciuta(*c, righe_generali, std::span<const riga_record<lettura_linea>>{}, "");
   }
   for (;;) {
     const std::optional<std::string> c = k.chiave(trattini_record);
     if (!c) return;
-    bool nota = false;
-    const std::uint64_t righe = percorso.righe(*c, forme_percorso);
-    for (std::size_t i = 0; i < std::size(forme_percorso); ++i) {
-      const forma_record& f = forme_percorso[i];
-      if (!(righe >> i & 1) || (i == forma_curva && !griglia)) continue;
+    bool nota = false, non_letta = false;
+    const std::uint64_t righe = percorso.righe(*c, righe_percorso);
+    for (std::size_t i = 0; i < righe_percorso.size(); ++i) {
+      const auto& f = righe_percorso[i];
+      if (!(righe >> i & 1)) continue;
+      if (!letta(f, griglia)) {
+        non_letta = true;
+        continue;
+      }
       nota = true;
-      const valori_letti v = k.valori(f);
-      oltre_la_fine(k, mp, f, v.numeri[0], margine_record);
-      if (f.nome == "pendenza")
-        avviso_avvolto(k, "the gradient", v.numeri[1], -scarto_pendenza, 255 - scarto_pendenza,
-                       basso8(v.numeri[1] + scarto_pendenza) - scarto_pendenza, " per mille");
+      verifica_record(k, s, f, k.valori(f));
     }
     // Without the plan grid, curves are not records: their keys and values
     // are dropped as the author asked.
-    if (!nota && !griglia && (righe >> forma_curva & 1)) {
+    if (!nota && non_letta) {
       k.tace_riga();
       continue;
     }
-    if (!nota) k.sconosciuta(*c, forme_percorso, forme_generali, "after the general section");
+    if (!nota) k.sconosciuta(*c, righe_percorso, righe_generali, "after the general section");
   }
 }
 
-void controlla_treno(controllo_file& k, const misura_percorso& mp) {
+void controlla_treno(controllo_file& k, stato_controllo& s) {
   if (!k.generale()) {
     k.errore({},
              "no \"[generale]\" line: the train file is not read at all and the scenario gets no train; "
              "begin the file with a \"[generale]\" line");
     return;
   }
-  std::optional<std::int64_t> ora_prima;
-  std::string nome_prima;
   righe_chiave treno;
   for (;;) {
     const std::optional<std::string> c = k.chiave(trattini_record);
     if (!c) return;
     bool nota = false;
-    const std::uint64_t righe = treno.righe(*c, forme_treno);
-    for (std::size_t i = 0; i < std::size(forme_treno); ++i) {
+    const std::uint64_t righe = treno.righe(*c, righe_treno);
+    for (std::size_t i = 0; i < righe_treno.size(); ++i) {
       if (!(righe >> i & 1)) continue;
-      const forma_record& f = forme_treno[i];
+      const auto& f = righe_treno[i];
       nota = true;
-      const valori_letti v = k.valori(f);
-      const auto& n = v.numeri;
-      const std::string_view nome = f.nome;
-      if (nome == "velocita" || nome == "aderenza" || nome == "segnale" || nome == "rallentamento" ||
-          nome == "abbattimento")
-        oltre_la_fine(k, mp, f, n[0], margine_record);
-      if (nome == "aderenza") avviso_avvolto(k, "the adhesion", n[1], 0, 255, basso8(n[1]), " %");
-      if (nome == "rallentamento")
-        avviso_avvolto(k, "the slowdown's speed", n[1], INT16_MIN, INT16_MAX, basso16(n[1]), " km/h");
-      if (nome == "abbattimento" && n[1] > 0)
-        avviso_avvolto(k, "the point's value", n[1], 1, INT16_MAX, basso16(n[1]), "");
-      if (nome == "segnale" && n[1] == 2) {
-        const std::int64_t tempo = (n[10] >= 1 && n[10] <= 100) ? 101 : n[10];
-        avviso_avvolto(k, "the signal's time", tempo, 0, 255, basso8(tempo), "");
-      }
-      if (nome == "orologio" && (n[1] > 59 || n[2] > 59))
-        k.avviso(k.dove(), "the clock " + ore(n[0], n[1], n[2]) +
-                               " has minutes or seconds above 59: its three values are stored as given");
-      if (nome == "stazione") {
-        oltre_la_fine(k, mp, f, n[0], margine_stazione);
-        std::string nome_st = v.testi.back();
-        while (!nome_st.empty() && nome_st.back() == ' ') nome_st.pop_back();
-        nome_st = u8(nome_st);
-        const std::int64_t h = n[13], m = n[14], s = n[15];
-        const std::int64_t secondi = (h * 60 + m) * 60 + s;
-        if (m > 59 || s > 59)
-          k.avviso(k.dove(), "station " + q(nome_st) + ": the time " + ore(h, m, s) +
-                                 " has minutes or seconds above 59; it is stored as " + ore(secondi));
-        if (ora_prima && secondi < *ora_prima)
-          k.avviso(k.dove(), "station " + q(nome_st) + " at " + ore(secondi) + " is timed before station " +
-                                 q(nome_prima) + " at " + ore(*ora_prima) +
-                                 ", the station before it: station times must not go back");
-        ora_prima = secondi;
-        nome_prima = nome_st;
-      }
+      verifica_record(k, s, f, k.valori(f));
     }
-    if (!nota) k.sconosciuta(*c, forme_treno, forme_generali, "of the line file");
+    if (!nota) k.sconosciuta(*c, righe_treno, righe_generali, "of the line file");
   }
 }
 
@@ -344,14 +365,14 @@ void controlla_treno(controllo_file& k, const misura_percorso& mp) {
 
 std::vector<diagnostica> controlla(const file_da_controllare& linea, const file_da_controllare& treno, bool griglia) {
   std::vector<diagnostica> d;
-  misura_percorso mp;
+  stato_controllo s;
   if (linea.dati) {
     controllo_file k(linea, d);
     k.codifica();
     // A field the compile cannot read ends the check of the file: the
     // compile reports it (status 25).
     try {
-      controlla_linea(k, griglia, mp);
+      controlla_linea(k, griglia, s);
     } catch (const guasto_compilazione&) {
     }
   }
@@ -359,7 +380,7 @@ std::vector<diagnostica> controlla(const file_da_controllare& linea, const file_
     controllo_file k(treno, d);
     k.codifica();
     try {
-      controlla_treno(k, mp);
+      controlla_treno(k, s);
     } catch (const guasto_compilazione&) {
     }
   }
