@@ -30,6 +30,12 @@ class lettura_linea {
   lettura_linea(compilazione& c, lettore_campi& l) : c_(c), r_(c, l, file_linea), l_(l), m_(c.m) {}
 
   esito_linea esegui(std::int32_t& voce_cartello);
+  // A run-time failure of the compile: recorded where it happened; the part
+  // of the file not read yet is still told to the listener.
+  void registra_guasto(const guasto& g) {
+    r_.registra_guasto_qui(g);
+    if (resto_) r_.leggi_resto(*resto_);
+  }
 
   // The general records.
   dopo_record lunghezza_percorso(const std::string& chiave);
@@ -70,6 +76,9 @@ class lettura_linea {
   std::int32_t voce_cartello_ = voce::primo_cartello;
   std::int32_t lunghezza_ = 0;
   stato_montagne montagne_;
+  // The part of the file not read yet, between the general section and the
+  // track part.
+  const sezione<lettura_linea>* resto_ = nullptr;
 };
 
 namespace {
@@ -139,6 +148,16 @@ static_assert(std::size(tabella_generali) <= 64 && std::size(tabella_percorso) <
 
 const std::span<const riga_record<lettura_linea>> righe_generali = tabella_generali;
 const std::span<const riga_record<lettura_linea>> righe_percorso = tabella_percorso;
+
+namespace {
+
+// The line file's two parts: the general section, ended by its first head,
+// and the track part, to the file's end.
+const sezione<lettura_linea> sezione_generale{trattini_generale, tabella_generali, parte_file::generale,
+                                              chiude_generale};
+const sezione<lettura_linea> sezione_binario{trattini_record, tabella_percorso, parte_file::percorso};
+
+}  // namespace
 
 dopo_record lettura_linea::lunghezza_percorso(const std::string&) {
   lunghezza_ = r_.numero<std::int32_t>();
@@ -262,8 +281,8 @@ esito_linea lettura_linea::esegui(std::int32_t& voce_cartello) {
     r_.uscita(codice::manca_generale);
     return esito_linea::ritorna;
   }
-  if (r_.leggi_record<lettura_linea>(*this, trattini_generale, righe_generali, chiude_generale) == dopo_record::ritorna)
-    return esito_linea::ritorna;
+  if (r_.leggi_record(*this, sezione_generale, &sezione_binario) == dopo_record::ritorna) return esito_linea::ritorna;
+  resto_ = &sezione_binario;
 
   progressive_ordina(m_.scenario);
   montagne_.numero_montagne = 0;
@@ -273,8 +292,8 @@ esito_linea lettura_linea::esegui(std::int32_t& voce_cartello) {
   if (c_.j != 0) m_.griglia_linea.inizia_piano();
 
   // The track part: reading ends at the file's end or at a status 15.
-  if (r_.leggi_record<lettura_linea>(*this, trattini_record, righe_percorso) == dopo_record::ritorna)
-    return esito_linea::ritorna;
+  resto_ = nullptr;
+  if (r_.leggi_record(*this, sezione_binario) == dopo_record::ritorna) return esito_linea::ritorna;
 
   // End of line reading: delete the file, then the tails.
   elimina_descrizione(c_, file_linea);
@@ -299,15 +318,24 @@ esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello) {
     return esito_linea::ritorna;
   }
   const std::string dati = leggi_descrizione(c, file_linea);
+  if (c.ascoltatore) c.ascoltatore->file_aperto(file_linea, dati);
   lettore_campi l(dati);
   lettura_linea lettura(c, l);
   try {
     return lettura.esegui(voce_cartello);
   } catch (const guasto_compilazione& g) {
-    c.origine = {file_linea, l.ultimo().riga, l.ultimo().colonna};
-    registra_guasto(c, file_linea, l, g);
+    lettura.registra_guasto(g);
     throw;
   }
+}
+
+void meta_linea_per_ascoltatore(compilazione& c) {
+  motivo_file perche;
+  const std::optional<std::string> dati = c.accesso.leggi(c.file.file_linea, perche);
+  if (!dati) return;
+  c.ascoltatore->file_aperto(file_linea, *dati);
+  lettore_campi l(*dati);
+  lettura(c, l, file_linea).leggi_soltanto(sezione_generale, &sezione_binario);
 }
 
 }  // namespace scenario

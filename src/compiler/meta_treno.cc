@@ -21,6 +21,7 @@ class lettura_treno {
       : c_(c), r_(c, l, file_treno), l_(l), m_(c.m), voce_cartello_(voce_cartello) {}
 
   void esegui();
+  void registra_guasto(const guasto& g) { r_.registra_guasto_qui(g); }
 
   dopo_record massa_frenata(const std::string&) { return valore32(m_.scenario(voce::treno).valore_1); }
   dopo_record vetture(const std::string&) { return valore32(m_.scenario(voce::treno).valore_3); }
@@ -154,6 +155,12 @@ static_assert(std::size(tabella_treno) <= 64 && std::size(v_stazione) <= valori_
 }  // namespace
 
 const std::span<const riga_record<lettura_treno>> righe_treno = tabella_treno;
+
+namespace {
+
+const sezione<lettura_treno> sezione_treno{trattini_record, tabella_treno, parte_file::treno};
+
+}  // namespace
 
 // The station's values go straight into its entry, one by one, with the
 // tests between them: a station out of range or badly placed stops before
@@ -349,9 +356,7 @@ dopo_record lettura_treno::record_abbattimento(const std::string&) {
 
 void lettura_treno::esegui() {
   // A file without "[generale]" yields no record.
-  if (r_.trova_generale() &&
-      r_.leggi_record<lettura_treno>(*this, trattini_record, righe_treno) == dopo_record::ritorna)
-    return;
+  if (r_.trova_generale() && r_.leggi_record(*this, sezione_treno) == dopo_record::ritorna) return;
 
   // End of reading: delete the file, the two tails, the progressive check.
   elimina_descrizione(c_, file_treno);
@@ -383,15 +388,24 @@ void lettura_treno::esegui() {
 
 void meta_treno(compilazione& c, std::int32_t voce_cartello) {
   const std::string dati = leggi_descrizione(c, file_treno);
+  if (c.ascoltatore) c.ascoltatore->file_aperto(file_treno, dati);
   lettore_campi l(dati);
   lettura_treno lettura(c, l, voce_cartello);
   try {
     lettura.esegui();
   } catch (const guasto_compilazione& g) {
-    if (!c.guasto_fissato) c.origine = {file_treno, l.ultimo().riga, l.ultimo().colonna};
-    registra_guasto(c, file_treno, l, g);
+    lettura.registra_guasto(g);
     throw;
   }
+}
+
+void meta_treno_per_ascoltatore(compilazione& c) {
+  motivo_file perche;
+  const std::optional<std::string> dati = c.accesso.leggi(c.file.file_treno, perche);
+  if (!dati) return;
+  c.ascoltatore->file_aperto(file_treno, *dati);
+  lettore_campi l(*dati);
+  lettura(c, l, file_treno).leggi_soltanto(sezione_treno);
 }
 
 }  // namespace scenario
