@@ -1,5 +1,6 @@
-// The format guide in docs/: its worked scenario compiles cleanly, and its
-// table of statuses names every status the compile can record.
+// The format guide in docs/: its worked scenario compiles cleanly, its
+// table of statuses names every status the compile can record, and its
+// tables of records are the compile's rows.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "aiuti.h"
 #include "base/stato.h"
+#include "compiler/chiavi_record.h"
 
 namespace scenario::test {
 namespace {
@@ -72,6 +74,51 @@ TEST(Guida, WorkedScenarioCompilesCleanly) {
   EXPECT_EQ(pendenza(40), 108);
   EXPECT_EQ(pendenza(100), 96);
   EXPECT_EQ(pendenza(190), 100);
+}
+
+// A table of records as the guide prints it, from the rows: the record's
+// name, its words and their letter case, and its values in order, each with
+// its width, unit and range.
+template <typename R>
+std::string tabella_record(std::span<const R> righe) {
+  std::string t = "| Record | Recognised by | Case | Values, in order |\n|---|---|---|---|\n";
+  for (const R& r : righe) {
+    t.append("| `").append(r.nome).append("` | \"").append(r.parole[0]).append("\"");
+    if (!r.parole[1].empty()) t.append(" and \"").append(r.parole[1]).append("\"");
+    t.append(r.regola == maiuscole::esatte ? " | exact | " : " | ignored | ");
+    for (std::size_t i = 0; i < r.valori.size(); ++i) {
+      const valore_record& v = r.valori[i];
+      if (i > 0) t.append("; ");
+      t.append("`").append(v.nome).append("` (");
+      t.append(v.larghezza == 'l' ? "32-bit" : v.larghezza == 'h' ? "16-bit" : v.larghezza == 'b' ? "8-bit" : "text");
+      for (std::string_view x : {v.unita, v.intervallo})
+        if (!x.empty()) t.append(", ").append(x);
+      t.append(")");
+    }
+    t.append(" |\n");
+  }
+  return t;
+}
+
+TEST(Guida, RecordTablesAreTheRows) {
+  const std::string guida = leggi(GUIDA_DESCRIZIONI);
+  const struct {
+    const char* titolo;
+    std::string tabella;
+  } casi[] = {
+      {"### General records", tabella_record(righe_generali)},
+      {"### Track records", tabella_record(righe_percorso)},
+      {"## 3. The train file", tabella_record(righe_treno)},
+  };
+  for (const auto& k : casi) {
+    const std::size_t sezione = guida.find(k.titolo);
+    ASSERT_NE(sezione, std::string::npos) << k.titolo;
+    // The section's first table, whole.
+    const std::size_t inizio = guida.find("\n| ", sezione);
+    const std::size_t fine = guida.find("\n\n", inizio);
+    ASSERT_NE(fine, std::string::npos) << k.titolo;
+    EXPECT_EQ(guida.substr(inizio + 1, fine - inizio), k.tabella) << k.titolo;
+  }
 }
 
 TEST(Guida, StatusTableNamesEveryStatus) {

@@ -15,11 +15,11 @@
 #include "base/guasti.h"
 #include "base/nomi_file.h"
 #include "base/stato.h"
-#include "compila/controllo.h"
 #include "compila/diagnostica.h"
 #include "compila/esempio.h"
 #include "compila/opzioni.h"
 #include "compila/stati.h"
+#include "compiler/controllo.h"
 #include "compiler/memorizza_dati.h"
 #include "comune/avvio.h"
 #include "comune/percorsi.h"
@@ -106,14 +106,13 @@ int compila_descrizioni(const opzioni& o) {
       if (fs::equivalent(percorso_fs(u), percorso_fs(*f), ec)) uso(*f + " would be overwritten by a compiled file");
   }
 
-  // The check reads the files first: what it finds decides, with the
-  // compile's status, whether the compiled files are written.
-  const file_da_controllare fl{o.file_linea, leggi_file(o.file_linea)};
-  const file_da_controllare ft{o.file_treno, leggi_file(o.file_treno)};
-  std::vector<diagnostica> rilievi = controlla(fl, ft, o.griglia);
-  const bool errori_controllo = ha_errori(rilievi);
+  // The check listens to the compile's reading of the files: what it finds
+  // decides, with the compile's status, whether the compiled files are
+  // written.
+  controllo_descrizioni controllo(o.griglia, o.file_linea, o.file_treno);
+  r.ascoltatore = &controllo;
   r.scrivere = [&](const compilazione& c) {
-    return (c.stato.codice_errore == 0 && !errori_controllo) || o.scrivi_sempre;
+    return (c.stato.codice_errore == 0 && !controllo.ha_errori()) || o.scrivi_sempre;
   };
 
   // One run at a time writes in the folder.
@@ -147,16 +146,25 @@ int compila_descrizioni(const opzioni& o) {
                       testo_errore(std::to_string(numero)).substr(1) + " (" + descrizione_errore(numero) + ")"});
     uscita = uscita_fatale;
   }
+  const bool errori_controllo = controllo.ha_errori();
   if ((stato.codice_errore != 0 || errori_controllo) && uscita == uscita_pulita) uscita = uscita_con_stato;
 
   elenco_diagnostiche d;
   for (diagnostica& e : errori) d.aggiungi(std::move(e));
   // The check's findings and the compile's own warnings, file by file and
   // line by line.
-  for (const problema& a : c.problemi)
-    if (a.genere == genere_problema::avviso)
-      rilievi.push_back(
-          {livello::avviso, nome_file(a.dove.file, o), a.dove.riga, a.dove.colonna, std::nullopt, a.dettaglio});
+  std::vector<diagnostica> rilievi;
+  const auto rilievo = [&](const problema& p) {
+    return diagnostica{p.genere == genere_problema::errore ? livello::errore : livello::avviso,
+                       nome_file(p.dove.file, o),
+                       p.dove.riga,
+                       p.dove.colonna,
+                       std::nullopt,
+                       p.dettaglio};
+  };
+  for (const problema& p : controllo.problemi()) rilievi.push_back(rilievo(p));
+  for (const problema& p : c.problemi)
+    if (p.genere == genere_problema::avviso) rilievi.push_back(rilievo(p));
   std::stable_sort(rilievi.begin(), rilievi.end(), [&](const diagnostica& x, const diagnostica& y) {
     const bool lx = x.file == o.file_linea, ly = y.file == o.file_linea;
     if (lx != ly) return lx;

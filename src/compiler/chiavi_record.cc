@@ -21,6 +21,25 @@ std::optional<std::string> prossima_chiave(lettore_campi& l, regola_trattini reg
   return chiave;
 }
 
+void leggi_valore(lettore_campi& l, const valore_record& v, valori_letti& letti) {
+  std::int64_t n = 0;
+  switch (v.larghezza) {
+    case 'l':
+      n = l.numero32();
+      break;
+    case 'h':
+      n = l.numero16();
+      break;
+    case 'b':
+      n = l.numero8();
+      break;
+    default:
+      letti.testo = l.testo();
+      break;
+  }
+  letti.numeri.at(letti.letti++) = n;
+}
+
 bool chiude_generale(const std::string& chiave) {
   return contiene(chiave, "[") && contiene(chiave, "]") && !chiave.starts_with('-');
 }

@@ -1,12 +1,13 @@
-// The records of the two description files as the reader knows them: the
-// words that name each record in a key, their letter-case rule, the record's
-// values in order with their widths, and the reading of keys (the start at
-// "[generale]", hyphenated keys passed over, the end of the general
-// section). The compile dispatches on these rows; the authors' check reads
-// the files with the same rows and the same key reader.
+// The records of the two description files as the reader knows them: one
+// table a file, a row a record (its words, letter-case rule, values, the
+// compile's handler and what the authors' check looks at), and the reading
+// of keys (the start at "[generale]", hyphenated keys passed over, the end
+// of the general section). The compile, the check and the guide's tables of
+// records all come from these rows.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,14 +22,52 @@ namespace scenario {
 // How the words of a record are sought in a key.
 enum class maiuscole : std::uint8_t { ignorate, esatte };
 
-// One record: its name as the package writes its key, the words a key must
-// hold (the second empty for a one-word record), and its values, one
-// character each: 'l' 32-bit, 'h' 16-bit, 'b' 8-bit, 't' text.
+// One value of a record: its name, its width ('l' 32-bit, 'h' 16-bit, 'b'
+// 8-bit, 't' text), its unit and the range or rule the guide gives for it
+// (empty for none).
+struct valore_record {
+  std::string_view nome;
+  char larghezza;
+  std::string_view unita;
+  std::string_view intervallo;
+};
+
+// What the authors' check looks at in a record once its values are read,
+// besides its fields and, for a record with a position (`margine` not 0),
+// where that position lies.
+enum class verifica : std::uint8_t {
+  nessuna,
+  lunghezza,      // the route's length, for the positions after it
+  pendenza,       // the gradient's byte
+  aderenza,       // the adhesion's byte
+  rallentamento,  // the slowdown's 16-bit speed
+  abbattimento,   // the point's 16-bit value
+  segnale,        // the signal's time byte
+  orologio,       // minutes and seconds
+  stazione,       // the station's time and its order
+};
+
+// What a record asks of the reading loop once it has been read.
+enum class dopo_record : std::uint8_t {
+  avanti,        // the next row of the table, then the next key
+  fine_lettura,  // reading ends here (status 15, or the file's end)
+  ritorna,       // the failure exit was taken: the compile ends at once
+};
+
+// What a row of a description file's table of records says of its record:
+// its name as the package writes its key, the words a key must hold (the
+// second empty for a one-word record) and their letter-case rule, its values
+// in order, the margin of its position's range test (0: no position),
+// whether it is read only when the plan grid is built, and what the check
+// looks at.
 struct forma_record {
   std::string_view nome;
   std::array<std::string_view, 2> parole;
   maiuscole regola;
-  std::string_view valori;
+  std::span<const valore_record> valori;
+  std::int32_t margine;
+  bool solo_con_griglia;
+  verifica controllo;
 
   bool riconosce(std::string_view chiave) const {
     for (std::string_view p : parole)
@@ -37,24 +76,29 @@ struct forma_record {
   }
 };
 
+// One row of a description file's table of records: the record as above and
+// the compile's handler, a member of the file's reading `L`, which reads the
+// values and lays the record.
+template <typename L>
+struct riga_record : forma_record {
+  dopo_record (L::*leggi)(const std::string& chiave);
+};
+
 // Which rows of a table of records a key names, as bits in table order (bit
 // i for row i, at most 64 rows). The answer is a matter of the key's text
 // alone and a file repeats a few keys many times, so the answers for the
 // first keys met are kept and looked up again.
 class righe_chiave {
  public:
-  template <typename F>
-  std::uint64_t righe(std::string_view chiave, std::size_t n, F riconosce) {
+  template <typename R>
+  std::uint64_t righe(std::string_view chiave, std::span<const R> tabella) {
     for (const auto& [k, r] : viste_)
       if (k == chiave) return r;
     std::uint64_t r = 0;
-    for (std::size_t i = 0; i < n && i < 64; ++i)
-      if (riconosce(i)) r |= std::uint64_t{1} << i;
+    for (std::size_t i = 0; i < tabella.size() && i < 64; ++i)
+      if (tabella[i].riconosce(chiave)) r |= std::uint64_t{1} << i;
     if (viste_.size() < massimo_viste) viste_.emplace_back(std::string(chiave), r);
     return r;
-  }
-  std::uint64_t righe(std::string_view chiave, std::span<const forma_record> forme) {
-    return righe(chiave, forme.size(), [&](std::size_t i) { return forme[i].riconosce(chiave); });
   }
 
  private:
@@ -62,41 +106,30 @@ class righe_chiave {
   std::vector<std::pair<std::string, std::uint64_t>> viste_;
 };
 
+// A record's values as read, in order: every number widened (0 in place of
+// the text), the text apart.
+struct valori_letti {
+  static constexpr std::size_t massimo = 17;
+  std::array<std::int64_t, massimo> numeri{};
+  std::string testo;
+  std::size_t letti = 0;
+
+  std::int64_t operator[](std::size_t i) const { return numeri.at(i); }
+};
+
+// Reads one value of the width `v` gives; a text is kept in `testo`.
+void leggi_valore(lettore_campi& l, const valore_record& v, valori_letti& letti);
+
+// The readings of the two files, whose members are the handlers.
+class lettura_linea;
+class lettura_treno;
+
 // The line file's general records, in the order they are tried on a key.
-inline constexpr forma_record forme_generali[] = {
-    {"lunghezza percorso", {"percorso", "lunghezza"}, maiuscole::ignorate, "l"},
-    {"progressiva chilometrica tre", {"tre", "progressiva"}, maiuscole::esatte, "lll"},
-    {"progressiva chilometrica due", {"due", "progressiva"}, maiuscole::esatte, "lll"},
-    {"progressiva chilometrica uno", {"uno", "progressiva"}, maiuscole::esatte, "lll"},
-    {"sfondo uno", {"sfondo", "uno"}, maiuscole::esatte, "l"},
-    {"sfondo due", {"sfondo", "due"}, maiuscole::esatte, "l"},
-    {"sfondo tre", {"sfondo", "tre"}, maiuscole::esatte, "l"},
-    {"ripetizione segnali 4 codici", {"segnali", "ripetizione"}, maiuscole::esatte, "ll"},
-};
-
+extern const std::span<const riga_record<lettura_linea>> righe_generali;
 // The line file's track records, in the order they are tried on a key.
-inline constexpr forma_record forme_percorso[] = {
-    {"pendenza", {"pendenza", ""}, maiuscole::ignorate, "ll"},
-    {"curvad4", {"curva", ""}, maiuscole::ignorate, "ll"},
-    {"montagna", {"montagna", ""}, maiuscole::ignorate, "lll"},
-    {"indicatori_vmax", {"indicatori_v", ""}, maiuscole::ignorate, "lllllllll"},
-    {"cartello_indicatore", {"indicat", "cartello"}, maiuscole::ignorate, "lt"},
-};
-inline constexpr std::size_t forma_curva = 1;
-
+extern const std::span<const riga_record<lettura_linea>> righe_percorso;
 // The train file's records, in the order they are tried on a key.
-inline constexpr forma_record forme_treno[] = {
-    {"percentuale massa frenata", {"frenata", "massa"}, maiuscole::ignorate, "l"},
-    {"numero vetture", {"vetture", ""}, maiuscole::ignorate, "l"},
-    {"velocita", {"velocit", ""}, maiuscole::ignorate, "ll"},
-    {"aderenza", {"aderenza", ""}, maiuscole::ignorate, "ll"},
-    {"orologio", {"orologio", ""}, maiuscole::ignorate, "hhh"},
-    {"sabbia", {"sabbia", ""}, maiuscole::ignorate, "h"},
-    {"segnale", {"segnale", ""}, maiuscole::ignorate, "lllllllllll"},
-    {"rallentamento", {"rallentamento", ""}, maiuscole::ignorate, "llllll"},
-    {"abbattimento", {"abbattimento", ""}, maiuscole::ignorate, "ll"},
-    {"stazione", {"stazione", ""}, maiuscole::ignorate, "lblbbbhhbhhhblllt"},
-};
+extern const std::span<const riga_record<lettura_treno>> righe_treno;
 
 // How the reader passes over hyphenated keys (the lines of hyphens between
 // records): up to `salti` in a row, the one after them taken as it is.
@@ -124,8 +157,5 @@ std::optional<std::string> prossima_chiave(lettore_campi& l, regola_trattini reg
 // The general section ends with its first bracketed key that does not begin
 // with a hyphen.
 bool chiude_generale(const std::string& chiave);
-
-// righe_chiave keeps one bit a row.
-static_assert(std::size(forme_generali) <= 64 && std::size(forme_percorso) <= 64 && std::size(forme_treno) <= 64);
 
 }  // namespace scenario

@@ -135,8 +135,11 @@ bool entro_percorso(const percorso& p, std::int64_t posizione, std::int64_t marg
 bool lettura::trova_generale() {
   const bool trovato = scenario::trova_generale(l_);
   dove_ = l_.ultimo();
+  if (!trovato && a_) a_->senza_generale(f_);
   return trovato;
 }
+
+void lettura::registra_guasto_qui(const guasto& g) { registra_guasto(c_, f_, lettore_compilazione(), g); }
 
 dopo_record lettura::uscita(std::int32_t codice, std::string dettaglio, std::optional<std::int64_t> cella) {
   elimina_descrizione(c_, f_);
@@ -183,17 +186,33 @@ void lettura::nota(std::int64_t cella, std::string cosa) { nota_cella(c_, cella,
 
 void lettura::avvisa(std::string testo) { scenario::avvisa(c_, f_, dove_, std::move(testo)); }
 
+void leggi_per_ascoltatore(compilazione& c) {
+  if (!c.ascoltatore) return;
+  meta_linea_per_ascoltatore(c);
+  meta_treno_per_ascoltatore(c);
+}
+
 void memorizza_dati(compilazione& c) {
+  // Whether the train file has been read, by the compile or for the
+  // listener alone.
+  bool treno_letto = false;
+  const auto treno_per_ascoltatore = [&] {
+    if (c.ascoltatore && !treno_letto) meta_treno_per_ascoltatore(c);
+    treno_letto = true;
+  };
   try {
     std::int32_t voce_cartello = voce::primo_cartello;
     if (meta_linea(c, voce_cartello) == esito_linea::ritorna) {
+      treno_per_ascoltatore();
       // The train file is not compiled after an early return, but it is no
       // more use than the line file: no description file is left behind.
       if (c.file.elimina && c.accesso.esiste(c.file.file_treno)) elimina_descrizione(c, quale_file::treno);
       return;
     }
+    treno_letto = true;
     meta_treno(c, voce_cartello);
   } catch (const guasto_compilazione& g) {
+    treno_per_ascoltatore();
     // The failure handler: nothing is open (each file is read whole), so it
     // deletes what is left of the description files and records 25. A file
     // it cannot delete is noted for the caller to report.

@@ -17,6 +17,8 @@
 
 namespace scenario {
 
+class ascoltatore_lettura;
+
 // Where the two description files are, and whether the compile deletes them
 // when it has done with them (the package does; an author's compile does not).
 struct descrizioni {
@@ -73,10 +75,16 @@ struct compilazione {
   // The kilometre progressive records ("tre", "due", "uno") that the end of
   // the compile will find off the 50 m grid, as written.
   std::array<std::optional<problema>, 3> progressive_errate;
+  // Told what the reading loop reads (the authors' check); none: nobody.
+  ascoltatore_lettura* ascoltatore = nullptr;
 };
 
 // The whole compile. Always returns normally: the outcome is in the build
 // status. Any run-time failure inside becomes status 25.
 void memorizza_dati(compilazione& c);
+
+// Both description files read for the listener of `c` alone, when no
+// compile runs: nothing of the model or the statuses changes.
+void leggi_per_ascoltatore(compilazione& c);
 
 }  // namespace scenario

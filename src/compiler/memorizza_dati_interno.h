@@ -4,12 +4,15 @@
 #pragma once
 
 #include <array>
+#include <cassert>
+#include <exception>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "base/guasti.h"
+#include "compiler/ascoltatore.h"
 #include "compiler/chiavi_record.h"
 #include "compiler/memorizza_dati.h"
 #include "compiler/misure.h"
@@ -33,6 +36,11 @@ esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello);
 
 // The train half.
 void meta_treno(compilazione& c, std::int32_t voce_cartello);
+
+// Each description file read for the listener alone, when the compile does
+// not read it: nothing of the model or the statuses changes.
+void meta_linea_per_ascoltatore(compilazione& c);
+void meta_treno_per_ascoltatore(compilazione& c);
 
 // A status at a place, with nothing else known yet.
 problema annotato(std::int32_t codice, quale_file f, punto_file dove);
@@ -77,57 +85,104 @@ std::string leggi_descrizione(compilazione& c, quale_file f);
 // The range test of the track records: position + margine within 50 × U.
 bool entro_percorso(const percorso& p, std::int64_t posizione, std::int64_t margine);
 
-// What a record asks of the reading loop once it has been read.
-enum class dopo_record : std::uint8_t {
-  avanti,        // the next test of the table, then the next key
-  fine_lettura,  // reading ends here (status 15, or the file's end)
-  ritorna,       // the failure exit was taken: the compile ends at once
-};
-
-// One row of a file's record table: a record's words and letter-case rule
-// (its form) and the handler that reads and lays it.
+// One part of a description file, as the reading loop goes through it: the
+// rule for hyphenated keys, the table of its records, and the test of the
+// key that ends it (none: it runs to the file's end).
 template <typename L>
-struct record {
-  const forma_record& forma;
-  dopo_record (L::*leggi)(const std::string& chiave);
-
-  bool riconosce(const std::string& chiave) const { return forma.riconosce(chiave); }
+struct sezione {
+  regola_trattini regola;
+  std::span<const riga_record<L>> tabella;
+  parte_file parte;
+  bool (*fine)(const std::string&) = nullptr;
 };
 
 // The reading of one description file: the field reader, which file it is,
-// and where the key of the record being read began.
+// where the key of the record being read began, and the listener it tells
+// what it reads. Once the compile stops reading the file (a record that ends
+// reading, the failure exit, a run-time failure that is not the reader's),
+// the loop reads the rest of the file for the listener alone: no handler
+// runs, nothing is recorded.
 class lettura {
  public:
-  lettura(compilazione& c, lettore_campi& l, quale_file f) : c_(c), l_(l), f_(f) {}
+  lettura(compilazione& c, lettore_campi& l, quale_file f) : c_(c), l_(l), f_(f), a_(c.ascoltatore) {}
 
   // Passes over every field up to and with the one that holds "[generale]"
   // (see scenario::trova_generale).
   bool trova_generale();
 
+  // Records the run-time failure `g` met while reading this file, at the
+  // field the reader was on when the compile stopped reading (once: a
+  // failure already recorded stays).
+  void registra_guasto_qui(const guasto& g);
+
   // Reads keys and their records until the file's end, a record that ends
-  // reading or the failure exit, or a key for which `fine_sezione` is true
-  // (then `avanti`). Every row of `tabella` whose words the key holds runs,
+  // reading or the failure exit, or a key that ends the part (then
+  // `avanti`). Every row of the part's table whose words the key holds runs,
   // in table order, each reading its values after the one before: a key
   // holding the words of two records reads both records, one after the other.
+  // A row read only with the plan grid is passed over without it. With a
+  // listener, a part the compile stops reading is read to its end, and then
+  // `seguito`, the part after it, to the file's end; a run-time failure of
+  // the compile is rethrown once that is done.
   template <typename L>
-  dopo_record leggi_record(L& meta, regola_trattini regola, std::span<const record<L>> tabella,
-                           bool (*fine_sezione)(const std::string&) = nullptr) {
-    righe_chiave memoria;
-    for (;;) {
-      const std::optional<std::string> chiave = prossima_chiave(l_, regola);
-      if (!chiave) return dopo_record::fine_lettura;
-      dove_ = l_.ultimo();
-      c_.chiave_in_lettura = *chiave;
-      c_.dove_chiave = dove_;
-      const std::uint64_t righe =
-          memoria.righe(*chiave, tabella.size(), [&](std::size_t i) { return tabella[i].riconosce(*chiave); });
-      for (std::size_t i = 0; i < tabella.size(); ++i) {
-        if (!(righe >> i & 1)) continue;
-        const dopo_record d = (meta.*tabella[i].leggi)(*chiave);
-        if (d != dopo_record::avanti) return d;
-      }
-      if (fine_sezione && fine_sezione(*chiave)) return dopo_record::avanti;
+  dopo_record leggi_record(L& meta, const sezione<L>& s, const sezione<L>* seguito = nullptr) {
+    if (!a_) return scorri(&meta, s);
+    dopo_record d = dopo_record::avanti;
+    try {
+      d = scorri(&meta, s);
+      if (solo_controllo_ && d == dopo_record::avanti && seguito) d = scorri<L>(nullptr, *seguito);
+    } catch (const guasto_compilazione&) {
+      // The reader failed: the compile's own failure, or the end of what
+      // the listener is told after the compile stopped.
+      if (!solo_controllo_) throw;
     }
+    if (guasto_) std::rethrow_exception(guasto_);
+    return solo_controllo_ ? esito_ : d;
+  }
+
+  // After a run-time failure of the compile outside the records (between
+  // the parts of the file): the listener is told `s`, the part not read
+  // yet, and so the rest of the file. Nothing when the reader itself failed.
+  template <typename L>
+  void leggi_resto(const sezione<L>& s) {
+    if (!a_ || lettura_fallita_) return;
+    if (!solo_controllo_) ferma();
+    try {
+      scorri<L>(nullptr, s);
+    } catch (const guasto_compilazione&) {
+    }
+  }
+
+  // Reads a whole description file for the listener alone: no model, no
+  // status (`seguito`: the part after the first).
+  template <typename L>
+  void leggi_soltanto(const sezione<L>& s, const sezione<L>* seguito = nullptr) {
+    solo_controllo_ = true;
+    try {
+      if (trova_generale() && scorri<L>(nullptr, s) == dopo_record::avanti && seguito) scorri<L>(nullptr, *seguito);
+    } catch (const guasto_compilazione&) {
+    }
+  }
+
+  // The next value of the record being read, of the width its row gives
+  // (which must be T's).
+  template <typename T>
+  T numero() {
+    [[maybe_unused]] const char k = prossimo().larghezza;
+    assert(sizeof(T) == (k == 'l' ? 4 : k == 'h' ? 2 : k == 'b' ? 1 : 0));
+    leggi_prossimo();
+    return static_cast<T>(letti_[letti_.letti - 1]);
+  }
+  // The next value of the record being read, a text.
+  std::string testo() {
+    assert(prossimo().larghezza == 't');
+    leggi_prossimo();
+    return letti_.testo;
+  }
+  // Every value of the record being read not read yet, then all of them.
+  const valori_letti& tutti() {
+    while (letti_.letti < forma_->valori.size()) leggi_prossimo();
+    return letti_;
   }
 
   // A track record of either half: its values read whole into an R, then
@@ -136,7 +191,7 @@ class lettura {
   // lays the record and says what follows.
   template <typename R, typename F>
   dopo_record sul_percorso(std::int32_t R::*posizione, F posa, std::int32_t margine = margine_record) {
-    R r = R::leggi(l_);
+    R r = R::da(tutti());
     if (!entro_percorso(c_.m.percorso, r.*posizione, margine)) return fuori_percorso(r.*posizione);
     return posa(r);
   }
@@ -163,10 +218,98 @@ class lettura {
   void avvisa(std::string testo);
 
  private:
+  const valore_record& prossimo() const {
+    assert(letti_.letti < forma_->valori.size());
+    return forma_->valori[letti_.letti];
+  }
+  void leggi_prossimo() {
+    try {
+      leggi_valore(l_, prossimo(), letti_);
+    } catch (const guasto_compilazione&) {
+      lettura_fallita_ = true;
+      throw;
+    }
+    if (a_) a_->valore_letto(*forma_, letti_.letti - 1, letti_, l_);
+  }
+
+  // The compile stops reading here: the reader as it stands is kept for the
+  // compile's own messages.
+  void ferma() {
+    solo_controllo_ = true;
+    fermo_.emplace(l_);
+  }
+  const lettore_campi& lettore_compilazione() const { return fermo_ ? *fermo_ : l_; }
+
+  // The records of one part, for the compile (`meta`) until it stops, then
+  // for the listener alone.
+  template <typename L>
+  dopo_record scorri(L* meta, const sezione<L>& s) {
+    righe_chiave memoria;
+    for (;;) {
+      const std::optional<std::string> chiave = prossima_chiave(l_, s.regola);
+      if (!chiave) return dopo_record::fine_lettura;
+      dove_ = l_.ultimo();
+      if (!solo_controllo_) {
+        c_.chiave_in_lettura = *chiave;
+        c_.dove_chiave = dove_;
+      }
+      if (a_) a_->chiave_letta(dove_);
+      const std::uint64_t righe = memoria.righe(*chiave, s.tabella);
+      bool letta = false, non_letta = false;
+      for (std::size_t i = 0; i < s.tabella.size(); ++i) {
+        if (!(righe >> i & 1)) continue;
+        const riga_record<L>& riga = s.tabella[i];
+        if (riga.solo_con_griglia && c_.j == 0) {
+          non_letta = true;
+          continue;
+        }
+        letta = true;
+        forma_ = &riga;
+        letti_.letti = 0;
+        if (!solo_controllo_) {
+          const dopo_record d = gestisci(*meta, riga, *chiave);
+          if (d != dopo_record::avanti && !solo_controllo_) {
+            if (!a_) return d;
+            esito_ = d;
+            ferma();
+          }
+        }
+        if (a_) a_->record_letto(riga, tutti(), l_);
+      }
+      if (s.fine && s.fine(*chiave)) return dopo_record::avanti;
+      if (a_ && !letta) a_->chiave_senza_record(s.parte, *chiave, non_letta);
+    }
+  }
+
+  // The row's handler. With a listener, a run-time failure that is not the
+  // reader's is recorded where it happened and kept for later: the listener
+  // is told the rest of the file first.
+  template <typename L>
+  dopo_record gestisci(L& meta, const riga_record<L>& riga, const std::string& chiave) {
+    if (!a_) return (meta.*riga.leggi)(chiave);
+    try {
+      return (meta.*riga.leggi)(chiave);
+    } catch (const guasto_compilazione& g) {
+      if (lettura_fallita_) throw;
+      registra_guasto_qui(g);
+      guasto_ = std::current_exception();
+      ferma();
+      return dopo_record::ritorna;
+    }
+  }
+
   compilazione& c_;
   lettore_campi& l_;
   const quale_file f_;
-  punto_file dove_;  // where the key of the record being read began
+  ascoltatore_lettura* const a_;
+  punto_file dove_;                          // where the key of the record being read began
+  const forma_record* forma_ = nullptr;      // the record being read
+  valori_letti letti_;                       // its values read so far
+  bool solo_controllo_ = false;              // the compile has stopped reading: the listener alone
+  dopo_record esito_ = dopo_record::avanti;  // what stopped it
+  bool lettura_fallita_ = false;             // the reader met a field it cannot read
+  std::exception_ptr guasto_;                // the compile's run-time failure, rethrown at the end
+  std::optional<lettore_campi> fermo_;       // the reader where the compile stopped
 };
 
 }  // namespace scenario

@@ -24,11 +24,19 @@ double curvatura_di(const std::string& chiave) {
   return 0.0;
 }
 
+}  // namespace
+
 class lettura_linea {
  public:
   lettura_linea(compilazione& c, lettore_campi& l) : c_(c), r_(c, l, file_linea), l_(l), m_(c.m) {}
 
   esito_linea esegui(std::int32_t& voce_cartello);
+  // A run-time failure of the compile: recorded where it happened; the part
+  // of the file not read yet is still told to the listener.
+  void registra_guasto(const guasto& g) {
+    r_.registra_guasto_qui(g);
+    if (resto_) r_.leggi_resto(*resto_);
+  }
 
   // The general records.
   dopo_record lunghezza_percorso(const std::string& chiave);
@@ -50,7 +58,7 @@ class lettura_linea {
  private:
   dopo_record progressiva(std::int32_t e);
   dopo_record sfondo(std::int32_t& valore) {
-    valore = l_.numero32();
+    valore = r_.numero<std::int32_t>();
     return dopo_record::avanti;
   }
   void scrivi_pendenza() {
@@ -69,29 +77,91 @@ class lettura_linea {
   std::int32_t voce_cartello_ = voce::primo_cartello;
   std::int32_t lunghezza_ = 0;
   stato_montagne montagne_;
+  // The part of the file not read yet, between the general section and the
+  // track part.
+  const sezione<lettura_linea>* resto_ = nullptr;
 };
+
+namespace {
+
+using L = lettura_linea;
+constexpr auto ic = maiuscole::ignorate;
+constexpr auto es = maiuscole::esatte;
+
+constexpr valore_record v_lunghezza[] = {{"lunghezza", 'l', "m", "at most 1 000 000"}};
+constexpr valore_record v_progressiva[] = {{"posizione", 'l', "m", "a multiple of 50"},
+                                           {"progressiva", 'l', "m", "a multiple of 50"},
+                                           {"verso", 'l', "", "0 or 1"}};
+constexpr valore_record v_sfondo[] = {{"valore", 'l', "", ""}};
+constexpr valore_record v_ripetizione[] = {{"primo", 'l', "m", "a multiple of 50"},
+                                           {"secondo", 'l', "m", "a multiple of 50"}};
+
+constexpr valore_record v_pendenza[] = {{"posizione", 'l', "m", ""}, {"valore", 'l', "per mille", "-100 to 155"}};
+constexpr valore_record v_curva[] = {{"posizione", 'l', "m", ""}, {"lunghezza", 'l', "m", ""}};
+constexpr valore_record v_montagna[] = {
+    {"inizio", 'l', "m", ""}, {"fine", 'l', "m", ""}, {"tipo", 'l', "", "1, 2, 11 or 12"}};
+constexpr valore_record v_indicatori[] = {{"posizione", 'l', "m", ""},
+                                          {"vas", 'l', "km/h", ""},
+                                          {"vbs", 'l', "km/h", ""},
+                                          {"vcs", 'l', "km/h", ""},
+                                          {"strisces", 'l', "", ""},
+                                          {"vad", 'l', "km/h", "a multiple of 5 below 100"},
+                                          {"vbd", 'l', "km/h", "a multiple of 5 below 100"},
+                                          {"vcd", 'l', "km/h", "a multiple of 5 below 100"},
+                                          {"strisced", 'l', "", "0 to 9"}};
+constexpr valore_record v_cartello[] = {{"posizione", 'l', "m", ""}, {"testo", 't', "", "at most 32 767 bytes"}};
 
 // The general records, in the order they are tried on every key; every row
 // whose words the key holds runs (see lettura::leggi_record).
-constexpr record<lettura_linea> record_generali[] = {
-    {forme_generali[0], &lettura_linea::lunghezza_percorso}, {forme_generali[1], &lettura_linea::progressiva_tre},
-    {forme_generali[2], &lettura_linea::progressiva_due},    {forme_generali[3], &lettura_linea::progressiva_uno},
-    {forme_generali[4], &lettura_linea::sfondo_uno},         {forme_generali[5], &lettura_linea::sfondo_due},
-    {forme_generali[6], &lettura_linea::sfondo_tre},         {forme_generali[7], &lettura_linea::ripetizione_segnali},
+constexpr riga_record<L> tabella_generali[] = {
+    {{"lunghezza percorso", {"percorso", "lunghezza"}, ic, v_lunghezza, 0, false, verifica::lunghezza},
+     &L::lunghezza_percorso},
+    {{"progressiva chilometrica tre", {"tre", "progressiva"}, es, v_progressiva, 0, false, verifica::nessuna},
+     &L::progressiva_tre},
+    {{"progressiva chilometrica due", {"due", "progressiva"}, es, v_progressiva, 0, false, verifica::nessuna},
+     &L::progressiva_due},
+    {{"progressiva chilometrica uno", {"uno", "progressiva"}, es, v_progressiva, 0, false, verifica::nessuna},
+     &L::progressiva_uno},
+    {{"sfondo uno", {"sfondo", "uno"}, es, v_sfondo, 0, false, verifica::nessuna}, &L::sfondo_uno},
+    {{"sfondo due", {"sfondo", "due"}, es, v_sfondo, 0, false, verifica::nessuna}, &L::sfondo_due},
+    {{"sfondo tre", {"sfondo", "tre"}, es, v_sfondo, 0, false, verifica::nessuna}, &L::sfondo_tre},
+    {{"ripetizione segnali 4 codici", {"segnali", "ripetizione"}, es, v_ripetizione, 0, false, verifica::nessuna},
+     &L::ripetizione_segnali},
 };
-static_assert(std::size(record_generali) == std::size(forme_generali));
 
 // The track records, in the order they are tried on every key; every row
-// whose words the key holds runs (see lettura::leggi_record).
-constexpr record<lettura_linea> record_percorso[] = {
-    {forme_percorso[0], &lettura_linea::record_pendenza}, {forme_percorso[1], &lettura_linea::record_curva},
-    {forme_percorso[2], &lettura_linea::record_montagna}, {forme_percorso[3], &lettura_linea::record_indicatori},
-    {forme_percorso[4], &lettura_linea::record_cartello},
+// whose words the key holds runs (see lettura::leggi_record). Without the
+// plan grid, curves are not records at all: their values are not read.
+constexpr riga_record<L> tabella_percorso[] = {
+    {{"pendenza", {"pendenza", ""}, ic, v_pendenza, margine_record, false, verifica::pendenza}, &L::record_pendenza},
+    {{"curvad4", {"curva", ""}, ic, v_curva, margine_record, true, verifica::nessuna}, &L::record_curva},
+    {{"montagna", {"montagna", ""}, ic, v_montagna, margine_record, false, verifica::nessuna}, &L::record_montagna},
+    {{"indicatori_vmax", {"indicatori_v", ""}, ic, v_indicatori, margine_record, false, verifica::nessuna},
+     &L::record_indicatori},
+    {{"cartello_indicatore", {"indicat", "cartello"}, ic, v_cartello, margine_record, false, verifica::nessuna},
+     &L::record_cartello},
 };
-static_assert(std::size(record_percorso) == std::size(forme_percorso));
+
+// righe_chiave keeps one bit a row.
+static_assert(std::size(tabella_generali) <= 64 && std::size(tabella_percorso) <= 64);
+
+}  // namespace
+
+const std::span<const riga_record<lettura_linea>> righe_generali = tabella_generali;
+const std::span<const riga_record<lettura_linea>> righe_percorso = tabella_percorso;
+
+namespace {
+
+// The line file's two parts: the general section, ended by its first head,
+// and the track part, to the file's end.
+const sezione<lettura_linea> sezione_generale{trattini_generale, tabella_generali, parte_file::generale,
+                                              chiude_generale};
+const sezione<lettura_linea> sezione_binario{trattini_record, tabella_percorso, parte_file::percorso};
+
+}  // namespace
 
 dopo_record lettura_linea::lunghezza_percorso(const std::string&) {
-  lunghezza_ = l_.numero32();
+  lunghezza_ = r_.numero<std::int32_t>();
   m_.scenario(voce::treno).valore_2 = lunghezza_;
   if (lunghezza_ > lunghezza_massima) return r_.uscita(codice::lunghezza_eccessiva);
   const std::int64_t ultima = ultima_cella(lunghezza_);
@@ -102,9 +172,9 @@ dopo_record lettura_linea::lunghezza_percorso(const std::string&) {
 
 dopo_record lettura_linea::progressiva(std::int32_t e) {
   voce_scenario& v = m_.scenario(e);
-  v.valore_1 = l_.numero32();
-  v.valore_2 = l_.numero32();
-  v.valore_3 = l_.numero32();
+  v.valore_1 = r_.numero<std::int32_t>();
+  v.valore_2 = r_.numero<std::int32_t>();
+  v.valore_3 = r_.numero<std::int32_t>();
   // The end of the compile tests the three entries (status 2); the record
   // as written is kept for the authors' message, the latest of its kind.
   auto& errata = c_.progressive_errate[static_cast<std::size_t>(e - voce::progressiva_tre)];
@@ -120,8 +190,8 @@ dopo_record lettura_linea::progressiva(std::int32_t e) {
 
 dopo_record lettura_linea::ripetizione_segnali(const std::string& chiave) {
   voce_scenario& e = m_.scenario(voce::generale_treno);
-  e.valore_1 = l_.numero32();
-  e.valore_2 = l_.numero32();
+  e.valore_1 = r_.numero<std::int32_t>();
+  e.valore_2 = r_.numero<std::int32_t>();
   if (e.valore_1 % metri_cella != 0) return r_.uscita(codice::ripetizione_primo_valore);
   if (e.valore_2 % metri_cella != 0) return r_.uscita(codice::ripetizione_secondo_valore);
   if (contiene(chiave, "4"))
@@ -151,8 +221,6 @@ dopo_record lettura_linea::record_pendenza(const std::string&) {
 }
 
 dopo_record lettura_linea::record_curva(const std::string& chiave) {
-  // Without the plan, curves are not records at all: their values are not read.
-  if (c_.j == 0) return dopo_record::avanti;
   return r_.sul_percorso(&curva::posizione, [&](const curva& r) {
     double curvatura = curvatura_di(chiave);
     if (curvatura == 0.0) return r_.uscita(codice::curva_errata);
@@ -193,7 +261,7 @@ dopo_record lettura_linea::record_indicatori(const std::string&) {
 dopo_record lettura_linea::record_cartello(const std::string&) {
   // Read like every track record, but the text's spaces are looked at
   // before the range test.
-  cartello_indicatore r = cartello_indicatore::leggi(l_);
+  cartello_indicatore r = cartello_indicatore::da(r_.tutti());
   avvisa_spazi_finali(c_, file_linea, l_, r.testo);
   if (!entro_percorso(m_.percorso, r.posizione, margine_record)) return r_.fuori_percorso(r.posizione);
   const std::int64_t n = cella_oggetto(r.posizione);
@@ -214,9 +282,8 @@ esito_linea lettura_linea::esegui(std::int32_t& voce_cartello) {
     r_.uscita(codice::manca_generale);
     return esito_linea::ritorna;
   }
-  if (r_.leggi_record<lettura_linea>(*this, trattini_generale, record_generali, chiude_generale) ==
-      dopo_record::ritorna)
-    return esito_linea::ritorna;
+  if (r_.leggi_record(*this, sezione_generale, &sezione_binario) == dopo_record::ritorna) return esito_linea::ritorna;
+  resto_ = &sezione_binario;
 
   progressive_ordina(m_.scenario);
   montagne_.numero_montagne = 0;
@@ -226,8 +293,8 @@ esito_linea lettura_linea::esegui(std::int32_t& voce_cartello) {
   if (c_.j != 0) m_.griglia_linea.inizia_piano();
 
   // The track part: reading ends at the file's end or at a status 15.
-  if (r_.leggi_record<lettura_linea>(*this, trattini_record, record_percorso) == dopo_record::ritorna)
-    return esito_linea::ritorna;
+  resto_ = nullptr;
+  if (r_.leggi_record(*this, sezione_binario) == dopo_record::ritorna) return esito_linea::ritorna;
 
   // End of line reading: delete the file, then the tails.
   elimina_descrizione(c_, file_linea);
@@ -242,8 +309,6 @@ esito_linea lettura_linea::esegui(std::int32_t& voce_cartello) {
   return esito_linea::prosegui;
 }
 
-}  // namespace
-
 esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello) {
   // The name entries are filled first, whatever follows.
   c.m.scenario(voce::linea).testo = c.nome_linea;
@@ -253,14 +318,24 @@ esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello) {
     return esito_linea::ritorna;
   }
   const std::string dati = leggi_descrizione(c, file_linea);
+  if (c.ascoltatore) c.ascoltatore->file_aperto(file_linea, dati);
   lettore_campi l(dati);
   lettura_linea lettura(c, l);
   try {
     return lettura.esegui(voce_cartello);
   } catch (const guasto_compilazione& g) {
-    registra_guasto(c, file_linea, l, g);
+    lettura.registra_guasto(g);
     throw;
   }
+}
+
+void meta_linea_per_ascoltatore(compilazione& c) {
+  motivo_file perche;
+  const std::optional<std::string> dati = c.accesso.leggi(c.file.file_linea, perche);
+  if (!dati) return;
+  c.ascoltatore->file_aperto(file_linea, *dati);
+  lettore_campi l(*dati);
+  lettura(c, l, file_linea).leggi_soltanto(sezione_generale, &sezione_binario);
 }
 
 }  // namespace scenario

@@ -14,12 +14,15 @@ namespace {
 
 constexpr auto file_treno = quale_file::treno;
 
+}  // namespace
+
 class lettura_treno {
  public:
   lettura_treno(compilazione& c, lettore_campi& l, std::int32_t voce_cartello)
       : c_(c), r_(c, l, file_treno), l_(l), m_(c.m), voce_cartello_(voce_cartello) {}
 
   void esegui();
+  void registra_guasto(const guasto& g) { r_.registra_guasto_qui(g); }
 
   dopo_record massa_frenata(const std::string&) { return valore32(m_.scenario(voce::treno).valore_1); }
   dopo_record vetture(const std::string&) { return valore32(m_.scenario(voce::treno).valore_3); }
@@ -27,7 +30,7 @@ class lettura_treno {
   dopo_record record_aderenza(const std::string& chiave);
   dopo_record orologio(const std::string& chiave);
   dopo_record sabbia(const std::string&) {
-    m_.scenario(voce::generale_treno).numero_1 = l_.numero16();
+    m_.scenario(voce::generale_treno).numero_1 = r_.numero<std::int16_t>();
     return dopo_record::avanti;
   }
   dopo_record record_segnale(const std::string& chiave);
@@ -37,7 +40,7 @@ class lettura_treno {
 
  private:
   dopo_record valore32(std::int32_t& v) {
-    v = l_.numero32();
+    v = r_.numero<std::int32_t>();
     return dopo_record::avanti;
   }
 
@@ -50,7 +53,7 @@ class lettura_treno {
       a.record = chiave_velocita_;
       a.dettaglio = "the speed limit " + std::to_string(velocita_corrente_) +
                     " km/h is too high: it is stored in fifths in one byte, at most 1275 km/h";
-      registra_guasto(c_, std::move(a));
+      scenario::registra_guasto(c_, std::move(a));
       throw guasto_compilazione(genere_guasto::velocita_larga, "limite di velocita fuori dagli 8 bit");
     }
     m_.percorso(cella_velocita_).limite_velocita = static_cast<std::uint8_t>(quinti);
@@ -84,21 +87,79 @@ class lettura_treno {
   std::string chiave_velocita_;
 };
 
+namespace {
+
+using T = lettura_treno;
+constexpr auto ic = maiuscole::ignorate;
+
+constexpr valore_record v_massa[] = {{"percentuale", 'l', "per cent", ""}};
+constexpr valore_record v_vetture[] = {{"numero", 'l', "", ""}};
+constexpr valore_record v_velocita[] = {{"posizione", 'l', "m", ""},
+                                        {"limite", 'l', "km/h", "a multiple of 5, 0 to 1275"}};
+constexpr valore_record v_aderenza[] = {{"posizione", 'l', "m", ""}, {"valore", 'l', "per cent", "0 to 255"}};
+constexpr valore_record v_orologio[] = {{"ore", 'h', "", ""}, {"minuti", 'h', "", ""}, {"secondi", 'h', "", ""}};
+constexpr valore_record v_sabbia[] = {{"valore", 'h', "", ""}};
+constexpr valore_record v_segnale[] = {{"posizione", 'l', "m", "at least 350"},
+                                       {"sx", 'l', "", "0 to 2"},
+                                       {"s1", 'l', "", "0 to 9"},
+                                       {"s2", 'l', "", "0 to 9"},
+                                       {"s3", 'l', "", "0 to 9"},
+                                       {"rapp", 'l', "", ""},
+                                       {"dx", 'l', "", "0 to 2"},
+                                       {"d1", 'l', "", "0 to 9"},
+                                       {"d2", 'l', "", "0 to 9"},
+                                       {"d3", 'l', "", "0 to 9"},
+                                       {"tempo", 'l', "", "0 to 255"}};
+constexpr valore_record v_rallentamento[] = {{"x", 'l', "m", ""},   {"v", 'l', "km/h", ""}, {"l", 'l', "m", ""},
+                                             {"f_tt", 'l', "", ""}, {"f_ta", 'l', "", ""},  {"d_v", 'l', "", ""}};
+constexpr valore_record v_abbattimento[] = {{"posizione", 'l', "m", ""}, {"valore", 'l', "", ""}};
+constexpr valore_record v_stazione[] = {{"posizione", 'l', "m", "a multiple of 50"},
+                                        {"tipo", 'b', "", ""},
+                                        {"lunghezza", 'l', "m", "a multiple of 100"},
+                                        {"primo_segno", 'b', "", ""},
+                                        {"secondo_segno", 'b', "", ""},
+                                        {"terzo_segno", 'b', "", ""},
+                                        {"primo_gruppo_1", 'h', "", ""},
+                                        {"primo_gruppo_2", 'h', "", ""},
+                                        {"primo_gruppo_3", 'b', "", ""},
+                                        {"secondo_gruppo_1", 'h', "", ""},
+                                        {"secondo_gruppo_2", 'h', "", ""},
+                                        {"secondo_gruppo_3", 'h', "", ""},
+                                        {"sosta", 'b', "s", ""},
+                                        {"ore", 'l', "", ""},
+                                        {"minuti", 'l', "", ""},
+                                        {"secondi", 'l', "", ""},
+                                        {"nome", 't', "", "to the end of the line"}};
+
 // The train records, in the order they are tried on every key; every row
 // whose words the key holds runs (see lettura::leggi_record).
-constexpr record<lettura_treno> record_treno[] = {
-    {forme_treno[0], &lettura_treno::massa_frenata},
-    {forme_treno[1], &lettura_treno::vetture},
-    {forme_treno[2], &lettura_treno::record_velocita},
-    {forme_treno[3], &lettura_treno::record_aderenza},
-    {forme_treno[4], &lettura_treno::orologio},
-    {forme_treno[5], &lettura_treno::sabbia},
-    {forme_treno[6], &lettura_treno::record_segnale},
-    {forme_treno[7], &lettura_treno::record_rallentamento},
-    {forme_treno[8], &lettura_treno::record_abbattimento},
-    {forme_treno[9], &lettura_treno::stazione},
+constexpr riga_record<T> tabella_treno[] = {
+    {{"percentuale massa frenata", {"frenata", "massa"}, ic, v_massa, 0, false, verifica::nessuna}, &T::massa_frenata},
+    {{"numero vetture", {"vetture", ""}, ic, v_vetture, 0, false, verifica::nessuna}, &T::vetture},
+    {{"velocita", {"velocit", ""}, ic, v_velocita, margine_record, false, verifica::nessuna}, &T::record_velocita},
+    {{"aderenza", {"aderenza", ""}, ic, v_aderenza, margine_record, false, verifica::aderenza}, &T::record_aderenza},
+    {{"orologio", {"orologio", ""}, ic, v_orologio, 0, false, verifica::orologio}, &T::orologio},
+    {{"sabbia", {"sabbia", ""}, ic, v_sabbia, 0, false, verifica::nessuna}, &T::sabbia},
+    {{"segnale", {"segnale", ""}, ic, v_segnale, margine_record, false, verifica::segnale}, &T::record_segnale},
+    {{"rallentamento", {"rallentamento", ""}, ic, v_rallentamento, margine_record, false, verifica::rallentamento},
+     &T::record_rallentamento},
+    {{"abbattimento", {"abbattimento", ""}, ic, v_abbattimento, margine_record, false, verifica::abbattimento},
+     &T::record_abbattimento},
+    {{"stazione", {"stazione", ""}, ic, v_stazione, margine_stazione, false, verifica::stazione}, &T::stazione},
 };
-static_assert(std::size(record_treno) == std::size(forme_treno));
+
+// righe_chiave keeps one bit a row; the longest record fits valori_letti.
+static_assert(std::size(tabella_treno) <= 64 && std::size(v_stazione) <= valori_letti::massimo);
+
+}  // namespace
+
+const std::span<const riga_record<lettura_treno>> righe_treno = tabella_treno;
+
+namespace {
+
+const sezione<lettura_treno> sezione_treno{trattini_record, tabella_treno, parte_file::treno};
+
+}  // namespace
 
 // The station's values go straight into its entry, one by one, with the
 // tests between them: a station out of range or badly placed stops before
@@ -107,28 +168,28 @@ dopo_record lettura_treno::stazione(const std::string&) {
   percorso& p = m_.percorso;
   const std::int32_t e = indice_stazione_;
   voce_scenario& st = m_.scenario(e);
-  const std::int32_t posizione = l_.numero32();
+  const std::int32_t posizione = r_.numero<std::int32_t>();
   st.valore_3 = posizione;
   if (!entro_percorso(p, posizione, margine_stazione)) return r_.fuori_percorso(posizione);
   if (posizione % metri_cella != 0) return r_.uscita(codice::stazione_non_multipla, posizione);
-  st.tipo = l_.numero8();
-  const std::int32_t lunghezza = l_.numero32();
+  st.tipo = r_.numero<std::uint8_t>();
+  const std::int32_t lunghezza = r_.numero<std::int32_t>();
   if (lunghezza % passo_lunghezza_stazione != 0) return r_.uscita(codice::lunghezza_stazione_non_multipla, posizione);
-  st.segno_1 = l_.numero8();
-  st.segno_5 = l_.numero8();
-  st.segno_4 = l_.numero8();
-  st.numero_1 = l_.numero16();
-  st.numero_2 = l_.numero16();
-  st.segno_2 = l_.numero8();
-  st.numero_3 = l_.numero16();
-  st.numero_4 = l_.numero16();
-  st.numero_5 = l_.numero16();
-  st.segno_3 = l_.numero8();
-  const std::int64_t ore = l_.numero32();
-  const std::int64_t minuti = l_.numero32();
-  const std::int64_t secondi = l_.numero32();
+  st.segno_1 = r_.numero<std::uint8_t>();
+  st.segno_5 = r_.numero<std::uint8_t>();
+  st.segno_4 = r_.numero<std::uint8_t>();
+  st.numero_1 = r_.numero<std::int16_t>();
+  st.numero_2 = r_.numero<std::int16_t>();
+  st.segno_2 = r_.numero<std::uint8_t>();
+  st.numero_3 = r_.numero<std::int16_t>();
+  st.numero_4 = r_.numero<std::int16_t>();
+  st.numero_5 = r_.numero<std::int16_t>();
+  st.segno_3 = r_.numero<std::uint8_t>();
+  const std::int64_t ore = r_.numero<std::int32_t>();
+  const std::int64_t minuti = r_.numero<std::int32_t>();
+  const std::int64_t secondi = r_.numero<std::int32_t>();
   st.valore_4 = basso32((ore * 60 + minuti) * 60 + secondi);
-  st.testo = testo_memorizzabile(l_.testo());
+  st.testo = testo_memorizzabile(r_.testo());
   avvisa_spazi_finali(c_, file_treno, l_, st.testo);
 
   const std::int64_t tipo = st.tipo;
@@ -226,9 +287,9 @@ dopo_record lettura_treno::record_aderenza(const std::string&) {
 // The clock's three values go straight into entry 86, one by one.
 dopo_record lettura_treno::orologio(const std::string&) {
   voce_scenario& g = m_.scenario(voce::generale_treno);
-  g.numero_3 = l_.numero16();
-  g.numero_4 = l_.numero16();
-  g.numero_5 = l_.numero16();
+  g.numero_3 = r_.numero<std::int16_t>();
+  g.numero_4 = r_.numero<std::int16_t>();
+  g.numero_5 = r_.numero<std::int16_t>();
   return dopo_record::avanti;
 }
 
@@ -294,9 +355,7 @@ dopo_record lettura_treno::record_abbattimento(const std::string&) {
 
 void lettura_treno::esegui() {
   // A file without "[generale]" yields no record.
-  if (r_.trova_generale() &&
-      r_.leggi_record<lettura_treno>(*this, trattini_record, record_treno) == dopo_record::ritorna)
-    return;
+  if (r_.trova_generale() && r_.leggi_record(*this, sezione_treno) == dopo_record::ritorna) return;
 
   // End of reading: delete the file, the two tails, the progressive check.
   elimina_descrizione(c_, file_treno);
@@ -326,18 +385,26 @@ void lettura_treno::esegui() {
   }
 }
 
-}  // namespace
-
 void meta_treno(compilazione& c, std::int32_t voce_cartello) {
   const std::string dati = leggi_descrizione(c, file_treno);
+  if (c.ascoltatore) c.ascoltatore->file_aperto(file_treno, dati);
   lettore_campi l(dati);
   lettura_treno lettura(c, l, voce_cartello);
   try {
     lettura.esegui();
   } catch (const guasto_compilazione& g) {
-    registra_guasto(c, file_treno, l, g);
+    lettura.registra_guasto(g);
     throw;
   }
+}
+
+void meta_treno_per_ascoltatore(compilazione& c) {
+  motivo_file perche;
+  const std::optional<std::string> dati = c.accesso.leggi(c.file.file_treno, perche);
+  if (!dati) return;
+  c.ascoltatore->file_aperto(file_treno, *dati);
+  lettore_campi l(*dati);
+  lettura(c, l, file_treno).leggi_soltanto(sezione_treno);
 }
 
 }  // namespace scenario

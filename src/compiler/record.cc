@@ -5,61 +5,58 @@
 
 namespace scenario {
 
-// The initializers of a braced list run in their written order, which is
-// the order of the record's values in the file.
+namespace {
 
-pendenza pendenza::leggi(lettore_campi& l) { return {.posizione = l.numero32(), .valore = l.numero32()}; }
+// Value i of a record, a 32-bit field as its row says, so it fits.
+std::int32_t n(const valori_letti& v, std::size_t i) { return static_cast<std::int32_t>(v[i]); }
 
-curva curva::leggi(lettore_campi& l) { return {.posizione = l.numero32(), .lunghezza = l.numero32()}; }
+}  // namespace
 
-montagna montagna::leggi(lettore_campi& l) {
-  return {.inizio = l.numero32(), .fine = l.numero32(), .tipo = l.numero32()};
+pendenza pendenza::da(const valori_letti& v) { return {.posizione = n(v, 0), .valore = n(v, 1)}; }
+
+curva curva::da(const valori_letti& v) { return {.posizione = n(v, 0), .lunghezza = n(v, 1)}; }
+
+montagna montagna::da(const valori_letti& v) { return {.inizio = n(v, 0), .fine = n(v, 1), .tipo = n(v, 2)}; }
+
+indicatori_v_max indicatori_v_max::da(const valori_letti& v) {
+  return {.posizione = n(v, 0),
+          .vas = n(v, 1),
+          .vbs = n(v, 2),
+          .vcs = n(v, 3),
+          .strisces = n(v, 4),
+          .vad = n(v, 5),
+          .vbd = n(v, 6),
+          .vcd = n(v, 7),
+          .strisced = n(v, 8)};
 }
 
-indicatori_v_max indicatori_v_max::leggi(lettore_campi& l) {
-  return {.posizione = l.numero32(),
-          .vas = l.numero32(),
-          .vbs = l.numero32(),
-          .vcs = l.numero32(),
-          .strisces = l.numero32(),
-          .vad = l.numero32(),
-          .vbd = l.numero32(),
-          .vcd = l.numero32(),
-          .strisced = l.numero32()};
+cartello_indicatore cartello_indicatore::da(const valori_letti& v) {
+  return {.posizione = n(v, 0), .testo = testo_memorizzabile(v.testo)};
 }
 
-cartello_indicatore cartello_indicatore::leggi(lettore_campi& l) {
-  return {.posizione = l.numero32(), .testo = testo_memorizzabile(l.testo())};
+velocita velocita::da(const valori_letti& v) { return {.posizione = n(v, 0), .limite = n(v, 1)}; }
+
+aderenza aderenza::da(const valori_letti& v) { return {.posizione = n(v, 0), .valore = n(v, 1)}; }
+
+segnale segnale::da(const valori_letti& v) {
+  return {.posizione = n(v, 0),
+          .sx = n(v, 1),
+          .s1 = n(v, 2),
+          .s2 = n(v, 3),
+          .s3 = n(v, 4),
+          .rapp = n(v, 5),
+          .dx = n(v, 6),
+          .d1 = n(v, 7),
+          .d2 = n(v, 8),
+          .d3 = n(v, 9),
+          .tempo = n(v, 10)};
 }
 
-velocita velocita::leggi(lettore_campi& l) { return {.posizione = l.numero32(), .limite = l.numero32()}; }
-
-aderenza aderenza::leggi(lettore_campi& l) { return {.posizione = l.numero32(), .valore = l.numero32()}; }
-
-segnale segnale::leggi(lettore_campi& l) {
-  return {.posizione = l.numero32(),
-          .sx = l.numero32(),
-          .s1 = l.numero32(),
-          .s2 = l.numero32(),
-          .s3 = l.numero32(),
-          .rapp = l.numero32(),
-          .dx = l.numero32(),
-          .d1 = l.numero32(),
-          .d2 = l.numero32(),
-          .d3 = l.numero32(),
-          .tempo = l.numero32()};
+rallentamento rallentamento::da(const valori_letti& v) {
+  return {.x = n(v, 0), .v = n(v, 1), .l = n(v, 2), .f_tt = n(v, 3), .f_ta = n(v, 4), .d_v = n(v, 5)};
 }
 
-rallentamento rallentamento::leggi(lettore_campi& l) {
-  return {.x = l.numero32(),
-          .v = l.numero32(),
-          .l = l.numero32(),
-          .f_tt = l.numero32(),
-          .f_ta = l.numero32(),
-          .d_v = l.numero32()};
-}
-
-abbattimento abbattimento::leggi(lettore_campi& l) { return {.posizione = l.numero32(), .valore = l.numero32()}; }
+abbattimento abbattimento::da(const valori_letti& v) { return {.posizione = n(v, 0), .valore = n(v, 1)}; }
 
 std::string testo_memorizzabile(std::string testo) {
   if (testo.size() > testo_massimo)

@@ -1,6 +1,6 @@
 // The values of the track records of the line description file and of the
-// train's track records, each read whole into a plain struct named after
-// the record, in the file's order of values.
+// train's track records, each read whole (by its row's widths) and then put
+// into a plain struct named after the record, in the file's order of values.
 //
 // The records whose values go straight into a scenario entry (the general
 // records, the clock, the station) are read field by field into that entry
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "description/lettore_campi.h"
+#include "compiler/chiavi_record.h"
 
 namespace scenario {
 
@@ -18,46 +18,46 @@ namespace scenario {
 struct pendenza {
   std::int32_t posizione;
   std::int32_t valore;  // per mille, positive uphill
-  static pendenza leggi(lettore_campi& l);
+  static pendenza da(const valori_letti& v);
 };
 
 struct curva {
   std::int32_t posizione;
   std::int32_t lunghezza;
-  static curva leggi(lettore_campi& l);
+  static curva da(const valori_letti& v);
 };
 
 struct montagna {
   std::int32_t inizio;
   std::int32_t fine;
   std::int32_t tipo;
-  static montagna leggi(lettore_campi& l);
+  static montagna da(const valori_letti& v);
 };
 
 struct indicatori_v_max {
   std::int32_t posizione;
   std::int32_t vas, vbs, vcs, strisces;  // left side
   std::int32_t vad, vbd, vcd, strisced;  // right side
-  static indicatori_v_max leggi(lettore_campi& l);
+  static indicatori_v_max da(const valori_letti& v);
 };
 
 struct cartello_indicatore {
   std::int32_t posizione;
   std::string testo;  // checked for its 16-bit length as it is read
-  static cartello_indicatore leggi(lettore_campi& l);
+  static cartello_indicatore da(const valori_letti& v);
 };
 
 // Train file.
 struct velocita {
   std::int32_t posizione;
   std::int32_t limite;  // km/h
-  static velocita leggi(lettore_campi& l);
+  static velocita da(const valori_letti& v);
 };
 
 struct aderenza {
   std::int32_t posizione;
   std::int32_t valore;  // per cent
-  static aderenza leggi(lettore_campi& l);
+  static aderenza da(const valori_letti& v);
 };
 
 struct segnale {
@@ -66,7 +66,7 @@ struct segnale {
   std::int32_t rapp;
   std::int32_t dx, d1, d2, d3;
   std::int32_t tempo;
-  static segnale leggi(lettore_campi& l);
+  static segnale da(const valori_letti& v);
 };
 
 struct rallentamento {
@@ -76,13 +76,13 @@ struct rallentamento {
   std::int32_t f_tt;
   std::int32_t f_ta;
   std::int32_t d_v;
-  static rallentamento leggi(lettore_campi& l);
+  static rallentamento da(const valori_letti& v);
 };
 
 struct abbattimento {
   std::int32_t posizione;
   std::int32_t valore;
-  static abbattimento leggi(lettore_campi& l);
+  static abbattimento da(const valori_letti& v);
 };
 
 // A text member is written with a 16-bit length: a longer text has no

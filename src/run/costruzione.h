@@ -53,6 +53,8 @@ struct richiesta_run {
   // Whether the compiled files are written, asked once the compile is
   // done; none: always, whatever the status.
   std::function<bool(const compilazione&)> scrivere;
+  // Told what the compile's reading loop reads (the authors' check).
+  ascoltatore_lettura* ascoltatore = nullptr;
 };
 
 // The failure that stopped a run: the number of the unhandled-failure
@@ -78,6 +80,7 @@ struct esito_run {
   std::vector<std::string> scritti;  // the compiled files put in place, in order
   std::optional<fermata_run> fermata;
   bool cartella_presa = false;  // the folder was held: its files are the run's own
+  bool compilato = false;       // the compile ran
 };
 
 // The run: holds the folder, tidies what an interrupted run left, writes

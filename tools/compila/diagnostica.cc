@@ -48,18 +48,4 @@ nlohmann::ordered_json elenco_diagnostiche::json() const {
   return v;
 }
 
-std::optional<punto_testo> primo_non_ascii(std::string_view byte) {
-  std::int32_t riga = 1;
-  std::size_t inizio_riga = 0;
-  for (std::size_t i = 0; i < byte.size(); ++i) {
-    const auto b = static_cast<unsigned char>(byte[i]);
-    if (b >= 0x80) return punto_testo{riga, static_cast<std::int32_t>(i - inizio_riga + 1)};
-    if (b == '\n' || (b == '\r' && !(i + 1 < byte.size() && byte[i + 1] == '\n'))) {
-      ++riga;
-      inizio_riga = i + 1;
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace scenario::compila

@@ -50,11 +50,4 @@ class elenco_diagnostiche {
 // when there is none, "compila" for the whole run).
 std::string riga_diagnostica(const diagnostica& d);
 
-// Where the first byte outside ASCII of a text lies, line and column from 1,
-// lines ended as the field reader ends them; nullopt when there is none.
-struct punto_testo {
-  std::int32_t riga, colonna;
-};
-std::optional<punto_testo> primo_non_ascii(std::string_view byte);
-
 }  // namespace scenario::compila

@@ -1,0 +1,42 @@
+// What the one reading loop of the description files tells a listener
+// besides the compile (the authors' check): each file as it is opened, each
+// key, each value as the field reader left it, each record once its values
+// are read, and the keys that name no record. Where the compile stops
+// reading a file early, the loop reads on for the listener alone, changing
+// nothing of the model or the statuses. With no listener the compile is
+// exactly as without it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "base/problema.h"
+#include "compiler/chiavi_record.h"
+#include "description/lettore_campi.h"
+
+namespace scenario {
+
+// Which part of a description file a key was read in.
+enum class parte_file : std::uint8_t { generale, percorso, treno };
+
+class ascoltatore_lettura {
+ public:
+  virtual ~ascoltatore_lettura() = default;
+  // The file's bytes, before its first field is read.
+  virtual void file_aperto(quale_file f, std::string_view dati) = 0;
+  // No field holds "[generale]": no record of the file is read.
+  virtual void senza_generale(quale_file f) = 0;
+  // A key, where it began.
+  virtual void chiave_letta(punto_file dove) = 0;
+  // Value i of record `r` has just been read into `v`; `l` is the field
+  // reader as that field left it.
+  virtual void valore_letto(const forma_record& r, std::size_t i, const valori_letti& v, const lettore_campi& l) = 0;
+  // Every value of record `r` has been read.
+  virtual void record_letto(const forma_record& r, const valori_letti& v, const lettore_campi& l) = 0;
+  // A key no row of its part read: `non_letta` when it names a row that is
+  // not read in this compile (a curve without the plan grid).
+  virtual void chiave_senza_record(parte_file p, const std::string& chiave, bool non_letta) = 0;
+};
+
+}  // namespace scenario
