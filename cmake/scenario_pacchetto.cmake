@@ -3,8 +3,8 @@
 # NAME_NUMBER_note.txt, NAME_NUMBER_rallentamenti.txt and
 # NAME_NUMBER_scheda_treno.txt become the package's scenario: a script
 # (genera_scenario.cmake) checks them and writes the C++ source of the five
-# tables of lines and of the names, and pacchetto is linked with a library
-# built from that source in place of the built-in lists. The check runs
+# tables of lines and of the names, and pacchetto is linked with that source
+# and the core of the package's library in place of the built-in lists. The check runs
 # compila on the two description files: the one of this build, or in a cross
 # build the native one given as PACCHETTO_COMPILA. Without the option nothing
 # here changes the build.
@@ -55,32 +55,10 @@ add_custom_command(
   COMMENT "Checking the scenario ${scenario_nome} ${scenario_numero} and writing its lists"
   VERBATIM)
 
-# The package's library again, with the generated lists in place of the
-# built-in ones.
-set(scenario_incorporati
-    src/description/dati_linea.cc
-    src/description/dati_treno.cc
-    src/description/nomi_incorporati.cc
-    src/documents/dati_note.cc
-    src/documents/dati_rallentamenti.cc
-    src/documents/dati_scheda.cc)
-get_target_property(scenario_sorgenti scenario SOURCES)
-list(LENGTH scenario_sorgenti n_prima)
-list(REMOVE_ITEM scenario_sorgenti ${scenario_incorporati})
-list(LENGTH scenario_sorgenti n_dopo)
-list(LENGTH scenario_incorporati n_incorporati)
-math(EXPR n_tolti "${n_prima} - ${n_dopo}")
-if(NOT n_tolti EQUAL n_incorporati)
-  message(FATAL_ERROR "scenario_pacchetto.cmake: the built-in lists are not the sources listed here")
-endif()
-add_library(scenario_autore STATIC ${scenario_sorgenti} "${scenario_generato}")
-target_include_directories(scenario_autore PUBLIC $<TARGET_PROPERTY:scenario,INCLUDE_DIRECTORIES>)
-target_compile_definitions(scenario_autore PRIVATE $<TARGET_PROPERTY:scenario,COMPILE_DEFINITIONS>)
-get_target_property(scenario_collegate scenario LINK_LIBRARIES)
-if(scenario_collegate)
-  target_link_libraries(scenario_autore PUBLIC ${scenario_collegate})
-endif()
-set_property(TARGET pacchetto PROPERTY LINK_LIBRARIES scenario_autore)
+# The package: the core of the package's library with the generated lists
+# in place of the built-in ones.
+target_sources(pacchetto PRIVATE "${scenario_generato}")
+set_property(TARGET pacchetto PROPERTY LINK_LIBRARIES scenario_nucleo)
 
 # The tests are those of the built-in scenario. (The Windows preset's
 # PACCHETTO_NATIVO is theirs: read here, it raises no unused-variable warning.)
