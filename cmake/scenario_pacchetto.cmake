@@ -1,13 +1,14 @@
 # The package for an author's scenario. With -DPACCHETTO_SCENARIO=DIR, the
 # folder DIR's NAME_linea.txt, NAME_NUMBER-.txt and three crew documents
 # NAME_NUMBER_note.txt, NAME_NUMBER_rallentamenti.txt and
-# NAME_NUMBER_scheda_treno.txt become the package's scenario: a script
-# (genera_scenario.cmake) checks them and writes the C++ source of the five
-# tables of lines and of the names, and pacchetto is linked with a library
-# built from that source in place of the built-in lists. The check runs
-# compila on the two description files: the one of this build, or in a cross
-# build the native one given as PACCHETTO_COMPILA. Without the option nothing
-# here changes the build.
+# NAME_NUMBER_scheda_treno.txt become the package's scenario: compila reads
+# the names, checks the five files and writes the C++ source of the five
+# tables of lines and of the names (the script genera_scenario.cmake asks it
+# to, and has it compile the two description files), and pacchetto is linked
+# with that source and the core of the package's library in place of the
+# built-in lists. The compila is the one of this build, or in a cross build
+# the native one given as PACCHETTO_COMPILA. Without the option nothing here
+# changes the build.
 
 set(PACCHETTO_SCENARIO "" CACHE PATH "A folder with an author's scenario to build the package for (empty: the built-in one)")
 set(PACCHETTO_COMPILA "" CACHE FILEPATH "compila of a native build, to check an author's scenario in a cross build")
@@ -16,15 +17,39 @@ if(PACCHETTO_SCENARIO STREQUAL "")
   return()
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/genera_scenario.cmake)
 get_filename_component(scenario_cartella "${PACCHETTO_SCENARIO}" ABSOLUTE BASE_DIR "${CMAKE_BINARY_DIR}")
-scenario_nomi("${scenario_cartella}" scenario_nome scenario_numero scenario_errori)
-if(scenario_errori)
-  foreach(e IN LISTS scenario_errori)
-    message(NOTICE "${e}")
-  endforeach()
+# The names and the five files come from compila (compila --pacchetto-nomi):
+# the native one given as PACCHETTO_COMPILA or, in a build that makes its own
+# compila (not built yet while this runs), the same rules compiled from the
+# same sources into a small program of the build machine.
+if(NOT PACCHETTO_COMPILA STREQUAL "" AND EXISTS "${PACCHETTO_COMPILA}")
+  set(scenario_nomi_exe "${PACCHETTO_COMPILA}")
+elseif(NOT CMAKE_CROSSCOMPILING)
+  set(scenario_nomi_exe "${CMAKE_BINARY_DIR}/scenario_autore/nomi_autore")
+  try_compile(scenario_nomi_fatto "${CMAKE_BINARY_DIR}/scenario_autore/nomi_autore.build"
+              SOURCES "${PROJECT_SOURCE_DIR}/tools/compila/nomi_autore.cc"
+                      "${PROJECT_SOURCE_DIR}/tools/compila/pacchetto_autore.cc"
+                      "${PROJECT_SOURCE_DIR}/src/base/nomi_file.cc"
+                      "${PROJECT_SOURCE_DIR}/src/description/codifica_1252.cc"
+              CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}/src;${PROJECT_SOURCE_DIR}/tools"
+              CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON
+              OUTPUT_VARIABLE scenario_nomi_uscita COPY_FILE "${scenario_nomi_exe}")
+  if(NOT scenario_nomi_fatto)
+    message(FATAL_ERROR "PACCHETTO_SCENARIO: the program that reads the scenario's names does not build:\n"
+                        "${scenario_nomi_uscita}")
+  endif()
+else()
+  message(FATAL_ERROR "${PACCHETTO_COMPILA}: error: compila, which checks the description files, is not there: build"
+                      " it first (the release preset), or give its path in PACCHETTO_COMPILA")
+endif()
+execute_process(COMMAND "${scenario_nomi_exe}" --pacchetto-nomi "${scenario_cartella}"
+                RESULT_VARIABLE scenario_esito OUTPUT_VARIABLE scenario_file)
+string(REGEX MATCHALL "[^\n]+" scenario_file "${scenario_file}")
+list(LENGTH scenario_file scenario_n)
+if(NOT scenario_esito STREQUAL "0" OR NOT scenario_n EQUAL 7)
   message(FATAL_ERROR "PACCHETTO_SCENARIO: no package can be built for the scenario in ${scenario_cartella}")
 endif()
+list(POP_FRONT scenario_file scenario_nome scenario_numero)
 message(STATUS "Package for the scenario ${scenario_nome}, train ${scenario_numero}, from ${scenario_cartella}")
 # A file added to or renamed in the folder is seen at the next build.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${scenario_cartella}")
@@ -41,10 +66,6 @@ else()
 endif()
 
 set(scenario_generato "${CMAKE_BINARY_DIR}/scenario_autore/scenario_autore.cc")
-set(scenario_file "${scenario_nome}_linea.txt" "${scenario_nome}_${scenario_numero}-.txt")
-foreach(d note rallentamenti scheda_treno)
-  list(APPEND scenario_file "${scenario_nome}_${scenario_numero}_${d}.txt")
-endforeach()
 list(TRANSFORM scenario_file PREPEND "${scenario_cartella}/")
 add_custom_command(
   OUTPUT "${scenario_generato}"
@@ -55,32 +76,10 @@ add_custom_command(
   COMMENT "Checking the scenario ${scenario_nome} ${scenario_numero} and writing its lists"
   VERBATIM)
 
-# The package's library again, with the generated lists in place of the
-# built-in ones.
-set(scenario_incorporati
-    src/description/dati_linea.cc
-    src/description/dati_treno.cc
-    src/description/nomi_incorporati.cc
-    src/documents/dati_note.cc
-    src/documents/dati_rallentamenti.cc
-    src/documents/dati_scheda.cc)
-get_target_property(scenario_sorgenti scenario SOURCES)
-list(LENGTH scenario_sorgenti n_prima)
-list(REMOVE_ITEM scenario_sorgenti ${scenario_incorporati})
-list(LENGTH scenario_sorgenti n_dopo)
-list(LENGTH scenario_incorporati n_incorporati)
-math(EXPR n_tolti "${n_prima} - ${n_dopo}")
-if(NOT n_tolti EQUAL n_incorporati)
-  message(FATAL_ERROR "scenario_pacchetto.cmake: the built-in lists are not the sources listed here")
-endif()
-add_library(scenario_autore STATIC ${scenario_sorgenti} "${scenario_generato}")
-target_include_directories(scenario_autore PUBLIC $<TARGET_PROPERTY:scenario,INCLUDE_DIRECTORIES>)
-target_compile_definitions(scenario_autore PRIVATE $<TARGET_PROPERTY:scenario,COMPILE_DEFINITIONS>)
-get_target_property(scenario_collegate scenario LINK_LIBRARIES)
-if(scenario_collegate)
-  target_link_libraries(scenario_autore PUBLIC ${scenario_collegate})
-endif()
-set_property(TARGET pacchetto PROPERTY LINK_LIBRARIES scenario_autore)
+# The package: the core of the package's library with the generated lists
+# in place of the built-in ones.
+target_sources(pacchetto PRIVATE "${scenario_generato}")
+set_property(TARGET pacchetto PROPERTY LINK_LIBRARIES scenario_nucleo)
 
 # The tests are those of the built-in scenario. (The Windows preset's
 # PACCHETTO_NATIVO is theirs: read here, it raises no unused-variable warning.)

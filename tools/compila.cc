@@ -18,6 +18,7 @@
 #include "compila/diagnostica.h"
 #include "compila/esempio.h"
 #include "compila/opzioni.h"
+#include "compila/pacchetto_autore.h"
 #include "compila/stati.h"
 #include "compiler/controllo.h"
 #include "compiler/memorizza_dati.h"
@@ -190,6 +191,12 @@ int compila_descrizioni(const opzioni& o) {
 // The program on its arguments (without its own name): the entry points of
 // both platforms hand them over as UTF-8.
 int principale(const std::vector<std::string>& argomenti) {
+  // The modes the package build asks for an author's scenario.
+  if (!argomenti.empty() && (argomenti[0] == "--pacchetto-nomi" || argomenti[0] == "--pacchetto-autore")) {
+    const std::vector<std::string> resto(argomenti.begin() + 1, argomenti.end());
+    return argomenti[0] == "--pacchetto-nomi" ? pacchetto_nomi(resto, std::cout, std::cerr)
+                                              : pacchetto_autore(resto, std::cout, std::cerr);
+  }
   opzioni o;
   try {
     o = leggi_opzioni(argomenti);

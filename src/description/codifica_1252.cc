@@ -18,15 +18,29 @@ char32_t punto_di(unsigned char b) {
   return b;
 }
 
-std::optional<char> byte_di(char32_t cp) {
+void aggiungi_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace
+
+std::optional<char> byte_1252(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
   for (std::size_t i = 0; i < alti.size(); ++i)
     if (alti[i] != 0 && alti[i] == cp) return static_cast<char>(0x80 + i);
   return std::nullopt;
 }
 
-// Decodes one UTF-8 sequence at s[i]; nullopt when malformed.
-std::optional<char32_t> decodifica(std::string_view s, std::size_t& i) {
+std::optional<char32_t> carattere_utf8(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   int n;
   char32_t cp;
@@ -54,27 +68,14 @@ std::optional<char32_t> decodifica(std::string_view s, std::size_t& i) {
   return cp;
 }
 
-void aggiungi_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-}  // namespace
+bool definito_1252(unsigned char b) { return b < 0x80 || b > 0x9F || alti[b - 0x80] != 0; }
 
 std::optional<std::string> utf8_a_1252(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
-    std::optional<char32_t> cp = decodifica(utf8, i);
+    std::optional<char32_t> cp = carattere_utf8(utf8, i);
     if (!cp) return std::nullopt;
-    std::optional<char> b = byte_di(*cp);
+    std::optional<char> b = byte_1252(*cp);
     if (!b) return std::nullopt;
     out.push_back(*b);
   }
@@ -94,7 +95,7 @@ bool sembra_utf8(std::string_view byte) {
   bool alto = false;
   for (std::size_t i = 0; i < byte.size();) {
     if (static_cast<unsigned char>(byte[i]) >= 0x80) alto = true;
-    if (!decodifica(byte, i)) return false;
+    if (!carattere_utf8(byte, i)) return false;
   }
   return alto;
 }

@@ -16,6 +16,17 @@ std::optional<std::string> utf8_a_1252(std::string_view utf8);
 // become U+FFFD.
 std::string da_1252_a_utf8(std::string_view testo);
 
+// One character of UTF-8 text at byte i, with i moved past it; nullopt, i
+// unchanged, when the bytes there are not a well-formed UTF-8 sequence.
+std::optional<char32_t> carattere_utf8(std::string_view utf8, std::size_t& i);
+
+// The Windows-1252 byte of a character; nullopt when it has none.
+std::optional<char> byte_1252(char32_t c);
+
+// Whether Windows-1252 gives the byte a character: all but 81, 8D, 8F, 90
+// and 9D.
+bool definito_1252(unsigned char b);
+
 // Whether the bytes look like UTF-8 text rather than Windows-1252: they
 // hold a non-ASCII byte and every non-ASCII sequence is well-formed UTF-8.
 bool sembra_utf8(std::string_view byte);

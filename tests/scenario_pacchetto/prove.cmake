@@ -10,9 +10,12 @@ foreach(caso nome numero documento utf8_non_1252 utf8_convertito byte_non_1252 f
                    -P ${scenario_prove_qui}/prova_controlli.cmake)
 endforeach()
 
-# Builds of their own, of only the package, with the compiler and flags of this build.
+# Builds of their own, of only the package, with the compiler and flags of this
+# build: they compile the generated lists and the entry point and link them
+# with this build's core of the package's library.
 set(scenario_prove_opzioni "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}" "-DCMAKE_CXX_FLAGS=${CMAKE_CXX_FLAGS}"
-                           "-DCMAKE_EXE_LINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}" "-DPACCHETTO_COMPILA=$<TARGET_FILE:compila>")
+                           "-DCMAKE_EXE_LINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}" "-DPACCHETTO_COMPILA=$<TARGET_FILE:compila>"
+                           "-DPACCHETTO_NUCLEO=$<TARGET_FILE:scenario_nucleo>")
 set(scenario_prove_build ${CMAKE_CURRENT_BINARY_DIR}/scenario_pacchetto)
 add_test(NAME scenario_pacchetto.costruisci
          COMMAND bash ${scenario_prove_qui}/costruisci_pacchetto.sh ${PROJECT_SOURCE_DIR} ${scenario_prove_build}/prova

@@ -1,0 +1,152 @@
+// What the package build asks compila about an author's scenario: the names
+// read from the folder, each text file read as the package's lines, and the
+// lines as C++ literals.
+#include "compila/pacchetto_autore.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "aiuti.h"
+
+namespace scenario::compila {
+namespace {
+
+using test::cartella_temporanea;
+using namespace std::string_literals;
+
+struct caso_testo {
+  std::string byte;
+  std::vector<std::string> righe;
+  std::string errore;  // after "F:", empty for none
+  bool convertito;
+};
+
+TEST(PacchettoAutore, TextFilesAsThePackagesLines) {
+  const std::string mille = [] {
+    std::string s;
+    for (int i = 0; i < 1001; ++i) s += "r\n";
+    return s;
+  }();
+  const std::vector<caso_testo> casi = {
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}, "", false},
+      {"a\r\r\n\n", {"a", "", ""}, "", false},
+      {"", {}, "", false},
+      {"Citt\xE0\r\n", {"Citt\xE0"}, "", false},
+      {"Citt\xC3\xA0 \xE2\x82\xAC\n", {"Citt\xE0 \x80"}, "", true},
+      {"\xEF\xBB\xBF"
+       "a\n",
+       {"a"},
+       "",
+       true},
+      {"\xEF\xBB\xBF"
+       "a\xE8\n",
+       {},
+       "1:1: error: the file begins with a UTF-8 byte-order mark but is not UTF-8",
+       false},
+      {"ok\nx \xE2\x86\x92", {}, "2:3: error: the character U+2192 has no Windows-1252 byte", false},
+      {"ok\n\xC3\xA8\x81", {}, "2:3: error: the byte 0x81 is not a Windows-1252 character", false},
+      {"a\xC3\r\xA8", {"a\xC3", "\xA8"}, "", false},
+      {"ab\0c"s, {}, "1:3: error: a NUL byte: the file is not text", false},
+      {"x\nriferimento fine del file\n",
+       {},
+       "2:1: error: the line is the end marker \"riferimento fine del file\", "
+       "which ends the package's table of lines and is never written",
+       false},
+      {mille, {}, "1001:1: error: the file has 1001 lines, more than the 1000 a text file of the package holds", false},
+  };
+  for (const caso_testo& c : casi) {
+    const testo_autore t = leggi_testo_autore("F", c.byte);
+    EXPECT_EQ(t.convertito, c.convertito) << c.byte;
+    if (c.errore.empty()) {
+      EXPECT_EQ(t.righe, c.righe) << c.byte;
+      EXPECT_TRUE(t.errori.empty()) << c.byte;
+    } else {
+      ASSERT_EQ(t.errori.size(), 1u) << c.byte;
+      EXPECT_EQ(t.errori[0], "F:" + c.errore);
+    }
+  }
+}
+
+TEST(PacchettoAutore, LinesAsLiterals) {
+  EXPECT_EQ(letterale_cc("Linea \xE8 \x93"
+                         "bella\x94 \x80"),
+            "\"Linea \\xE8 \\x93\" \"bella\\x94 \\x80\"");
+  EXPECT_EQ(letterale_cc("a\"b?c\\d\x01g"), "\"a\\x22\" \"b\\x3F\" \"c\\x5C\" \"d\\x01g\"");
+  EXPECT_EQ(letterale_cc(""), "\"\"");
+}
+
+struct caso_nomi {
+  std::vector<std::string> file;
+  std::string errore;  // after the folder, empty for none
+};
+
+TEST(PacchettoAutore, NamesFromTheFolder) {
+  const std::vector<std::string> tre = {"R_7_note.txt", "R_7_rallentamenti.txt", "R_7_scheda_treno.txt"};
+  const auto con = [&](std::vector<std::string> f) {
+    f.insert(f.end(), tre.begin(), tre.end());
+    return f;
+  };
+  const std::vector<caso_nomi> casi = {
+      {con({"R_linea.txt", "R_7-.txt", "altro.txt"}), ""},
+      {con({"R_7-.txt"}), ": error: no line description file NAME_linea.txt in the folder"},
+      {con({"R_linea.txt", "Q_linea.txt", "R_7-.txt"}),
+       ": error: more than one line description file: Q_linea.txt, R_linea.txt"},
+      {con({"R_linea.txt"}), ": error: no train description file R_NUMBER-.txt in the folder"},
+      {con({"R_linea.txt", "R_7-.txt", "R_8-.txt"}),
+       ": error: more than one train description file: R_7-.txt, R_8-.txt"},
+      {con({"R_linea.txt", "R_-.txt"}),
+       "/R_-.txt: error: the train number \"\" cannot form the package's file names: it must be one or more of letters "
+       "A-Z and a-z, digits and the signs _ . + -"},
+      {{"R_linea.txt", "R_7-.txt", "R_7_note.txt", "R_7_rallentamenti.txt"},
+       "/R_7_scheda_treno.txt: error: missing: a package has three crew documents, R_7_note.txt, "
+       "R_7_rallentamenti.txt and R_7_scheda_treno.txt"},
+  };
+  for (const caso_nomi& c : casi) {
+    cartella_temporanea d;
+    for (const std::string& f : c.file) test::scrivi(d.file(f), "x\n");
+    std::vector<std::string> errori;
+    const std::optional<nomi_autore> n = nomi_cartella_autore(d.percorso(), errori);
+    if (c.errore.empty()) {
+      ASSERT_TRUE(n) << c.file[0];
+      EXPECT_EQ(n->nome, "R");
+      EXPECT_EQ(n->numero, "7");
+    } else {
+      EXPECT_FALSE(n);
+      ASSERT_EQ(errori.size(), 1u) << c.errore;
+      EXPECT_EQ(errori[0], d.percorso() + c.errore);
+    }
+  }
+}
+
+TEST(PacchettoAutore, WritesTheFilesTheSourceAndTheNames) {
+  cartella_temporanea d;
+  test::scrivi(d.file("R_linea.txt"), "[generale]\nl");
+  test::scrivi(d.file("R_7-.txt"), "t\r\n");
+  test::scrivi(d.file("R_7_note.txt"), "\xC3\xA8\n");
+  test::scrivi(d.file("R_7_rallentamenti.txt"), "m\r");
+  test::scrivi(d.file("R_7_scheda_treno.txt"), "s\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(pacchetto_autore({d.percorso(), d.file("lavoro"), d.file("g.cc")}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), "R\n7\nR_linea.txt\nR_7-.txt\nR_7_note.txt\nR_7_rallentamenti.txt\nR_7_scheda_treno.txt\n");
+  EXPECT_EQ(err.str(), d.file("R_7_note.txt") + ": note: UTF-8 text, converted to Windows-1252\n");
+  EXPECT_EQ(test::leggi(d.file("lavoro/R_linea.txt")), "[generale]\r\nl\r\n");
+  EXPECT_EQ(test::leggi(d.file("lavoro/R_7_note.txt")), "\xE8\r\n");
+  EXPECT_TRUE(test::esiste(d.file("lavoro/compilati")));
+  const std::string cc = test::leggi(d.file("g.cc"));
+  EXPECT_NE(cc.find("std::string nome_linea_incorporato() { return \"R\"; }\n"), std::string::npos);
+  EXPECT_NE(cc.find("righe righe_dati_linea() {\n  return riempi_righe({\n      \"[generale]\",\n      \"l\",\n  });"),
+            std::string::npos);
+  EXPECT_NE(cc.find("static const righe r = riempi_righe({\n      \"\\xE8\",\n  });\n  scrivi_righe(disco, cartella, "
+                    "nome_file_note(nome_linea, numero_treno), r);"),
+            std::string::npos);
+
+  std::ostringstream out2, err2;
+  EXPECT_EQ(pacchetto_nomi({d.percorso()}, out2, err2), 0);
+  EXPECT_EQ(out2.str(), out.str());
+  EXPECT_EQ(pacchetto_nomi({}, out2, err2), 64);
+  EXPECT_EQ(pacchetto_autore({d.percorso()}, out2, err2), 64);
+}
+
+}  // namespace
+}  // namespace scenario::compila

@@ -1,0 +1,18 @@
+// `compila --pacchetto-nomi DIR` as a program of its own, with the same
+// command line: the build compiles it from the same sources when it
+// configures a package for an author's scenario and has no compila yet to ask
+// for the route name, the train number and the five files.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "compila/pacchetto_autore.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> argomenti(argv + 1, argv + argc);
+  if (argomenti.empty() || argomenti[0] != "--pacchetto-nomi") {
+    std::cerr << "usage: nomi_autore --pacchetto-nomi DIR\n";
+    return 64;
+  }
+  return scenario::compila::pacchetto_nomi({argomenti.begin() + 1, argomenti.end()}, std::cout, std::cerr);
+}
