@@ -169,17 +169,15 @@ dopo_record lettura::fuori_percorso(std::int32_t posizione) {
   return dopo_record::fine_lettura;
 }
 
-dopo_record lettura::dopo_procedura(std::int32_t posizione, std::int32_t prima, std::optional<std::int64_t> cella) {
-  const std::int32_t codice = c_.stato.codice_errore;
-  if (codice <= 0) return dopo_record::avanti;
-  if (codice == prima) {
-    // Nothing of this record's own: the status an earlier half left ends
-    // reading here, and this record's position replaces its position.
-    uscita(codice, posizione);
-    c_.problemi.back().conseguenza = true;
-    return dopo_record::ritorna;
-  }
-  return uscita(codice, posizione, "", cella);
+dopo_record lettura::dopo_procedura(std::int32_t posizione, std::int32_t trovato, std::optional<std::int64_t> cella) {
+  if (trovato != codice::nessuno) return uscita(trovato, posizione, "", cella);
+  const std::int32_t lasciato = c_.stato.codice_errore;
+  if (lasciato <= 0) return dopo_record::avanti;
+  // Nothing of this record's own: the status an earlier half left ends
+  // reading here, and this record's position replaces its position.
+  uscita(lasciato, posizione);
+  c_.problemi.back().conseguenza = true;
+  return dopo_record::ritorna;
 }
 
 void lettura::nota(std::int64_t cella, std::string cosa) { nota_cella(c_, cella, f_, dove_, std::move(cosa)); }

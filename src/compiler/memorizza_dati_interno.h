@@ -196,11 +196,11 @@ class lettura {
     return posa(r);
   }
 
-  // After a record procedure: a status it left, or one an earlier record
-  // left (`prima`, the status before the procedure ran), takes the failure
-  // exit at the record's position. `cella` is the cell the procedure found
-  // occupied, when it says so.
-  dopo_record dopo_procedura(std::int32_t posizione, std::int32_t prima,
+  // After a record procedure: the status it found (`trovato`, 0 for none)
+  // is recorded at the record and takes the failure exit at its position,
+  // `cella` being the cell it found occupied, when it says so; with none, a
+  // status an earlier half left takes the exit here instead.
+  dopo_record dopo_procedura(std::int32_t posizione, std::int32_t trovato,
                              std::optional<std::int64_t> cella = std::nullopt);
 
   // The failure exit of either half: the description file is deleted, then

@@ -249,12 +249,11 @@ dopo_record lettura_linea::record_montagna(const std::string&) {
 
 dopo_record lettura_linea::record_indicatori(const std::string&) {
   return r_.sul_percorso(&indicatori_v_max::posizione, [&](const indicatori_v_max& r) {
-    const std::int32_t prima = c_.stato.codice_errore;
     const std::int64_t n = cella_oggetto(r.posizione);
-    memo_indicatori_v_max(m_.percorso, c_.stato, r);
-    if (c_.stato.codice_errore == prima)
+    const std::int32_t trovato = memo_indicatori_v_max(m_.percorso, r);
+    if (trovato == codice::nessuno)
       r_.nota(n, "the maximum-speed indicator board at " + std::to_string(r.posizione) + " m");
-    return r_.dopo_procedura(r.posizione, prima, n);
+    return r_.dopo_procedura(r.posizione, trovato, n);
   });
 }
 

@@ -298,19 +298,17 @@ dopo_record lettura_treno::record_segnale(const std::string&) {
     if (r.posizione < primo_segnale)
       r_.avvisa("signal at " + std::to_string(r.posizione) +
                 " m lies within the first 350 m: its approach marks fall before the route");
-    const std::int32_t prima = c_.stato.codice_errore;
     const std::int64_t n = cella_oggetto(r.posizione);
-    memo_segnale(m_.percorso, c_.stato, r);
-    if (c_.stato.codice_errore == prima) r_.nota(n, "the signal at " + std::to_string(r.posizione) + " m");
-    // The test is on the status itself: a 15 left by the line half ends here.
-    return r_.dopo_procedura(r.posizione, prima, n);
+    const std::int32_t trovato = memo_segnale(m_.percorso, r);
+    if (trovato == codice::nessuno) r_.nota(n, "the signal at " + std::to_string(r.posizione) + " m");
+    // A 15 left by the line half ends reading here too.
+    return r_.dopo_procedura(r.posizione, trovato, n);
   });
 }
 
 dopo_record lettura_treno::record_rallentamento(const std::string&) {
   return r_.sul_percorso(&rallentamento::x, [&](const rallentamento& r) {
-    const std::int32_t prima = c_.stato.codice_errore;
-    memo_rallentamento(m_.percorso, c_.stato, r);
+    const std::int32_t trovato = memo_rallentamento(m_.percorso, r);
     const std::int64_t x = r.x;
     const std::int64_t s = cella_oggetto(x);
     const std::int64_t e = cella_oggetto(x + r.l);
@@ -319,21 +317,20 @@ dopo_record lettura_treno::record_rallentamento(const std::string&) {
     const bool avviso = r.x > inizio_con_avviso;
     const std::string di = " of the slowdown at " + std::to_string(r.x) + " m";
     std::optional<std::int64_t> presa;
-    const std::int32_t codice = c_.stato.codice_errore;
-    if (codice == prima || codice == codice::approccio_occupato) {
+    if (trovato == codice::nessuno || trovato == codice::approccio_occupato) {
       r_.nota(e, "the end" + di);
       r_.nota(s, "the start" + di);
       if (avviso) r_.nota(a, "the advance mark" + di);
     }
-    if (codice == prima && avviso && r.f_ta != 0)
+    if (trovato == codice::nessuno && avviso && r.f_ta != 0)
       for (std::int64_t i = 0; i < 4; ++i) r_.nota(h - i, "an approach mark" + di);
-    if (codice == codice::avviso_occupato) presa = a;
-    if (codice == codice::inizio_occupato) presa = s;
-    if (codice == codice::fine_occupata) presa = e;
-    if (codice == codice::approccio_occupato)
+    if (trovato == codice::avviso_occupato) presa = a;
+    if (trovato == codice::inizio_occupato) presa = s;
+    if (trovato == codice::fine_occupata) presa = e;
+    if (trovato == codice::approccio_occupato)
       for (std::int64_t i = 0; i < 4 && !presa; ++i)
         if (!libera(m_.percorso(h - i))) presa = h - i;
-    return r_.dopo_procedura(r.x, prima, presa);
+    return r_.dopo_procedura(r.x, trovato, presa);
   });
 }
 

@@ -36,17 +36,17 @@ void memo_montagna(percorso& p, stato_montagne& s, const montagna& r) {
   }
 }
 
-void memo_indicatori_v_max(percorso& p, stato_build& stato, const indicatori_v_max& r) {
+std::int32_t memo_indicatori_v_max(percorso& p, const indicatori_v_max& r) {
   cella& c = p(cella_oggetto(r.posizione));
   if (!libera(c)) {
-    stato.codice_errore = codice::indicatori_occupato;
-    return;
+    return codice::indicatori_occupato;
   }
   c.tipo = tipo_cella::indicatori_v_max;
   c.valore_a = impacca_indicatore(r.vad, r.vas);
   c.valore_b = impacca_indicatore(r.vbd, r.vbs);
   c.valore_c = impacca_indicatore(r.vcd, r.vcs);
   c.valore_d = coppia(r.strisces, r.strisced);
+  return codice::nessuno;
 }
 
 }  // namespace scenario

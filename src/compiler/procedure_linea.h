@@ -13,8 +13,8 @@ namespace scenario {
 // 12) lays a mountain mark on every fourth cell that holds nothing.
 void memo_montagna(percorso& p, stato_montagne& s, const montagna& r);
 
-// Places the board on its cell with both sides' speeds packed; status 21
-// when the cell is taken.
-void memo_indicatori_v_max(percorso& p, stato_build& stato, const indicatori_v_max& r);
+// Places the board on its cell with both sides' speeds packed; returns
+// status 21 when the cell is taken, else 0, and records nothing.
+std::int32_t memo_indicatori_v_max(percorso& p, const indicatori_v_max& r);
 
 }  // namespace scenario

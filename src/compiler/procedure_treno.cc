@@ -6,12 +6,11 @@
 
 namespace scenario {
 
-void memo_segnale(percorso& p, stato_build& stato, segnale& r) {
+std::int32_t memo_segnale(percorso& p, segnale& r) {
   const std::int64_t c = cella_oggetto(r.posizione);
   cella& s = p(c);
   if (!libera(s)) {
-    stato.codice_errore = codice::segnale_occupato;
-    return;
+    return codice::segnale_occupato;
   }
   const std::int64_t tipi = tipi_segnale(r.sx, r.dx);
   s.tipo = tipo_cella::segnale;
@@ -23,9 +22,10 @@ void memo_segnale(percorso& p, stato_build& stato, segnale& r) {
   s.tempo_segnale = r.sx == 2 ? basso8(r.tempo) : 0;
   // The approach marks are laid without a test, over whatever mark was there.
   for (std::int64_t k = 1; k <= segni_avvicinamento; ++k) p(c - 2 * k).segno_avvicinamento = segno_segnale(tipi, k);
+  return codice::nessuno;
 }
 
-void memo_rallentamento(percorso& p, stato_build& stato, const rallentamento& r) {
+std::int32_t memo_rallentamento(percorso& p, const rallentamento& r) {
   const std::int32_t x = r.x;
   const std::int32_t v = r.v;
   const std::int32_t f_tt = r.f_tt;
@@ -37,16 +37,13 @@ void memo_rallentamento(percorso& p, stato_build& stato, const rallentamento& r)
   const bool avviso = x > inizio_con_avviso;
   const std::int32_t f_ta = avviso ? r.f_ta : 0;
   if (avviso && !libera(p(a))) {
-    stato.codice_errore = codice::avviso_occupato;
-    return;
+    return codice::avviso_occupato;
   }
   if (!libera(p(s))) {
-    stato.codice_errore = codice::inizio_occupato;
-    return;
+    return codice::inizio_occupato;
   }
   if (!libera(p(e))) {
-    stato.codice_errore = codice::fine_occupata;
-    return;
+    return codice::fine_occupata;
   }
   p(e).tipo = tipo_cella::fine_rallentamento;
   if (d_v != 0) p(e).valore_b = basso16(d_v);
@@ -64,8 +61,7 @@ void memo_rallentamento(percorso& p, stato_build& stato, const rallentamento& r)
   if (f_ta != 0) {
     for (std::int64_t i = 0; i < 4; ++i) {
       if (!libera(p(h - i))) {
-        stato.codice_errore = codice::approccio_occupato;
-        return;
+        return codice::approccio_occupato;
       }
     }
     for (std::int64_t i = 0; i < 4; ++i) {
@@ -75,6 +71,7 @@ void memo_rallentamento(percorso& p, stato_build& stato, const rallentamento& r)
       if (d_v != 0) c.valore_b = numero_approccio(i);
     }
   }
+  return codice::nessuno;
 }
 
 }  // namespace scenario

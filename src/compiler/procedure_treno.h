@@ -12,9 +12,11 @@ namespace scenario {
 // codes and four approach marks 100 to 400 m before it; status 16 when the
 // cell is taken.
 // A time from 1 to 100 is raised to 101 in the record itself.
-void memo_segnale(percorso& p, stato_build& stato, segnale& r);
+// Each returns the status it found (0 for none) and records nothing: the
+// reading loop records it at the record.
+std::int32_t memo_segnale(percorso& p, segnale& r);
 
 // A slowdown: end, start, advance cell and approach cells; statuses 17 to 20.
-void memo_rallentamento(percorso& p, stato_build& stato, const rallentamento& r);
+std::int32_t memo_rallentamento(percorso& p, const rallentamento& r);
 
 }  // namespace scenario
