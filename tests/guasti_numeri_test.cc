@@ -79,6 +79,10 @@ TEST(NumeriGuasto, AProcessThatWritesWithoutEndIsCut) {
 // namespace of its own with /proc replaced; skipped where the system gives
 // none.
 TEST(NumeriGuasto, PackageFolderThatCannotBeFound) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's own runtime reads /proc before the package does.
+  GTEST_SKIP() << "built with AddressSanitizer, which needs /proc";
+#endif
   cartella_temporanea dir, altrove;
   const std::string exe = dir.file("pacchetto");
   copia(PACCHETTO_EXE, exe);
