@@ -45,13 +45,7 @@ struct esito {
 };
 
 esito compila_una_volta(std::string_view linea, std::string_view treno, std::int32_t j) {
-  richiesta_run r;
-  r.nome_linea = "f";
-  r.numero_treno = "t";
-  r.nomi = nomi_della_run(r.nome_linea, r.numero_treno);
-  r.cartella = "c";
-  r.file_linea = unisci_percorso(r.cartella, r.nomi.linea);
-  r.file_treno = unisci_percorso(r.cartella, r.nomi.treno);
+  richiesta_run r = richiesta_nella_cartella("f", "t", "c");
   r.j = j;
   file_in_memoria disco;
   disco.metti(r.file_linea, std::string(linea));

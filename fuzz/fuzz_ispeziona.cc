@@ -45,13 +45,7 @@ struct accanto {
 const accanto& file_accanto() {
   static const accanto f = [] {
     file_in_memoria disco;
-    richiesta_run r;
-    r.nome_linea = "F";
-    r.numero_treno = "1";
-    r.nomi = nomi_della_run(r.nome_linea, r.numero_treno);
-    r.cartella = "f";
-    r.file_linea = unisci_percorso(r.cartella, r.nomi.linea);
-    r.file_treno = unisci_percorso(r.cartella, r.nomi.treno);
+    richiesta_run r = richiesta_nella_cartella("F", "1", "f");
     r.j = 0;
     disco.metti(r.file_linea,
                 "[generale]\r\nlunghezza percorso, 9000\r\n[curve]\r\n"

@@ -195,13 +195,7 @@ TEST(EseguiRun, SlowdownsAfterTheRouteEnd) {
   for (const caso& c : casi) {
     SCOPED_TRACE(c.nome);
     file_in_memoria disco;
-    richiesta_run r;
-    r.nome_linea = "L";
-    r.numero_treno = "T";
-    r.nomi = nomi_della_run("L", "T");
-    r.cartella = "d";
-    r.file_linea = unisci_percorso("d", r.nomi.linea);
-    r.file_treno = unisci_percorso("d", r.nomi.treno);
+    const richiesta_run r = richiesta_nella_cartella("L", "T", "d");
     disco.metti(r.file_linea, linea_minima(1000));
     disco.metti(r.file_treno, treno_minimo(c.rallentamento));
     const std::unique_ptr<esito_run> e = esegui_run(r, disco);

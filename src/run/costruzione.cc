@@ -5,6 +5,7 @@
 #include "output/passata.h"
 #include "output/rifinitura.h"
 #include "output/scrittore.h"
+#include "platform/piattaforma.h"
 
 namespace scenario {
 
@@ -20,6 +21,18 @@ std::int32_t compila_e_scrivi(compilazione& c, accesso_file& disco, const std::s
   if (const std::int32_t numero = rifinisci(c); numero != 0) return numero;
   if (!scrivere || scrivere(c)) scrivi_compilati(disco, c.m, c.j, cartella, nomi, scritti);
   return 0;
+}
+
+richiesta_run richiesta_nella_cartella(const std::string& nome_linea, const std::string& numero_treno,
+                                       const std::string& cartella) {
+  richiesta_run r;
+  r.nome_linea = nome_linea;
+  r.numero_treno = numero_treno;
+  r.nomi = nomi_della_run(nome_linea, numero_treno);
+  r.cartella = cartella;
+  r.file_linea = unisci_percorso(cartella, r.nomi.linea);
+  r.file_treno = unisci_percorso(cartella, r.nomi.treno);
+  return r;
 }
 
 esito_run::esito_run(const richiesta_run& r, accesso_file& disco)

@@ -57,6 +57,12 @@ struct richiesta_run {
   ascoltatore_lettura* ascoltatore = nullptr;
 };
 
+// The request for the run of that route and train in `cartella`, with the
+// description files there, as the package runs it: the run's file names,
+// built once, and the two description files' paths. The rest as above.
+richiesta_run richiesta_nella_cartella(const std::string& nome_linea, const std::string& numero_treno,
+                                       const std::string& cartella);
+
 // The failure that stopped a run: the number of the unhandled-failure
 // report, its text, and its kind.
 struct fermata_run {

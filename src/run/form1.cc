@@ -48,13 +48,7 @@ int Form_Load(Form1& form, finestra& f, std::ostream& diagnostica, accesso_file&
     f.mostra_attesa("Attendere");
 
     form.j = 1;
-    richiesta_run r;
-    r.nome_linea = form.nome_linea;
-    r.numero_treno = form.numero_treno;
-    r.nomi = nomi_della_run(form.nome_linea, form.numero_treno);
-    r.cartella = form.cartella;
-    r.file_linea = unisci_percorso(form.cartella, r.nomi.linea);
-    r.file_treno = unisci_percorso(form.cartella, r.nomi.treno);
+    richiesta_run r = richiesta_nella_cartella(form.nome_linea, form.numero_treno, form.cartella);
     r.j = form.j;
     // What a killed run left half-written goes before anything is written.
     r.da_ripulire = r.nomi.tutti();
