@@ -49,15 +49,14 @@ std::unique_ptr<esito_run> esegui_run(const richiesta_run& r, accesso_file& disc
   std::unique_ptr<presa_cartella> presa;
   try {
     presa = disco.prendi_cartella(r.cartella);
-    e->cartella_presa = true;
     disco.rimuovi_temporanei(r.cartella, r.da_ripulire);
     if (r.prima) r.prima(disco, r);
     e->compilato = true;
     e->finitura = compila_e_scrivi(e->c, disco, r.cartella, r.nomi, r.scrivere, &e->scritti);
   } catch (const guasto& g) {
-    e->fermata = fermata_run{g.numero(), g.what(), g.genere()};
+    e->fermata = fermata_run::di(g);
   } catch (const std::bad_alloc&) {
-    e->fermata = fermata_run{guasto_memoria, "memoria esaurita", genere_guasto::memoria};
+    e->fermata = fermata_run::memoria();
   }
   // A run stopped before its compile still tells the listener the files.
   if (!e->compilato) leggi_per_ascoltatore(e->c);

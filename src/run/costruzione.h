@@ -69,6 +69,9 @@ struct fermata_run {
   std::int32_t numero = 0;
   std::string testo;  // Windows-1252: "reason: description"
   genere_guasto genere = genere_guasto::sistema;
+
+  static fermata_run di(const guasto& g) { return {g.numero(), g.what(), g.genere()}; }
+  static fermata_run memoria() { return {guasto_memoria, "memoria esaurita", genere_guasto::memoria}; }
 };
 
 // Everything a run leaves: the compile's state, read by the caller.
@@ -85,8 +88,7 @@ struct esito_run {
   std::int32_t finitura = 0;         // the failed finishing check, or 0
   std::vector<std::string> scritti;  // the compiled files put in place, in order
   std::optional<fermata_run> fermata;
-  bool cartella_presa = false;  // the folder was held: its files are the run's own
-  bool compilato = false;       // the compile ran
+  bool compilato = false;  // the compile ran
 };
 
 // The run: holds the folder, tidies what an interrupted run left, writes

@@ -21,10 +21,10 @@ std::int32_t memorizza_percorso(Form1& form, const std::int32_t& j) {
   form.j = j;
   form.stato.codice_errore = codice::nessuno;
   form.m.scenario.svuota();
-  const nomi_run nomi = nomi_della_run(form.nome_linea, form.numero_treno);
-  const descrizioni file{unisci_percorso(form.cartella, nomi.linea), unisci_percorso(form.cartella, nomi.treno), true};
+  const richiesta_run r = richiesta_nella_cartella(form.nome_linea, form.numero_treno, form.cartella);
+  const descrizioni file{r.file_linea, r.file_treno, true};
   compilazione c(form.m, form.stato, file, form.j, form.nome_linea, form.numero_treno, file_su_disco());
-  const std::int32_t numero = compila_e_scrivi(c, file_su_disco(), form.cartella, nomi, {});
+  const std::int32_t numero = compila_e_scrivi(c, file_su_disco(), form.cartella, r.nomi, {});
   form.non_eliminati = std::move(c.non_eliminati);
   return numero;
 }
@@ -62,9 +62,9 @@ int Form_Load(Form1& form, finestra& f, std::ostream& diagnostica, accesso_file&
     // The run writes the compiled files whatever the status.
     e = esegui_run(r, disco);
   } catch (const guasto& g) {
-    fermata = fermata_run{g.numero(), g.what(), g.genere()};
+    fermata = fermata_run::di(g);
   } catch (const std::bad_alloc&) {
-    fermata = fermata_run{guasto_memoria, "memoria esaurita", genere_guasto::memoria};
+    fermata = fermata_run::memoria();
   }
   if (e) {
     form.stato = e->stato;
