@@ -36,8 +36,7 @@ class presa_su_disco : public presa_cartella {
 class disco : public accesso_file {
  public:
   std::optional<std::string> leggi(const std::string& percorso, motivo_file& perche) override {
-    std::optional<std::string> dati = leggi_file(percorso, perche);
-    return dati;
+    return leggi_file(percorso, perche);
   }
   bool esiste(const std::string& percorso) override { return esiste_file(percorso); }
   bool elimina(const std::string& percorso, motivo_file& perche) override {
@@ -86,12 +85,10 @@ class nuovo_in_memoria : public file_in_scrittura {
   }
   void completa() override {
     if (completo_) return;
-    const bool fallisce = m_.completamenti_falliti_.count(percorso_) != 0;
+    const auto f = m_.completamenti_falliti_.find(percorso_);
+    const bool fallisce = f != m_.completamenti_falliti_.end();
     m_.chiamate_.push_back({file_in_memoria::operazione::completa, percorso_, !fallisce});
-    if (fallisce) {
-      const motivo_file& p = m_.completamenti_falliti_.at(percorso_);
-      throw guasto_non_gestito(p.numero, p.testo);
-    }
+    if (fallisce) throw guasto_non_gestito(f->second.numero, f->second.testo);
     completo_ = true;
   }
   void sostituisci() override {
