@@ -255,6 +255,31 @@ TEST(Compila, AFailedCompileLeavesTheLastGoodBuild) {
   }
 }
 
+TEST(Compila, ItalianMessagesFromTheOptionOrTheLocaleWithTheSameCodesAndPlaces) {
+  autore a(linea_minima(5000), treno_minimo("velocita, 0, 62\r\nstazione, 1025, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, "
+                                            "14,6,0, A\r\n"));
+  const risultato_processo en = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
+  const risultato_processo it = a.compila({"--lingua", "it", "Rt_linea.txt", "Rt_77-.txt"});
+  const risultato_processo ambiente =
+      esegui({"/usr/bin/env", "LC_ALL=it_IT.UTF-8", COMPILA_EXE, "Rt_linea.txt", "Rt_77-.txt"}, a.dir.percorso());
+  const risultato_processo inglese =
+      esegui({"/usr/bin/env", "LC_ALL=it_IT.UTF-8", COMPILA_EXE, "--lingua=en", "Rt_linea.txt", "Rt_77-.txt"},
+             a.dir.percorso());
+  EXPECT_EQ(it.err, ambiente.err);
+  EXPECT_EQ(inglese.err, en.err);
+  EXPECT_NE(en.err.find("\n1 error, 1 warning\n"), std::string::npos) << en.err;
+  EXPECT_NE(it.err.find("\n1 errore, 1 avviso\n"), std::string::npos) << it.err;
+  EXPECT_NE(it.err.find("compila: nota: nessun file compilato scritto"), std::string::npos) << it.err;
+  EXPECT_NE(it.err.find("Rt_77-.txt:3:1: errore: "), std::string::npos) << it.err;
+  EXPECT_EQ(it.stato, en.stato);
+  const auto je = nlohmann::json::parse(en.out), ji = nlohmann::json::parse(it.out);
+  ASSERT_EQ(je["diagnostica"].size(), ji["diagnostica"].size());
+  for (std::size_t i = 0; i < je["diagnostica"].size(); ++i)
+    for (const char* k : {"livello", "file", "riga", "colonna", "codice", "regola"})
+      EXPECT_EQ(je["diagnostica"][i][k], ji["diagnostica"][i][k]) << i << " " << k;
+  EXPECT_EQ(a.compila({"--lingua", "fr", "Rt_linea.txt", "Rt_77-.txt"}).stato, 64);
+}
+
 TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
   // A warning (a speed not a multiple of 5) and a status (station off the
   // 50 m grid): the error comes first, then the warning, then the count.
@@ -271,9 +296,9 @@ TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
   EXPECT_EQ(j["posizione_errore"], 1025);
   const auto atteso = nlohmann::ordered_json::parse(R"([
     {"livello": "error", "file": "Rt_77-.txt", "riga": 3, "colonna": 1, "codice": 8,
-     "messaggio": "\"stazione\" at 1025 m: station position not a multiple of 50 (status 8); give the station a position that is a multiple of 50"},
+     "regola": null, "messaggio": "\"stazione\" at 1025 m: station position not a multiple of 50 (status 8); give the station a position that is a multiple of 50"},
     {"livello": "warning", "file": "Rt_77-.txt", "riga": 2, "colonna": 1, "codice": null,
-     "messaggio": "speed limit 62 km/h is not a multiple of 5: it is stored in fifths"}])");
+     "regola": null, "messaggio": "speed limit 62 km/h is not a multiple of 5: it is stored in fifths"}])");
   EXPECT_EQ(j["diagnostica"], atteso);
   EXPECT_EQ(r.err,
             "Rt_77-.txt:3:1: error: \"stazione\" at 1025 m: station position not a multiple of 50 (status 8); "

@@ -36,9 +36,9 @@ impronta compila_con(const std::string& linea, const std::string& treno, std::in
   for (const problema& a : c.problemi)
     if (a.genere == genere_problema::stato)
       i.registrati.push_back(std::to_string(a.codice.value_or(0)) + "@" + std::to_string(a.dove.riga) + ":" +
-                             std::to_string(a.dove.colonna) + " " + a.dettaglio);
+                             std::to_string(a.dove.colonna) + " " + a.dettaglio.inglese());
     else
-      i.avvisi.push_back(std::to_string(a.dove.riga) + " " + a.dettaglio);
+      i.avvisi.push_back(std::to_string(a.dove.riga) + " " + a.dettaglio.inglese());
   if (c.m.percorso.esiste()) i.percorso = byte_percorso(c.m.percorso);
   i.scenario = byte_scenario(c.m.scenario);
   return i;
@@ -71,7 +71,7 @@ TEST_P(Ascolto, CompileUnchangedAndTheCheckReadsOn) {
     EXPECT_EQ(con.scenario, senza.scenario) << k.nome;
     bool trovato = false;
     for (const problema& p : controllo.problemi())
-      if (p.dove.file == k.file && p.dove.riga == k.riga && p.dettaglio.starts_with(k.inizio)) trovato = true;
+      if (p.dove.file == k.file && p.dove.riga == k.riga && p.dettaglio.inglese().starts_with(k.inizio)) trovato = true;
     EXPECT_TRUE(trovato) << k.nome << ": no finding at line " << k.riga << " beginning \"" << k.inizio << "\"";
   }
 }
@@ -80,7 +80,7 @@ std::vector<std::string> righe(const std::vector<problema>& p) {
   std::vector<std::string> r;
   for (const problema& x : p)
     r.push_back(std::to_string(static_cast<int>(x.genere)) + " " + std::to_string(static_cast<int>(x.dove.file)) + ":" +
-                std::to_string(x.dove.riga) + ":" + std::to_string(x.dove.colonna) + " " + x.dettaglio);
+                std::to_string(x.dove.riga) + ":" + std::to_string(x.dove.colonna) + " " + x.dettaglio.inglese());
   return r;
 }
 

@@ -60,9 +60,9 @@ void prepara_cartella(const std::string& cartella) {
     uso("cannot make the folder " + cartella + ": " + ec.message());
 }
 
-void esci_con(const nlohmann::ordered_json& esito, const elenco_diagnostiche& d) {
-  d.stampa(std::cerr);
-  if (!d.voci().empty()) std::cerr << d.riepilogo() << "\n";
+void esci_con(const nlohmann::ordered_json& esito, const elenco_diagnostiche& d, lingua l) {
+  d.stampa(std::cerr, l);
+  if (!d.voci().empty()) std::cerr << d.riepilogo(l) << "\n";
   std::cout << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
@@ -73,8 +73,8 @@ int esempio(const opzioni& o) {
   const int uscita = scrivi_esempio(*o.esempio, o.linea, o.treno, d, scritti);
   nlohmann::ordered_json esito;
   esito["files"] = scritti;
-  esito["diagnostica"] = d.json();
-  esci_con(esito, d);
+  esito["diagnostica"] = d.json(o.lingua);
+  esci_con(esito, d, o.lingua);
   return uscita;
 }
 
@@ -125,8 +125,7 @@ int compila_descrizioni(const opzioni& o) {
   // what stopped the run; the check's findings and the warnings after them.
   std::vector<diagnostica> errori;
   if (!fs::exists(o.file_treno) && fs::exists(o.file_linea))
-    errori.push_back(
-        {livello::errore, o.file_treno, 0, 0, std::nullopt, "no such file: the train description file is missing"});
+    errori.push_back({livello::errore, o.file_treno, 0, 0, std::nullopt, testo(messaggio::file_treno_mancante)});
   const auto nome = [&](quale_file f) { return nome_file(f, o); };
   for (diagnostica& x : stati_registrati(c, nome)) errori.push_back(std::move(x));
   nlohmann::ordered_json errore = nullptr;
@@ -161,7 +160,8 @@ int compila_descrizioni(const opzioni& o) {
                        p.dove.riga,
                        p.dove.colonna,
                        std::nullopt,
-                       p.dettaglio};
+                       p.dettaglio,
+                       p.regola};
   };
   for (const problema& p : controllo.problemi()) rilievi.push_back(rilievo(p));
   for (const problema& p : c.problemi)
@@ -179,10 +179,9 @@ int compila_descrizioni(const opzioni& o) {
   esito["posizione_errore"] = stato.posizione_errore;
   esito["errore"] = errore;
   esito["files"] = scritti;
-  esito["diagnostica"] = d.json();
-  if (scritti.empty() && d.errori() > 0)
-    d.aggiungi_nota("no compiled file written; compiled files of an earlier run are left as they were");
-  esci_con(esito, d);
+  esito["diagnostica"] = d.json(o.lingua);
+  if (scritti.empty() && d.errori() > 0) d.aggiungi_nota(testo(messaggio::nessun_file_scritto));
+  esci_con(esito, d, o.lingua);
   return uscita;
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "base/messaggi.h"
+
 namespace scenario {
 
 // Which description file a place is in.
@@ -32,8 +34,11 @@ struct problema {
   std::optional<std::int32_t> codice;     // the status code, for genere stato
   std::optional<std::int32_t> posizione;  // metres, when the status goes with one
   std::string record;                     // the record's key as written; empty for none
-  std::string dettaglio;                  // in the author's words (English, UTF-8)
-  std::optional<std::int64_t> cella;      // the cell found occupied
+  testo_autore dettaglio;                 // in the author's words, both languages
+  // The row of the message table the finding comes from (its check), when
+  // it has one.
+  std::optional<messaggio> regola;
+  std::optional<std::int64_t> cella;  // the cell found occupied
   // A status carried from the line half that ended reading at this record.
   bool conseguenza = false;
 };

@@ -56,7 +56,8 @@ std::string spiega_guasto(const guasto& g, const lettore_campi& l) {
     case genere_guasto::oltre_la_fine:
       return "the file ends inside this record: a value is missing, or the file has no line after its last record";
     case genere_guasto::numero_largo:
-      return "the value " + std::string(l.campo()) + " does not fit its " + larghezza(l.minimo(), l.massimo());
+      return "the value " + da_1252_a_utf8(std::string(l.campo())) + " does not fit its " +
+             larghezza(l.minimo(), l.massimo());
     case genere_guasto::troppi_cartelli:
       return "more than 80 indication boards (\"cartello_indicatore\")";
     case genere_guasto::troppe_montagne:
@@ -66,9 +67,9 @@ std::string spiega_guasto(const guasto& g, const lettore_campi& l) {
     case genere_guasto::senza_percorso:
       return "no \"lunghezza percorso\" in the general section: the track does not exist yet";
     case genere_guasto::fuori_tabella:
-      return "the record reaches a cell or entry outside the track (" + std::string(g.what()) + ")";
+      return "the record reaches a cell or entry outside the track (" + da_1252_a_utf8(g.what()) + ")";
     default:
-      return g.what();
+      return da_1252_a_utf8(g.what());
   }
 }
 
@@ -121,7 +122,7 @@ std::string leggi_descrizione(compilazione& c, quale_file f) {
   std::optional<std::string> dati = c.accesso.leggi(percorso_di(c, f), perche);
   if (!dati) {
     problema a = annotato(codice::guasto_esecuzione, f, {});
-    a.dettaglio = "the description file cannot be read";
+    a.dettaglio = testo(messaggio::descrizione_illeggibile);
     registra_guasto(c, std::move(a));
     throw guasto_compilazione(genere_guasto::descrizione, perche.testo);
   }
@@ -216,7 +217,7 @@ void memorizza_dati(compilazione& c) {
     // it cannot delete is noted for the caller to report.
     c.motivo_guasto = g.what();
     problema a = annotato(codice::guasto_esecuzione, c.origine.file, {c.origine.riga, c.origine.colonna});
-    a.dettaglio = g.what();
+    a.dettaglio = da_1252_a_utf8(g.what());
     registra_guasto(c, std::move(a));
     if (c.file.elimina) {
       for (const std::string* f : {&c.file.file_linea, &c.file.file_treno}) {

@@ -7,6 +7,7 @@
 #include "compiler/misure.h"
 #include "compiler/procedure_treno.h"
 #include "compiler/record.h"
+#include "description/codifica_1252.h"
 
 namespace scenario {
 
@@ -237,13 +238,13 @@ dopo_record lettura_treno::stazione(const std::string&) {
     };
     std::string d;
     if (posizione <= prec.valore_3)
-      d = "station \"" + st.testo + "\" at " + std::to_string(posizione) + " m comes after station \"" + prec.testo +
-          "\" at " + std::to_string(prec.valore_3) +
+      d = "station \"" + da_1252_a_utf8(st.testo) + "\" at " + std::to_string(posizione) + " m comes after station \"" +
+          da_1252_a_utf8(prec.testo) + "\" at " + std::to_string(prec.valore_3) +
           " m in the file but not along the route: give the stations in route order";
     else
-      d = "the zone of station \"" + st.testo + "\" (" + zona(st) + ") begins " +
+      d = "the zone of station \"" + da_1252_a_utf8(st.testo) + "\" (" + zona(st) + ") begins " +
           std::to_string(static_cast<std::int64_t>(st.valore_1) - prec.valore_2) + " m after the zone of station \"" +
-          prec.testo + "\" (" + zona(prec) + ") ends, less than 350 m";
+          da_1252_a_utf8(prec.testo) + "\" (" + zona(prec) + ") ends, less than 350 m";
     return r_.uscita(codice::stazioni_vicine, posizione, d);
   }
   ++indice_stazione_;

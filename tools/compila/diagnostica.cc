@@ -11,29 +11,34 @@ std::size_t elenco_diagnostiche::errori() const {
 
 std::size_t elenco_diagnostiche::avvisi() const { return voci_.size() - errori(); }
 
-std::string riga_diagnostica(const diagnostica& d) {
+std::string riga_diagnostica(const diagnostica& d, lingua l) {
   std::string r = d.file.value_or("compila");
   if (d.riga > 0) {
     r.append(":").append(std::to_string(d.riga));
     r.append(":").append(std::to_string(d.colonna));
   }
-  r.append(d.grado == livello::errore ? ": error: " : ": warning: ");
-  r.append(d.messaggio);
+  r.append(": ");
+  r.append(testo(d.grado == livello::errore ? messaggio::etichetta_errore : messaggio::etichetta_avviso).in(l));
+  r.append(": ");
+  r.append(d.messaggio.in(l));
   return r;
 }
 
-void elenco_diagnostiche::stampa(std::ostream& out) const {
-  for (const diagnostica& d : voci_) out << riga_diagnostica(d) << "\n";
-  for (const std::string& n : note_) out << "compila: note: " << n << "\n";
+void elenco_diagnostiche::stampa(std::ostream& out, lingua l) const {
+  for (const diagnostica& d : voci_) out << riga_diagnostica(d, l) << "\n";
+  for (const testo_autore& n : note_)
+    out << "compila: " << testo(messaggio::etichetta_nota).in(l) << ": " << n.in(l) << "\n";
 }
 
-std::string elenco_diagnostiche::riepilogo() const {
+std::string elenco_diagnostiche::riepilogo(lingua l) const {
   const std::size_t e = errori(), a = avvisi();
-  return std::to_string(e) + (e == 1 ? " error, " : " errors, ") + std::to_string(a) +
-         (a == 1 ? " warning" : " warnings");
+  return testo(messaggio::riepilogo_errori_avvisi,
+               {std::to_string(e), testo(e == 1 ? messaggio::parola_errore : messaggio::parola_errori),
+                std::to_string(a), testo(a == 1 ? messaggio::parola_avviso : messaggio::parola_avvisi)})
+      .in(l);
 }
 
-nlohmann::ordered_json elenco_diagnostiche::json() const {
+nlohmann::ordered_json elenco_diagnostiche::json(lingua l) const {
   nlohmann::ordered_json v = nlohmann::ordered_json::array();
   for (const diagnostica& d : voci_) {
     nlohmann::ordered_json o;
@@ -42,7 +47,8 @@ nlohmann::ordered_json elenco_diagnostiche::json() const {
     o["riga"] = d.riga > 0 ? nlohmann::ordered_json(d.riga) : nlohmann::ordered_json(nullptr);
     o["colonna"] = d.riga > 0 ? nlohmann::ordered_json(d.colonna) : nlohmann::ordered_json(nullptr);
     o["codice"] = d.codice ? nlohmann::ordered_json(*d.codice) : nlohmann::ordered_json(nullptr);
-    o["messaggio"] = d.messaggio;
+    o["regola"] = d.regola ? nlohmann::ordered_json(riga_di(*d.regola).nome) : nlohmann::ordered_json(nullptr);
+    o["messaggio"] = d.messaggio.in(l);
     v.push_back(std::move(o));
   }
   return v;

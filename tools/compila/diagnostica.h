@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/messaggi.h"
+
 namespace scenario::compila {
 
 enum class livello { errore, avviso };
@@ -20,7 +22,10 @@ struct diagnostica {
   std::int32_t riga = 0;            // 0: no line
   std::int32_t colonna = 0;
   std::optional<std::int32_t> codice;  // the status code, for a recorded status
-  std::string messaggio;               // UTF-8
+  testo_autore messaggio;
+  // The row of the message table that names the check, for a finding of
+  // the authors' check.
+  std::optional<scenario::messaggio> regola = std::nullopt;
 };
 
 class elenco_diagnostiche {
@@ -28,26 +33,26 @@ class elenco_diagnostiche {
   void aggiungi(diagnostica d) { voci_.push_back(std::move(d)); }
   // A line that is no diagnostic of its own, printed after them as
   // "compila: note: ...".
-  void aggiungi_nota(std::string nota) { note_.push_back(std::move(nota)); }
+  void aggiungi_nota(testo_autore nota) { note_.push_back(std::move(nota)); }
   const std::vector<diagnostica>& voci() const { return voci_; }
   std::size_t errori() const;
   std::size_t avvisi() const;
 
   // Every diagnostic as FILE:LINE:COLUMN: error|warning: MESSAGE, one a
   // line, then the notes.
-  void stampa(std::ostream& out) const;
+  void stampa(std::ostream& out, lingua l) const;
   // The closing line: "N errors, M warnings".
-  std::string riepilogo() const;
+  std::string riepilogo(lingua l) const;
   // The "diagnostica" array of the JSON result.
-  nlohmann::ordered_json json() const;
+  nlohmann::ordered_json json(lingua l) const;
 
  private:
   std::vector<diagnostica> voci_;
-  std::vector<std::string> note_;
+  std::vector<testo_autore> note_;
 };
 
 // FILE:LINE:COLUMN: error|warning: MESSAGE (the line and column left out
 // when there is none, "compila" for the whole run).
-std::string riga_diagnostica(const diagnostica& d);
+std::string riga_diagnostica(const diagnostica& d, lingua l);
 
 }  // namespace scenario::compila

@@ -17,9 +17,7 @@ int scrivi_esempio(const std::string& cartella, const std::string& linea, const 
   bool presente = false;
   for (const std::string* f : {&file_linea, &file_treno}) {
     if (!esiste_file(*f)) continue;
-    d.aggiungi({livello::errore, *f, 0, 0, std::nullopt,
-                "already exists; --esempio never overwrites a file (choose another folder, or other names "
-                "with --linea and --treno)"});
+    d.aggiungi({livello::errore, *f, 0, 0, std::nullopt, testo(messaggio::esempio_file_presente)});
     presente = true;
   }
   if (presente) return uscita_fatale;
@@ -29,7 +27,7 @@ int scrivi_esempio(const std::string& cartella, const std::string& linea, const 
     dati_treno(file_su_disco(), cartella, linea, treno);
     scritti.push_back(file_treno);
   } catch (const guasto_non_gestito& g) {
-    d.aggiungi({livello::errore, std::nullopt, 0, 0, std::nullopt, g.what()});
+    d.aggiungi({livello::errore, std::nullopt, 0, 0, std::nullopt, std::string(g.what())});
     return uscita_fatale;
   }
   return uscita_pulita;

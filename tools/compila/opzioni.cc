@@ -7,7 +7,7 @@ namespace scenario::compila {
 
 const char* const testo_aiuto =
     "usage: compila [--linea NAME] [--treno NUMBER] [--cartella DIR] [--senza-griglia] [--severo]\n"
-    "               [--scrivi-sempre] [--] LINE_FILE TRAIN_FILE\n"
+    "               [--scrivi-sempre] [--lingua it|en] [--] LINE_FILE TRAIN_FILE\n"
     "       compila --esempio DIR [--linea NAME] [--treno NUMBER]\n"
     "       compila --version | -h | --help\n"
     "\n"
@@ -24,6 +24,8 @@ const char* const testo_aiuto =
     "  --scrivi-sempre   write the compiled files even when the compile recorded a\n"
     "                    status, as the package does (without it a failed compile\n"
     "                    leaves the compiled files of an earlier run as they were)\n"
+    "  --lingua it|en    the language of the messages (default: Italian when the\n"
+    "                    locale, LC_ALL, LC_MESSAGES or LANG, is Italian, else English)\n"
     "  --esempio DIR     write the built-in scenario's two description files into DIR\n"
     "                    (created when missing), a scenario to start from; an existing\n"
     "                    file is never overwritten\n"
@@ -55,7 +57,7 @@ constexpr opzione tutte[] = {
     {"--linea", true},          {"--treno", true},          {"--cartella", true},
     {"--esempio", true},        {"--senza-griglia", false}, {"--severo", false},
     {"--scrivi-sempre", false}, {"--help", false},          {"-h", false},
-    {"--version", false},
+    {"--version", false},       {"--lingua", true},
 };
 
 const opzione* trova(const std::string& nome) {
@@ -118,6 +120,13 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
       o.severo = true;
     } else if (nome == "--scrivi-sempre") {
       o.scrivi_sempre = true;
+    } else if (nome == "--lingua") {
+      if (valore == "it")
+        o.lingua = lingua::italiano;
+      else if (valore == "en")
+        o.lingua = lingua::inglese;
+      else
+        throw errore_uso("--lingua takes it or en, not " + valore);
     }
     // --help and --version answer at once, whatever else the line holds.
     if (o.aiuto || o.versione) return o;

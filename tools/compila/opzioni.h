@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/messaggi.h"
 #include "run/costruzione.h"
 
 namespace scenario::compila {
@@ -26,6 +27,8 @@ struct opzioni {
   bool griglia = true;
   bool severo = false;
   bool scrivi_sempre = false;
+  // The language of the messages.
+  scenario::lingua lingua = lingua_ambiente();
   std::optional<std::string> esempio;  // --esempio DIR
   bool aiuto = false;
   bool versione = false;

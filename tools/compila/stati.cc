@@ -74,7 +74,7 @@ diagnostica di_stato(const compilazione& c, const problema& a, const nome_di& no
          " (posizione_errore is now " + std::to_string(a.posizione.value_or(0)) + "); fix that one first";
     return {livello::errore, nome(a.dove.file), a.dove.riga, a.dove.colonna, numero, m};
   }
-  const std::string dettaglio = da_1252_a_utf8(a.dettaglio);
+  const std::string dettaglio = a.dettaglio.inglese();
   m += dettaglio.empty() ? descrizione_codice(numero) : dettaglio;
   if (a.cella) m += ": " + da_1252_a_utf8(occupante(c, *a.cella, nome));
   m += " (status " + std::to_string(numero) + (dettaglio.empty() ? "" : ", " + descrizione_codice(numero)) + ")";
