@@ -15,6 +15,7 @@
 
 #include "aiuti.h"
 #include "base/stato.h"
+#include "compiler/celle.h"
 #include "compiler/chiavi_record.h"
 #include "compiler/controllo.h"
 #include "run/costruzione.h"
@@ -336,6 +337,112 @@ TEST(Guida, RecordTablesAreTheRows) {
     const std::size_t fine = guida.find("\n\n", inizio);
     ASSERT_NE(fine, std::string::npos) << k.titolo;
     EXPECT_EQ(guida.substr(inizio + 1, fine - inizio), k.tabella) << k.titolo;
+  }
+}
+
+// The guide's table of the positions each cell takes, for an object
+// (position / 50 + 1) and for a point or a profile (position / 50): its rows
+// for the first cells, read as written, and its rule for every other cell.
+TEST(Guida, CellTableIsTheCompiles) {
+  const std::string guida = leggi(GUIDA_DESCRIZIONI);
+  const std::size_t sezione = guida.find("### The track and its cells");
+  ASSERT_NE(sezione, std::string::npos);
+  const std::size_t tabella = guida.find("\n| Cell |", sezione);
+  ASSERT_NE(tabella, std::string::npos);
+  std::istringstream in(guida.substr(tabella + 1));
+  std::string riga;
+  std::getline(in, riga);  // the head
+  std::getline(in, riga);  // the rule under it
+  // "−75 to −25 m" as two numbers, the minus sign U+2212 or '-'.
+  auto intervallo = [](const std::string& t) {
+    std::string s;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (t.compare(i, 3, "\u2212") == 0) {
+        s += '-';
+        i += 2;
+      } else {
+        s += t[i];
+      }
+    }
+    std::istringstream numeri(s);
+    std::int64_t a = 0, b = 0;
+    std::string a_parola, metri;
+    numeri >> a >> a_parola >> b >> metri;
+    EXPECT_TRUE(numeri && a_parola == "to" && metri == "m") << t;
+    return std::pair{a, b};
+  };
+  int righe = 0;
+  while (std::getline(in, riga) && riga.starts_with("| ") && riga[2] >= '0' && riga[2] <= '9') {
+    ++righe;
+    std::vector<std::string> colonne;
+    for (std::size_t i = 1, j; (j = riga.find('|', i)) != std::string::npos; i = j + 1)
+      colonne.push_back(riga.substr(i, j - i));
+    ASSERT_EQ(colonne.size(), 3u) << riga;
+    std::string oggetto = colonne[1];
+    std::erase(oggetto, '*');
+    const std::int64_t n = std::stoll(colonne[0]);
+    const struct {
+      std::pair<std::int64_t, std::int64_t> da_a;
+      std::int64_t (*cella)(std::int64_t);
+    } forme[] = {{intervallo(oggetto), [](std::int64_t p) { return cella_oggetto(p); }},
+                 {intervallo(colonne[2]), [](std::int64_t p) { return cella_di(p); }}};
+    for (const auto& f : forme) {
+      SCOPED_TRACE(riga);
+      for (std::int64_t p = f.da_a.first; p <= f.da_a.second; ++p) EXPECT_EQ(f.cella(p), n) << p << " m";
+      EXPECT_NE(f.cella(f.da_a.first - 1), n);
+      EXPECT_NE(f.cella(f.da_a.second + 1), n);
+    }
+  }
+  EXPECT_EQ(righe, 4);
+  // Every other cell: 25 m each side of its position, the halves to an even cell.
+  for (std::int64_t n = 4; n <= 1000; ++n) {
+    const std::int64_t mezzo = n % 2 == 0 ? 25 : 24;
+    for (std::int64_t centro : {50 * (n - 1), 50 * n}) {
+      auto cella = [&](std::int64_t p) { return centro == 50 * n ? cella_di(p) : cella_oggetto(p); };
+      EXPECT_EQ(cella(centro - mezzo), n);
+      EXPECT_EQ(cella(centro + mezzo), n);
+      EXPECT_NE(cella(centro - mezzo - 1), n);
+      EXPECT_NE(cella(centro + mezzo + 1), n);
+    }
+  }
+}
+
+// Where the guide says each record must end, at its last position that
+// compiles and the first one past it, on a track whose last cell is even
+// (U = 240) and on one whose last cell is odd (U = 241).
+TEST(Guida, RecordsEndWhereTheGuideSays) {
+  const struct {
+    std::int32_t lunghezza;
+    const char* linea;
+    const char* treno;
+    std::int32_t codice;
+  } casi[] = {
+      // A curve ends at most on the grid's last point, L + 7000.
+      {5000, "curvad4, 11000, 1000\r\n", "", 0},
+      {5000, "curvad4, 11000, 1001\r\n", "", 25},
+      {5050, "curvad4, 11000, 1050\r\n", "", 0},
+      {5050, "curvad4, 11000, 1051\r\n", "", 25},
+      // A mountain stretch's last cell at most U: fine at most 50 U + 74
+      // (+ 75 when U is even).
+      {5000, "montagna, 11000, 12075, 1\r\n", "", 0},
+      {5000, "montagna, 11000, 12076, 1\r\n", "", 25},
+      {5050, "montagna, 11000, 12124, 1\r\n", "", 0},
+      {5050, "montagna, 11000, 12125, 1\r\n", "", 25},
+      // A slowdown's end cell at most U: x + l at most 50 U - 26 (- 25 when
+      // U is even).
+      {5000, "", "rallentamento, 11000, 120, 975, 0, 0, 0\r\n", 0},
+      {5000, "", "rallentamento, 11000, 120, 976, 0, 0, 0\r\n", 25},
+      {5050, "", "rallentamento, 11000, 120, 1024, 0, 0, 0\r\n", 0},
+      {5050, "", "rallentamento, 11000, 120, 1025, 0, 0, 0\r\n", 25},
+      // A signal at 325 m or later.
+      {5000, "", "segnale, 325, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0\r\n", 0},
+      {5000, "", "segnale, 324, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0\r\n", 25},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(std::string(k.linea) + k.treno);
+    const esito e = compila(linea_minima(k.lunghezza, k.linea), treno_minimo(k.treno));
+    ASSERT_EQ(e.m.percorso.ultima(), k.lunghezza == 5000 ? 240 : 241);
+    EXPECT_EQ(e.stato.codice_errore, k.codice);
   }
 }
 
