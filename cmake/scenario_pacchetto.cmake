@@ -30,6 +30,7 @@ elseif(NOT CMAKE_CROSSCOMPILING)
               SOURCES "${PROJECT_SOURCE_DIR}/tools/compila/nomi_autore.cc"
                       "${PROJECT_SOURCE_DIR}/tools/compila/pacchetto_autore.cc"
                       "${PROJECT_SOURCE_DIR}/src/base/nomi_file.cc"
+                      "${PROJECT_SOURCE_DIR}/src/base/messaggi.cc"
                       "${PROJECT_SOURCE_DIR}/src/description/codifica_1252.cc"
               CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}/src;${PROJECT_SOURCE_DIR}/tools"
               CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON

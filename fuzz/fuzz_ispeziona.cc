@@ -66,7 +66,7 @@ const accanto& file_accanto() {
 // the same bytes.
 template <typename T, typename L, typename S>
 bool leggi_e_riscrivi(std::string_view byte, T& t, L leggi, S scrivi, const char* genere) {
-  const std::string errore = leggi(byte, t);
+  const auto errore = leggi(byte, t);
   if (!errore.empty()) return false;
   if (scrivi(t) != byte) ferma("read without an error but written back otherwise:", genere);
   return true;

@@ -280,6 +280,43 @@ TEST(Compila, ItalianMessagesFromTheOptionOrTheLocaleWithTheSameCodesAndPlaces) 
   EXPECT_EQ(a.compila({"--lingua", "fr", "Rt_linea.txt", "Rt_77-.txt"}).stato, 64);
 }
 
+// The finishing numbers' texts and the package build's modes, in the
+// language of --lingua or of the locale.
+TEST(Compila, FinishingNumbersAndPackageModesInBothLanguages) {
+  autore a(linea_minima(5000, "cartello_indicatore, 0, (A)\r\n"), treno_minimo());
+  struct caso {
+    std::vector<std::string> arg;
+    int stato;
+    std::string err;  // the first line on standard error
+  };
+  const caso casi[] = {
+      {{"LC_ALL=C", COMPILA_EXE, "Rt_linea.txt", "Rt_77-.txt"},
+       2,
+       "compila: error: Errore n. 1250 (an object stands on cell 1, whose first value is reserved)"},
+      {{"LC_ALL=C", COMPILA_EXE, "--lingua", "it", "Rt_linea.txt", "Rt_77-.txt"},
+       2,
+       "compila: errore: Errore n. 1250 (un oggetto si trova sulla cella 1, il cui primo valore \xC3\xA8 riservato)"},
+      {{"LC_ALL=C", COMPILA_EXE, "--pacchetto-nomi", a.dir.percorso()},
+       1,
+       a.dir.file("Rt_77_note.txt") + ": error: missing: a package has three crew documents, Rt_77_note.txt, "
+                                      "Rt_77_rallentamenti.txt and Rt_77_scheda_treno.txt"},
+      {{"LC_ALL=it_IT.UTF-8", COMPILA_EXE, "--pacchetto-nomi", a.dir.percorso()},
+       1,
+       a.dir.file("Rt_77_note.txt") + ": errore: mancante: un pacchetto ha tre documenti di bordo, Rt_77_note.txt, "
+                                      "Rt_77_rallentamenti.txt e Rt_77_scheda_treno.txt"},
+      {{"-u", "LC_ALL", "-u", "LC_MESSAGES", "LANG=it_IT.UTF-8", COMPILA_EXE, "--pacchetto-autore", a.dir.percorso()},
+       64,
+       "compila: --pacchetto-autore vuole una cartella, una cartella di lavoro e il file sorgente da scrivere"},
+  };
+  for (const caso& c : casi) {
+    std::vector<std::string> arg = c.arg;
+    arg.insert(arg.begin(), "/usr/bin/env");
+    const risultato_processo r = esegui(arg, a.dir.percorso());
+    EXPECT_EQ(r.stato, c.stato) << c.err;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.err);
+  }
+}
+
 TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
   // A warning (a speed not a multiple of 5) and a status (station off the
   // 50 m grid): the error comes first, then the warning, then the count.

@@ -91,6 +91,48 @@ TEST(IspezionaUso, BrokenFilesAndBadUsage) {
   EXPECT_EQ(p.ispeziona({p.dir.file("nessuno.sim")}).stato, 2);
 }
 
+// The inspector's own messages in English or in Italian, by --lingua
+// wherever it stands or by the locale; places and names the same in both.
+TEST(IspezionaUso, MessagesInEnglishOrItalian) {
+  pacchetto_fatto p;
+  scrivi(p.trk, leggi(p.trk) + "x");
+  const std::string byte = std::to_string(leggi(p.trk).size());
+  struct caso {
+    std::vector<std::string> arg;
+    int stato;
+    std::string err;
+  };
+  const caso casi[] = {
+      {{"LC_ALL=C", ISPEZIONA_EXE, p.trk},
+       2,
+       p.trk + ": error: the track file's length " + byte + " is not a multiple of the 15 bytes of a cell\n"},
+      {{"LC_ALL=C", ISPEZIONA_EXE, p.trk, "--lingua", "it"},
+       2,
+       p.trk + ": errore: la lunghezza " + byte +
+           " del file del percorso non \xC3\xA8 un multiplo dei 15 byte di una cella\n"},
+      {{"LC_ALL=C", ISPEZIONA_EXE, "--lingua=it", p.sim, "--html", p.dir.file("v.html")},
+       2,
+       "ispeziona: errore: --html ha bisogno del percorso NAME_TRAIN.dat e della tabella dello scenario "
+       "NAME_TRAIN.sim\n"},
+      {{"LC_ALL=it_IT.UTF-8", ISPEZIONA_EXE, "--confronta", p.sim},
+       64,
+       "ispeziona: --confronta vuole due file\nProvate 'ispeziona --help'.\n"},
+      {{"LC_ALL=it_IT.UTF-8", ISPEZIONA_EXE, "--boh", "--lingua", "en"},
+       64,
+       "ispeziona: unknown option --boh\nTry 'ispeziona --help'.\n"},
+      {{"LC_ALL=C", ISPEZIONA_EXE, "--lingua", "fr", p.sim},
+       64,
+       "ispeziona: --lingua takes it or en, not fr\nTry 'ispeziona --help'.\n"},
+  };
+  for (const caso& c : casi) {
+    std::vector<std::string> arg = c.arg;
+    arg.insert(arg.begin(), "/usr/bin/env");
+    const risultato_processo r = esegui(arg, p.dir.percorso());
+    EXPECT_EQ(r.stato, c.stato) << c.err;
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 TEST(IspezionaUso, ConfrontaSaysWhetherTwoBuildsDiffer) {
   pacchetto_fatto p;
   const std::string copia_sim = p.dir.file("altro.sim");

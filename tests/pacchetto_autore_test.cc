@@ -56,7 +56,7 @@ TEST(PacchettoAutore, TextFilesAsThePackagesLines) {
       {mille, {}, "1001:1: error: the file has 1001 lines, more than the 1000 a text file of the package holds", false},
   };
   for (const caso_testo& c : casi) {
-    const testo_autore t = leggi_testo_autore("F", c.byte);
+    const testo_letto t = leggi_testo_autore("F", c.byte);
     EXPECT_EQ(t.convertito, c.convertito) << c.byte;
     if (c.errore.empty()) {
       EXPECT_EQ(t.righe, c.righe) << c.byte;
@@ -105,7 +105,7 @@ TEST(PacchettoAutore, NamesFromTheFolder) {
   for (const caso_nomi& c : casi) {
     cartella_temporanea d;
     for (const std::string& f : c.file) test::scrivi(d.file(f), "x\n");
-    std::vector<std::string> errori;
+    std::vector<testo_autore> errori;
     const std::optional<nomi_autore> n = nomi_cartella_autore(d.percorso(), errori);
     if (c.errore.empty()) {
       ASSERT_TRUE(n) << c.file[0];
@@ -146,6 +146,51 @@ TEST(PacchettoAutore, WritesTheFilesTheSourceAndTheNames) {
   EXPECT_EQ(out2.str(), out.str());
   EXPECT_EQ(pacchetto_nomi({}, out2, err2), 64);
   EXPECT_EQ(pacchetto_autore({d.percorso()}, out2, err2), 64);
+}
+
+// A few of the problems as a person reads them, in English and in Italian:
+// the place and the names the same, the label and the sentence translated.
+TEST(PacchettoAutore, ProblemsInEnglishAndItalian) {
+  struct caso {
+    std::string byte, inglese, italiano;
+  };
+  const caso casi[] = {
+      {"ok\nx \xE2\x86\x92", "F:2:3: error: the character U+2192 has no Windows-1252 byte",
+       "F:2:3: errore: il carattere U+2192 non ha un byte Windows-1252"},
+      {"ab\0c"s, "F:1:3: error: a NUL byte: the file is not text",
+       "F:1:3: errore: un byte NUL: il file non \xC3\xA8 di testo"},
+      {"x\nriferimento fine del file\n",
+       "F:2:1: error: the line is the end marker \"riferimento fine del file\", which ends the package's table of "
+       "lines and is never written",
+       "F:2:1: errore: la riga \xC3\xA8 il segno di fine \"riferimento fine del file\", che chiude la tabella delle "
+       "righe del pacchetto e non viene mai scritta"},
+  };
+  for (const caso& c : casi) {
+    const testo_letto t = leggi_testo_autore("F", c.byte);
+    ASSERT_EQ(t.errori.size(), 1u) << c.inglese;
+    EXPECT_EQ(t.errori[0].in(lingua::inglese), c.inglese);
+    EXPECT_EQ(t.errori[0].in(lingua::italiano), c.italiano);
+  }
+
+  // The modes print in the language they are given.
+  cartella_temporanea d;
+  for (const char* f : {"R_linea.txt", "R_7-.txt", "R_7_rallentamenti.txt", "R_7_scheda_treno.txt"})
+    test::scrivi(d.file(f), "x\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(pacchetto_nomi({d.percorso()}, out, err, lingua::italiano), 1);
+  EXPECT_EQ(err.str(), d.file("R_7_note.txt") +
+                           ": errore: mancante: un pacchetto ha tre documenti di bordo, R_7_note.txt, "
+                           "R_7_rallentamenti.txt e R_7_scheda_treno.txt\n");
+  test::scrivi(d.file("R_7_note.txt"), "\xC3\xA8\n");
+  std::ostringstream out2, err2;
+  EXPECT_EQ(pacchetto_autore({d.percorso(), d.file("lavoro"), d.file("g.cc")}, out2, err2, lingua::italiano), 0);
+  EXPECT_EQ(err2.str(), d.file("R_7_note.txt") + ": nota: testo UTF-8, convertito in Windows-1252\n");
+  std::ostringstream out3, err3;
+  EXPECT_EQ(pacchetto_nomi({}, out3, err3, lingua::italiano), 64);
+  EXPECT_EQ(pacchetto_autore({}, out3, err3, lingua::inglese), 64);
+  EXPECT_EQ(err3.str(),
+            "compila: --pacchetto-nomi vuole una cartella\n"
+            "compila: --pacchetto-autore takes a folder, a work folder and the source file to write\n");
 }
 
 }  // namespace

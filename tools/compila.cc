@@ -142,8 +142,9 @@ int compila_descrizioni(const opzioni& o) {
     uscita = uscita_fatale;
   } else if (const std::int32_t numero = e->finitura; numero != 0) {
     errore = std::to_string(numero);
-    errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt,
-                      testo_errore(std::to_string(numero)).substr(1) + " (" + descrizione_errore(numero) + ")"});
+    errori.push_back(
+        {livello::errore, std::nullopt, 0, 0, std::nullopt,
+         testo_errore(std::to_string(numero)).substr(1) + " (" + descrizione_errore(numero) + std::string(")")});
     uscita = uscita_fatale;
   }
   const bool errori_controllo = controllo.ha_errori();

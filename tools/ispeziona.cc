@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/messaggi.h"
 #include "comune/avvio.h"
 #include "comune/percorsi.h"
 #include "ispeziona/analisi.h"
@@ -23,8 +24,8 @@ using namespace scenario::ispeziona;
 namespace {
 
 constexpr const char* aiuto =
-    "usage: ispeziona [--json] [--svg DIR] [--html PAGE] FILE...\n"
-    "       ispeziona --confronta A B\n"
+    "usage: ispeziona [--json] [--svg DIR] [--html PAGE] [--lingua it|en] FILE...\n"
+    "       ispeziona --confronta A B [--lingua it|en]\n"
     "       ispeziona --version\n"
     "\n"
     "Reads compiled files of a scenario (the track NAME_TRAIN.dat, the scenario table\n"
@@ -39,29 +40,36 @@ constexpr const char* aiuto =
     "                  (ground plan, profile and tables; needs the track and the\n"
     "                  scenario table, the grid adds the ground plan)\n"
     "  --confronta A B compare two builds of the same kind of file, member by member\n"
+    "  --lingua it|en  the language of the messages (default: Italian when the\n"
+    "                  locale, LC_ALL, LC_MESSAGES or LANG, is Italian, else English)\n"
     "  --version       the package's version\n"
     "\n"
     "Exit status: 0 all well (or, with --confronta, no difference); 1 a check failed\n"
     "(or the files differ); 2 a file cannot be read or does not fit its layout; 64 bad usage.\n";
 
-[[noreturn]] void uso(const std::string& m) {
-  std::cerr << "ispeziona: " << m << "\nTry 'ispeziona --help'.\n";
+[[noreturn]] void uso(const testo_autore& m, lingua l) {
+  std::cerr << "ispeziona: " << m.in(l) << "\n" << testo(messaggio::ispeziona_prova_aiuto).in(l) << "\n";
   std::exit(uscita_uso);
 }
 
+// PLACE: error: TEXT on standard error.
+void errore_in(const std::string& posto, const testo_autore& t, lingua l) {
+  std::cerr << posto << ": " << testo(messaggio::etichetta_errore).in(l) << ": " << t.in(l) << "\n";
+}
+
 // Reads one file into `c` by the kind its name says; false with a message.
-bool carica(const std::string& percorso, compilati& c) {
+bool carica(const std::string& percorso, compilati& c, lingua l) {
   const std::string genere = genere_file(nome_in_percorso(percorso));
   if (genere.empty()) {
-    std::cerr << percorso << ": error: not a compiled file name (NAME_TRAIN.dat, NAME_TRAIN.sim, NAME_linea.dat)\n";
+    errore_in(percorso, testo(messaggio::ispeziona_nome_non_compilato), l);
     return false;
   }
   std::optional<std::string> byte = leggi_file(percorso);
   if (!byte) {
-    std::cerr << percorso << ": error: cannot be read\n";
+    errore_in(percorso, testo(messaggio::ispeziona_illeggibile), l);
     return false;
   }
-  std::string errore;
+  testo_autore errore;
   if (genere == "percorso") {
     errore = leggi_percorso(*byte, c.p);
     c.con_percorso = errore.empty();
@@ -72,7 +80,7 @@ bool carica(const std::string& percorso, compilati& c) {
     errore = leggi_griglia(*byte, c.g);
     c.con_griglia = errore.empty();
   }
-  if (!errore.empty()) std::cerr << percorso << ": error: " << errore << "\n";
+  if (!errore.empty()) errore_in(percorso, errore, l);
   return errore.empty();
 }
 
@@ -84,47 +92,76 @@ int principale(int argc, char** argv) {
   std::optional<std::string> pagina;
   std::vector<std::string> file;
   bool confronto = false;
+  lingua l = lingua_ambiente();
+  // The first usage error is told after the whole line is read, in the
+  // language that --lingua gives wherever it stands; --help and --version
+  // after it do not answer.
+  std::optional<testo_autore> errore;
+  const auto sbagliato = [&](testo_autore t) {
+    if (!errore) errore = std::move(t);
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
+      if (errore) break;
       std::cout << aiuto;
       return 0;
     } else if (a == "--json") {
       in_json = true;
     } else if (a == "--svg") {
-      if (i + 1 >= argc) uso("--svg needs a folder");
-      cartella_svg = argv[++i];
+      if (i + 1 >= argc)
+        sbagliato(testo(messaggio::ispeziona_svg_senza_cartella));
+      else
+        cartella_svg = argv[++i];
     } else if (a == "--version") {
+      if (errore) break;
       std::cout << "ispeziona " PACCHETTO_VERSIONE "\n";
       return 0;
     } else if (a == "--html") {
-      if (i + 1 >= argc) uso("--html needs a file name");
-      pagina = argv[++i];
+      if (i + 1 >= argc)
+        sbagliato(testo(messaggio::ispeziona_html_senza_nome));
+      else
+        pagina = argv[++i];
+    } else if (a == "--lingua" || a.starts_with("--lingua=")) {
+      std::optional<std::string> valore;
+      if (a != "--lingua")
+        valore = a.substr(std::string_view("--lingua=").size());
+      else if (i + 1 < argc)
+        valore = argv[++i];
+      if (!valore)
+        sbagliato(testo(messaggio::ispeziona_lingua_manca));
+      else if (*valore == "it")
+        l = lingua::italiano;
+      else if (*valore == "en")
+        l = lingua::inglese;
+      else
+        sbagliato(testo(messaggio::ispeziona_lingua, {*valore}));
     } else if (a == "--confronta") {
       confronto = true;
     } else if (a.size() > 1 && a[0] == '-') {
-      uso("unknown option " + a);
+      sbagliato(testo(messaggio::ispeziona_opzione_sconosciuta, {a}));
     } else {
       file.push_back(a);
     }
   }
+  if (errore) uso(*errore, l);
 
   if (confronto) {
-    if (file.size() != 2) uso("--confronta takes two files");
+    if (file.size() != 2) uso(testo(messaggio::ispeziona_confronta_due), l);
     if (genere_file(nome_in_percorso(file[0])) != genere_file(nome_in_percorso(file[1])))
-      uso("--confronta takes two files of the same kind");
+      uso(testo(messaggio::ispeziona_confronta_stesso_genere), l);
     compilati a, b;
-    if (!carica(file[0], a) || !carica(file[1], b)) return 2;
+    if (!carica(file[0], a, l) || !carica(file[1], b, l)) return 2;
     const std::vector<std::string> differenze = confronta(a, b);
     for (const std::string& d : differenze) std::cout << d << "\n";
     if (differenze.empty()) std::cout << "no difference\n";
     return differenze.empty() ? 0 : 1;
   }
 
-  if (file.empty()) uso("no file given");
+  if (file.empty()) uso(testo(messaggio::ispeziona_nessun_file), l);
   compilati c;
   for (const std::string& f : file)
-    if (!carica(f, c)) return 2;
+    if (!carica(f, c, l)) return 2;
   const json r = riepilogo(c);
   if (in_json) {
     json tutto = json_modello(c);
@@ -135,13 +172,13 @@ int principale(int argc, char** argv) {
   }
   if (pagina) {
     if (!c.con_percorso || !c.con_scenario) {
-      std::cerr << "ispeziona: error: --html needs the track NAME_TRAIN.dat and the scenario table NAME_TRAIN.sim\n";
+      errore_in("ispeziona", testo(messaggio::ispeziona_html_senza_file), l);
       return 2;
     }
     try {
       sostituisci_file(*pagina, pagina_html(c));
     } catch (const std::exception& e) {
-      std::cerr << "ispeziona: error: " << e.what() << "\n";
+      errore_in("ispeziona", std::string(e.what()), l);
       return 2;
     }
   }
@@ -152,7 +189,7 @@ int principale(int argc, char** argv) {
       if (c.con_griglia) sostituisci_file(unisci_percorso(*cartella_svg, "pianta.svg"), svg_pianta(c));
       if (c.con_percorso) sostituisci_file(unisci_percorso(*cartella_svg, "profilo.svg"), svg_profilo(c));
     } catch (const std::exception& e) {
-      std::cerr << "ispeziona: error: " << e.what() << "\n";
+      errore_in("ispeziona", std::string(e.what()), l);
       return 2;
     }
   }

@@ -4,63 +4,52 @@ namespace scenario {
 
 namespace {
 
+// A code, whether it goes with a position, and its two rows of the message
+// table (messaggi.def).
 struct voce_codice {
   std::int32_t codice;
   bool posizione;
-  const char* descrizione;
-  const char* rimedio;
+  messaggio descrizione;
+  messaggio rimedio;
 };
 
 constexpr voce_codice codici[] = {
-    {codice::lunghezza_eccessiva, false, "route length above 1 000 000 m",
-     "give a \"lunghezza percorso\" of at most 1000000"},
-    {codice::progressiva_non_multipla, false, "a kilometre progressive not a multiple of 50",
-     "make every \"progressiva\" position and kilometre value a multiple of 50"},
-    {codice::ripetizione_primo_valore, false, "first signal-repetition value not a multiple of 50",
-     "make the first \"ripetizione segnali\" value a multiple of 50"},
-    {codice::ripetizione_secondo_valore, false, "second signal-repetition value not a multiple of 50",
-     "make the second \"ripetizione segnali\" value a multiple of 50"},
-    {codice::ripetizione_senza_codici, false, "signal-repetition key with neither \"4\" nor \"9\"",
-     "write the number of codes, 4 or 9, in the \"ripetizione segnali\" key"},
-    {codice::cartello_occupato, true, "indication board on an occupied cell",
-     "move the board to a cell where no other object stands"},
-    {codice::abbattimento_occupato, true, "\"abbattimento\" point on an occupied cell",
-     "move the point to a cell where no other object stands"},
-    {codice::stazione_non_multipla, true, "station position not a multiple of 50",
-     "give the station a position that is a multiple of 50"},
-    {codice::lunghezza_stazione_non_multipla, true, "station length not a multiple of 100",
-     "give the station a length that is a multiple of 100"},
-    {codice::troppe_stazioni, false, "too many stations for the entries left by the boards",
-     "have fewer stations or fewer indication boards: together at most 78"},
-    {codice::punto_segnale_mancante, true, "no cell for a point before a signal near a slowdown's advance cell",
-     "free one of the two cells just before the signal"},
-    {codice::punto_inizio_mancante, true, "no free cell in a window before a slowdown start",
-     "move the objects standing in the cells before the slowdown's start"},
-    {codice::punto_rallentamento_mancante, true, "no free cell for a point inside a slowdown or before the next signal",
-     "free some cells inside the slowdown, or move the signal after it"},
-    {codice::fuori_percorso, true, "a record's position beyond the track",
-     "keep the record within the route length, or lengthen the route"},
-    {codice::segnale_occupato, true, "signal cell occupied", "move the signal to a free cell"},
-    {codice::avviso_occupato, true, "slowdown advance cell occupied",
-     "free the cell 1200 m before the slowdown, or move the slowdown"},
-    {codice::inizio_occupato, true, "slowdown start cell occupied", "move the slowdown's start to a free cell"},
-    {codice::fine_occupata, true, "slowdown end cell occupied",
-     "change the slowdown's length so it ends on a free cell"},
-    {codice::approccio_occupato, true, "slowdown approach cells occupied",
-     "free the four cells before the advance cell, or set the approach value to 0"},
-    {codice::indicatori_occupato, true, "maximum-speed indicator board on an occupied cell",
-     "move the board to a cell where no other object stands"},
-    {codice::stazioni_vicine, true, "stations less than 350 m apart",
-     "move the station so its zone begins at least 350 m after the previous one ends"},
-    {codice::zona_stazione_corta, false, "station zone ending at 100 m or less",
-     "move the first station further along the route"},
-    {codice::guasto_esecuzione, false, "run-time failure inside the compiler",
-     "fix the field named in the message: a number too wide, a record cut short, a file that cannot be read"},
-    {codice::manca_file_linea, false, "no line description file", "put the line description file in place"},
-    {codice::manca_generale, false, "no \"[generale]\" section in the line description file",
-     "begin the line description file with a \"[generale]\" line"},
-    {codice::curva_errata, false, "curve key without class digit, or plan too long",
-     "write a class digit 1 to 6 in every curve key, and keep the curves within 1000000 m"},
+    {codice::lunghezza_eccessiva, false, messaggio::stato_lunghezza_eccessiva, messaggio::rimedio_lunghezza_eccessiva},
+    {codice::progressiva_non_multipla, false, messaggio::stato_progressiva_non_multipla,
+     messaggio::rimedio_progressiva_non_multipla},
+    {codice::ripetizione_primo_valore, false, messaggio::stato_ripetizione_primo_valore,
+     messaggio::rimedio_ripetizione_primo_valore},
+    {codice::ripetizione_secondo_valore, false, messaggio::stato_ripetizione_secondo_valore,
+     messaggio::rimedio_ripetizione_secondo_valore},
+    {codice::ripetizione_senza_codici, false, messaggio::stato_ripetizione_senza_codici,
+     messaggio::rimedio_ripetizione_senza_codici},
+    {codice::cartello_occupato, true, messaggio::stato_cartello_occupato, messaggio::rimedio_cartello_occupato},
+    {codice::abbattimento_occupato, true, messaggio::stato_abbattimento_occupato,
+     messaggio::rimedio_abbattimento_occupato},
+    {codice::stazione_non_multipla, true, messaggio::stato_stazione_non_multipla,
+     messaggio::rimedio_stazione_non_multipla},
+    {codice::lunghezza_stazione_non_multipla, true, messaggio::stato_lunghezza_stazione_non_multipla,
+     messaggio::rimedio_lunghezza_stazione_non_multipla},
+    {codice::troppe_stazioni, false, messaggio::stato_troppe_stazioni, messaggio::rimedio_troppe_stazioni},
+    {codice::punto_segnale_mancante, true, messaggio::stato_punto_segnale_mancante,
+     messaggio::rimedio_punto_segnale_mancante},
+    {codice::punto_inizio_mancante, true, messaggio::stato_punto_inizio_mancante,
+     messaggio::rimedio_punto_inizio_mancante},
+    {codice::punto_rallentamento_mancante, true, messaggio::stato_punto_rallentamento_mancante,
+     messaggio::rimedio_punto_rallentamento_mancante},
+    {codice::fuori_percorso, true, messaggio::stato_fuori_percorso, messaggio::rimedio_fuori_percorso},
+    {codice::segnale_occupato, true, messaggio::stato_segnale_occupato, messaggio::rimedio_segnale_occupato},
+    {codice::avviso_occupato, true, messaggio::stato_avviso_occupato, messaggio::rimedio_avviso_occupato},
+    {codice::inizio_occupato, true, messaggio::stato_inizio_occupato, messaggio::rimedio_inizio_occupato},
+    {codice::fine_occupata, true, messaggio::stato_fine_occupata, messaggio::rimedio_fine_occupata},
+    {codice::approccio_occupato, true, messaggio::stato_approccio_occupato, messaggio::rimedio_approccio_occupato},
+    {codice::indicatori_occupato, true, messaggio::stato_indicatori_occupato, messaggio::rimedio_indicatori_occupato},
+    {codice::stazioni_vicine, true, messaggio::stato_stazioni_vicine, messaggio::rimedio_stazioni_vicine},
+    {codice::zona_stazione_corta, false, messaggio::stato_zona_stazione_corta, messaggio::rimedio_zona_stazione_corta},
+    {codice::guasto_esecuzione, false, messaggio::stato_guasto_esecuzione, messaggio::rimedio_guasto_esecuzione},
+    {codice::manca_file_linea, false, messaggio::stato_manca_file_linea, messaggio::rimedio_manca_file_linea},
+    {codice::manca_generale, false, messaggio::stato_manca_generale, messaggio::rimedio_manca_generale},
+    {codice::curva_errata, false, messaggio::stato_curva_errata, messaggio::rimedio_curva_errata},
 };
 
 const voce_codice* trova(std::int32_t c) {
@@ -72,15 +61,13 @@ const voce_codice* trova(std::int32_t c) {
 
 struct voce_errore {
   std::int32_t numero;
-  const char* descrizione;
-  const char* rimedio;
+  messaggio descrizione;
+  messaggio rimedio;
 };
 
 constexpr voce_errore errori[] = {
-    {numero_errore::timbro_occupato, "an object stands on cell 1, whose first value is reserved",
-     "move the object that lands on cell 1 (a board near position 0) further along the route"},
-    {numero_errore::codici_occupati, "cell 1's second value is taken",
-     "move the signal or slowdown that lands on cell 1 further along the route"},
+    {numero_errore::timbro_occupato, messaggio::errore_timbro_occupato, messaggio::rimedio_timbro_occupato},
+    {numero_errore::codici_occupati, messaggio::errore_codici_occupati, messaggio::rimedio_codici_occupati},
 };
 
 const voce_errore* trova_errore(std::int32_t numero) {
@@ -91,14 +78,14 @@ const voce_errore* trova_errore(std::int32_t numero) {
 
 }  // namespace
 
-std::string descrizione_codice(std::int32_t codice) {
+testo_autore descrizione_codice(std::int32_t codice) {
   const voce_codice* v = trova(codice);
-  return v ? v->descrizione : "";
+  return v ? testo(v->descrizione) : testo_autore();
 }
 
-std::string rimedio_codice(std::int32_t codice) {
+testo_autore rimedio_codice(std::int32_t codice) {
   const voce_codice* v = trova(codice);
-  return v ? v->rimedio : "";
+  return v ? testo(v->rimedio) : testo_autore();
 }
 
 bool codice_con_posizione(std::int32_t codice) {
@@ -108,14 +95,14 @@ bool codice_con_posizione(std::int32_t codice) {
 
 bool codice_noto(std::int32_t codice) { return trova(codice) != nullptr; }
 
-std::string descrizione_errore(std::int32_t numero) {
+testo_autore descrizione_errore(std::int32_t numero) {
   const voce_errore* e = trova_errore(numero);
-  return e ? e->descrizione : "";
+  return e ? testo(e->descrizione) : testo_autore();
 }
 
-std::string rimedio_errore(std::int32_t numero) {
+testo_autore rimedio_errore(std::int32_t numero) {
   const voce_errore* e = trova_errore(numero);
-  return e ? e->rimedio : "";
+  return e ? testo(e->rimedio) : testo_autore();
 }
 
 }  // namespace scenario

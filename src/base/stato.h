@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/messaggi.h"
+
 namespace scenario {
 
 struct stato_build {
@@ -44,13 +46,14 @@ inline constexpr std::int32_t manca_generale = 102;
 inline constexpr std::int32_t curva_errata = 103;
 }  // namespace codice
 
-// The meaning of a status code, in a few words; empty for a code that the
-// package never records.
-std::string descrizione_codice(std::int32_t codice);
+// The meaning of a status code, in a few words, in both languages; empty for
+// a code that the package never records. The package's own report of a
+// status uses the English.
+testo_autore descrizione_codice(std::int32_t codice);
 
-// What an author changes in the description files to clear the code; empty
-// for a code that the package never records.
-std::string rimedio_codice(std::int32_t codice);
+// What an author changes in the description files to clear the code, in
+// both languages; empty for a code that the package never records.
+testo_autore rimedio_codice(std::int32_t codice);
 
 // Whether the code goes with a position in posizione_errore.
 bool codice_con_posizione(std::int32_t codice);
@@ -65,9 +68,9 @@ inline constexpr std::int32_t timbro_occupato = 1250;
 inline constexpr std::int32_t codici_occupati = 1251;
 }  // namespace numero_errore
 
-// What a finishing number means, and what an author changes to clear it;
-// empty for any other number.
-std::string descrizione_errore(std::int32_t numero);
-std::string rimedio_errore(std::int32_t numero);
+// What a finishing number means, and what an author changes to clear it, in
+// both languages; empty for any other number.
+testo_autore descrizione_errore(std::int32_t numero);
+testo_autore rimedio_errore(std::int32_t numero);
 
 }  // namespace scenario

@@ -32,7 +32,7 @@ std::int32_t memorizza_percorso(Form1& form, const std::int32_t& j) {
 std::string resoconto_stato(const stato_build& s) {
   if (s.codice_errore == codice::nessuno) return "";
   std::string r = "compilazione con stato " + std::to_string(s.codice_errore);
-  const std::string d = descrizione_codice(s.codice_errore);
+  const std::string d = descrizione_codice(s.codice_errore).inglese();
   if (!d.empty()) r += ": " + d;
   if (codice_con_posizione(s.codice_errore)) r += ", posizione " + std::to_string(s.posizione_errore) + " m";
   return r;

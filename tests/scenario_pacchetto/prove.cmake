@@ -8,6 +8,8 @@ foreach(caso nome numero documento utf8_non_1252 utf8_convertito byte_non_1252 f
            COMMAND ${CMAKE_COMMAND} -DCASO=${caso} -DRADICE=${PROJECT_SOURCE_DIR} -DCOMPILA=$<TARGET_FILE:compila>
                    -DLAVORO=${CMAKE_CURRENT_BINARY_DIR}/scenario_pacchetto/${caso}
                    -P ${scenario_prove_qui}/prova_controlli.cmake)
+  # compila's messages in English, whatever the locale.
+  set_tests_properties(scenario_pacchetto.${caso} PROPERTIES ENVIRONMENT "LC_ALL=C")
 endforeach()
 
 # Builds of their own, of only the package, with the compiler and flags of this

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/messaggi.h"
 #include "compila/pacchetto_autore.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> argomenti(argv + 1, argv + argc);
   if (argomenti.empty() || argomenti[0] != "--pacchetto-nomi") {
-    std::cerr << "usage: nomi_autore --pacchetto-nomi DIR\n";
+    std::cerr << scenario::testo(scenario::messaggio::autore_uso_nomi_autore).in(scenario::lingua_ambiente()) << "\n";
     return 64;
   }
   return scenario::compila::pacchetto_nomi({argomenti.begin() + 1, argomenti.end()}, std::cout, std::cerr);

@@ -41,6 +41,11 @@ std::string elenco(const std::vector<std::string>& nomi) {
   return s;
 }
 
+// PLACE: error: TEXT, PLACE being FILE, FILE:LINE:COLUMN or LINE:COLUMN.
+testo_autore errore_in(const std::string& posto, messaggio m, std::initializer_list<testo_autore> valori = {}) {
+  return posto + std::string(": ") + testo(messaggio::etichetta_errore) + std::string(": ") + testo(m, valori);
+}
+
 std::string esadecimale(std::uint32_t v, int cifre) {
   char b[16];
   std::snprintf(b, sizeof b, "%0*X", cifre, static_cast<unsigned>(v));
@@ -52,7 +57,7 @@ std::string esadecimale(std::uint32_t v, int cifre) {
 // UTF-8; otherwise `errore` is "LINE:COLUMN: error: ...", or empty.
 struct righe_lette {
   std::vector<std::string> righe;
-  std::string errore;
+  testo_autore errore;
   bool malformato = false;
 };
 
@@ -61,9 +66,9 @@ righe_lette dividi_righe(std::string_view byte, bool utf8) {
   std::string riga;
   bool aperta = false, dopo_cr = false;
   std::size_t n = 1, colonna = 1;
-  const auto fallisci = [&](const std::string& m) {
+  const auto fallisci = [&](messaggio m, std::initializer_list<testo_autore> valori = {}) {
     r.righe.clear();
-    r.errore = std::to_string(n) + ":" + std::to_string(colonna) + ": error: " + m;
+    r.errore = errore_in(std::to_string(n) + ":" + std::to_string(colonna), m, valori);
     return r;
   };
   for (std::size_t i = 0; i < byte.size();) {
@@ -82,12 +87,12 @@ righe_lette dividi_righe(std::string_view byte, bool utf8) {
     }
     dopo_cr = false;
     aperta = true;
-    if (b == 0) return fallisci("a NUL byte: the file is not text");
+    if (b == 0) return fallisci(messaggio::autore_byte_nul);
     if (b < 0x80) {
       riga.push_back(static_cast<char>(b));
       ++i;
     } else if (!utf8) {
-      if (!definito_1252(b)) return fallisci("the byte 0x" + esadecimale(b, 2) + " is not a Windows-1252 character");
+      if (!definito_1252(b)) return fallisci(messaggio::autore_byte_non_1252, {esadecimale(b, 2)});
       riga.push_back(static_cast<char>(b));
       ++i;
     } else {
@@ -98,7 +103,7 @@ righe_lette dividi_righe(std::string_view byte, bool utf8) {
         return r;
       }
       const std::optional<char> b1252 = byte_1252(*c);
-      if (!b1252) return fallisci("the character U+" + esadecimale(*c, 4) + " has no Windows-1252 byte");
+      if (!b1252) return fallisci(messaggio::autore_carattere_non_1252, {esadecimale(*c, 4)});
       riga.push_back(*b1252);
     }
     ++colonna;
@@ -181,11 +186,11 @@ void scrivi_nomi(std::ostream& out, const nomi_autore& n) {
 
 }  // namespace
 
-std::optional<nomi_autore> nomi_cartella_autore(const std::string& cartella, std::vector<std::string>& errori) {
-  const std::string ammessi = "letters A-Z and a-z, digits and the signs _ . + -";
+std::optional<nomi_autore> nomi_cartella_autore(const std::string& cartella, std::vector<testo_autore>& errori) {
+  const testo_autore ammessi = testo(messaggio::autore_caratteri_ammessi);
   std::error_code ec;
   if (!fs::is_directory(percorso_fs(cartella), ec)) {
-    errori.push_back(cartella + ": error: no such folder");
+    errori.push_back(errore_in(cartella, messaggio::autore_cartella_inesistente));
     return std::nullopt;
   }
   std::vector<std::string> file;
@@ -199,18 +204,17 @@ std::optional<nomi_autore> nomi_cartella_autore(const std::string& cartella, std
   for (const std::string& f : file)
     if (genere_da_nome(f) == genere_nome_file::linea) linee.push_back(f);
   if (linee.empty()) {
-    errori.push_back(cartella + ": error: no line description file NAME_linea.txt in the folder");
+    errori.push_back(errore_in(cartella, messaggio::autore_manca_linea));
     return std::nullopt;
   }
   if (linee.size() > 1) {
-    errori.push_back(cartella + ": error: more than one line description file: " + elenco(linee));
+    errori.push_back(errore_in(cartella, messaggio::autore_piu_linee, {elenco(linee)}));
     return std::nullopt;
   }
   nomi_autore n;
   if (const auto letti = leggi_nome_file(linee[0], genere_nome_file::linea)) n.nome = letti->linea;
   if (!nome_ammesso(n.nome)) {
-    errori.push_back(cartella + "/" + linee[0] + ": error: the route name \"" + n.nome +
-                     "\" cannot form the package's file names: it must be one or more of " + ammessi);
+    errori.push_back(errore_in(cartella + "/" + linee[0], messaggio::autore_nome_linea, {n.nome, ammessi}));
     return std::nullopt;
   }
 
@@ -222,25 +226,22 @@ std::optional<nomi_autore> nomi_cartella_autore(const std::string& cartella, std
         f.size() >= nome_file_treno(n.nome, "").size())
       treni.push_back(f);
   if (treni.empty()) {
-    errori.push_back(cartella + ": error: no train description file " + n.nome + "_NUMBER-.txt in the folder");
+    errori.push_back(errore_in(cartella, messaggio::autore_manca_treno, {n.nome}));
     return std::nullopt;
   }
   if (treni.size() > 1) {
-    errori.push_back(cartella + ": error: more than one train description file: " + elenco(treni));
+    errori.push_back(errore_in(cartella, messaggio::autore_piu_treni, {elenco(treni)}));
     return std::nullopt;
   }
   if (const auto letti = leggi_nome_file(treni[0], genere_nome_file::treno, n.nome)) n.numero = letti->treno;
   const std::string piu_lungo = nome_file_rallentamenti(n.nome, n.numero);
   if (!nome_ammesso(n.numero)) {
-    errori.push_back(cartella + "/" + treni[0] + ": error: the train number \"" + n.numero +
-                     "\" cannot form the package's file names: it must be one or more of " + ammessi);
+    errori.push_back(errore_in(cartella + "/" + treni[0], messaggio::autore_numero_treno, {n.numero, ammessi}));
     return std::nullopt;
   }
   if (piu_lungo.size() > nome_massimo) {
-    errori.push_back(cartella + "/" + treni[0] +
-                     ": error: the route name and train number are too long: the file name " + piu_lungo +
-                     " would have " + std::to_string(piu_lungo.size()) + " characters, more than " +
-                     std::to_string(nome_massimo));
+    errori.push_back(errore_in(cartella + "/" + treni[0], messaggio::autore_nomi_lunghi,
+                               {piu_lungo, std::to_string(piu_lungo.size()), std::to_string(nome_massimo)}));
     return std::nullopt;
   }
   const std::string documenti[] = {nome_file_note(n.nome, n.numero), nome_file_rallentamenti(n.nome, n.numero),
@@ -248,16 +249,16 @@ std::optional<nomi_autore> nomi_cartella_autore(const std::string& cartella, std
   bool mancano = false;
   for (const std::string& d : documenti) {
     if (fs::exists(percorso_fs(cartella + "/" + d), ec)) continue;
-    errori.push_back(cartella + "/" + d + ": error: missing: a package has three crew documents, " + documenti[0] +
-                     ", " + documenti[1] + " and " + documenti[2]);
+    errori.push_back(errore_in(cartella + "/" + d, messaggio::autore_documento_mancante,
+                               {documenti[0], documenti[1], documenti[2]}));
     mancano = true;
   }
   if (mancano) return std::nullopt;
   return n;
 }
 
-testo_autore leggi_testo_autore(const std::string& percorso, const std::string& tutto) {
-  testo_autore t;
+testo_letto leggi_testo_autore(const std::string& percorso, const std::string& tutto) {
+  testo_letto t;
   std::string_view byte = tutto;
   const bool bom = byte.starts_with("\xEF\xBB\xBF");
   if (bom) byte.remove_prefix(3);
@@ -268,19 +269,18 @@ testo_autore leggi_testo_autore(const std::string& percorso, const std::string& 
     if (!r.malformato && r.errore.empty())
       t.convertito = true;
     else if (r.malformato && bom)
-      r = {{}, "1:1: error: the file begins with a UTF-8 byte-order mark but is not UTF-8", false};
+      r = {{}, errore_in("1:1", messaggio::autore_bom_non_utf8), false};
   }
   if (r.malformato) r = dividi_righe(byte, false);
   if (!r.errore.empty()) t.errori.push_back(percorso + ":" + r.errore);
   if (r.righe.size() > righe_massime)
-    t.errori.push_back(percorso + ":" + std::to_string(righe_massime + 1) + ":1: error: the file has " +
-                       std::to_string(r.righe.size()) + " lines, more than the " + std::to_string(righe_massime) +
-                       " a text file of the package holds");
+    t.errori.push_back(errore_in(percorso + ":" + std::to_string(righe_massime + 1) + ":1",
+                                 messaggio::autore_troppe_righe,
+                                 {std::to_string(r.righe.size()), std::to_string(righe_massime)}));
   for (std::size_t i = 0; i < r.righe.size(); ++i)
     if (r.righe[i] == fine_del_file)
-      t.errori.push_back(percorso + ":" + std::to_string(i + 1) + ":1: error: the line is the end marker \"" +
-                         std::string(fine_del_file) +
-                         "\", which ends the package's table of lines and is never written");
+      t.errori.push_back(errore_in(percorso + ":" + std::to_string(i + 1) + ":1", messaggio::autore_segno_fine,
+                                   {std::string(fine_del_file)}));
   t.righe = std::move(r.righe);
   return t;
 }
@@ -305,31 +305,31 @@ std::string letterale_cc(const std::string& riga) {
   return l + "\"";
 }
 
-int pacchetto_nomi(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err) {
+int pacchetto_nomi(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err, lingua l) {
   if (argomenti.size() != 1) {
-    err << "compila: --pacchetto-nomi takes one folder\n";
+    err << "compila: " << testo(messaggio::autore_uso_nomi).in(l) << "\n";
     return 64;
   }
-  std::vector<std::string> errori;
+  std::vector<testo_autore> errori;
   const std::optional<nomi_autore> n = nomi_cartella_autore(argomenti[0], errori);
-  for (const std::string& e : errori) err << e << "\n";
+  for (const testo_autore& e : errori) err << e.in(l) << "\n";
   if (!n) return 1;
   scrivi_nomi(out, *n);
   return 0;
 }
 
-int pacchetto_autore(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err) {
+int pacchetto_autore(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err, lingua l) {
   if (argomenti.size() != 3) {
-    err << "compila: --pacchetto-autore takes a folder, a work folder and the source file to write\n";
+    err << "compila: " << testo(messaggio::autore_uso_autore).in(l) << "\n";
     return 64;
   }
   const std::string& cartella = argomenti[0];
   const std::string& lavoro = argomenti[1];
   const std::string& uscita = argomenti[2];
-  std::vector<std::string> errori;
+  std::vector<testo_autore> errori;
   const std::optional<nomi_autore> n = nomi_cartella_autore(cartella, errori);
   const auto fallisci = [&] {
-    for (const std::string& e : errori) err << e << "\n";
+    for (const testo_autore& e : errori) err << e.in(l) << "\n";
     return 1;
   };
   if (!n) return fallisci();
@@ -342,11 +342,13 @@ int pacchetto_autore(const std::vector<std::string>& argomenti, std::ostream& ou
     const std::string percorso = cartella + "/" + nomi[k];
     const std::optional<std::string> byte = leggi(percorso);
     if (!byte) {
-      errori.push_back(percorso + ": error: cannot be read");
+      errori.push_back(errore_in(percorso, messaggio::autore_illeggibile));
       continue;
     }
-    testo_autore t = leggi_testo_autore(percorso, *byte);
-    if (t.convertito) err << percorso << ": note: UTF-8 text, converted to Windows-1252\n";
+    testo_letto t = leggi_testo_autore(percorso, *byte);
+    if (t.convertito)
+      err << percorso << ": " << testo(messaggio::etichetta_nota).in(l) << ": "
+          << testo(messaggio::autore_convertito).in(l) << "\n";
     errori.insert(errori.end(), t.errori.begin(), t.errori.end());
     righe[k] = std::move(t.righe);
   }
@@ -359,9 +361,9 @@ int pacchetto_autore(const std::vector<std::string>& argomenti, std::ostream& ou
   fs::create_directories(percorso_fs(lavoro + "/compilati"), ec);
   for (std::size_t k = 0; k < 5; ++k)
     if (!scrivi(lavoro + "/" + nomi[k], testo_pacchetto(righe[k])))
-      errori.push_back(lavoro + "/" + nomi[k] + ": error: cannot be written");
+      errori.push_back(errore_in(lavoro + "/" + nomi[k], messaggio::autore_non_scrivibile));
   if (!scrivi(uscita, sorgente_elenchi(*n, righe[0], righe[1], righe[2], righe[3], righe[4])))
-    errori.push_back(uscita + ": error: cannot be written");
+    errori.push_back(errore_in(uscita, messaggio::autore_non_scrivibile));
   if (!errori.empty()) return fallisci();
   scrivi_nomi(out, *n);
   return 0;

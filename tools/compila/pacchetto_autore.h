@@ -15,13 +15,16 @@
 //
 // Every problem is one line FILE[:LINE[:COLUMN]]: error: ... on standard
 // error, and the exit status is 1; a file in UTF-8 that is converted is told
-// with a line FILE: note: ....
+// with a line FILE: note: .... The lines are in the language of the locale
+// (lingua_ambiente), Italian "errore:" and "nota:" included.
 #pragma once
 
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/messaggi.h"
 
 namespace scenario::compila {
 
@@ -34,25 +37,28 @@ struct nomi_autore {
 // The names read from the files in `cartella`: the one NAME_linea.txt, the
 // one NAME_NUMBER-.txt and the three crew documents. Nothing, with the
 // problems added to `errori`, when they cannot make a package's file names.
-std::optional<nomi_autore> nomi_cartella_autore(const std::string& cartella, std::vector<std::string>& errori);
+std::optional<nomi_autore> nomi_cartella_autore(const std::string& cartella, std::vector<testo_autore>& errori);
 
 // One of the author's files read as the package's lines of Windows-1252
 // bytes (a lone LF, a lone CR and CR LF all end a line).
-struct testo_autore {
+struct testo_letto {
   std::vector<std::string> righe;
-  std::vector<std::string> errori;  // "PATH:LINE:COLUMN: error: ..."
-  bool convertito = false;          // the bytes were UTF-8
+  std::vector<testo_autore> errori;  // "PATH:LINE:COLUMN: error: ..."
+  bool convertito = false;           // the bytes were UTF-8
 };
-testo_autore leggi_testo_autore(const std::string& percorso, const std::string& byte);
+testo_letto leggi_testo_autore(const std::string& percorso, const std::string& byte);
 
 // One line as a C++ string literal: printable ASCII as it stands, every other
 // byte (and " ? \) as a hex escape, the literal broken where a hex digit
 // follows an escape.
 std::string letterale_cc(const std::string& riga);
 
-// The two modes, on the arguments after the mode's own option; they return
-// the exit status (0, 1 for a problem, 64 for bad usage).
-int pacchetto_nomi(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err);
-int pacchetto_autore(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err);
+// The two modes, on the arguments after the mode's own option, with their
+// messages in language `l`; they return the exit status (0, 1 for a
+// problem, 64 for bad usage).
+int pacchetto_nomi(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err,
+                   lingua l = lingua_ambiente());
+int pacchetto_autore(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err,
+                     lingua l = lingua_ambiente());
 
 }  // namespace scenario::compila

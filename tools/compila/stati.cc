@@ -75,12 +75,13 @@ diagnostica di_stato(const compilazione& c, const problema& a, const nome_di& no
     return {livello::errore, nome(a.dove.file), a.dove.riga, a.dove.colonna, numero, m};
   }
   const std::string dettaglio = a.dettaglio.inglese();
-  m += dettaglio.empty() ? descrizione_codice(numero) : dettaglio;
+  m += dettaglio.empty() ? descrizione_codice(numero).inglese() : dettaglio;
   if (a.cella) m += ": " + da_1252_a_utf8(occupante(c, *a.cella, nome));
-  m += " (status " + std::to_string(numero) + (dettaglio.empty() ? "" : ", " + descrizione_codice(numero)) + ")";
+  m += " (status " + std::to_string(numero) + (dettaglio.empty() ? "" : ", " + descrizione_codice(numero).inglese()) +
+       ")";
   // A run-time failure's own words say what to change; the table's
   // sentence is for the failures that have none.
-  const std::string rimedio = rimedio_codice(numero);
+  const std::string rimedio = rimedio_codice(numero).inglese();
   if (!rimedio.empty() && !(numero == codice::guasto_esecuzione && !dettaglio.empty())) m += "; " + rimedio;
   return {livello::errore, nome(a.dove.file), a.dove.riga, a.dove.colonna, numero, m};
 }

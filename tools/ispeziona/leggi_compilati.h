@@ -6,14 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "base/messaggi.h"
 #include "compiler/modello.h"
 
 namespace scenario::ispeziona {
 
-// Each returns an empty text on success, otherwise what is wrong.
-std::string leggi_percorso(std::string_view byte, percorso& p);
-std::string leggi_scenario(std::string_view byte, scenario_tabella& s);
-std::string leggi_griglia(std::string_view byte, griglia_linea& g);
+// Each returns an empty text on success, otherwise what is wrong, in both
+// languages.
+testo_autore leggi_percorso(std::string_view byte, percorso& p);
+testo_autore leggi_scenario(std::string_view byte, scenario_tabella& s);
+testo_autore leggi_griglia(std::string_view byte, griglia_linea& g);
 
 // The kind of a compiled file from its name: "_linea.dat" grid, ".sim"
 // scenario, ".dat" track; empty when none.
