@@ -261,9 +261,10 @@ TEST(Guida, RecipesCompileCleanlyWhereTheGuideSays) {
     EXPECT_EQ(e->stato.codice_errore, 0);
     EXPECT_EQ(e->finitura, 0);
     EXPECT_EQ(e->scritti.size(), 3u);
-    for (const problema& p : e->c.problemi) ADD_FAILURE() << "the compile: line " << p.dove.riga << ": " << p.dettaglio;
+    for (const problema& p : e->c.problemi)
+      ADD_FAILURE() << "the compile: line " << p.dove.riga << ": " << p.dettaglio.inglese();
     for (const problema& p : controllo.problemi())
-      ADD_FAILURE() << "the check: line " << p.dove.riga << ": " << p.dettaglio;
+      ADD_FAILURE() << "the check: line " << p.dove.riga << ": " << p.dettaglio.inglese();
 
     const percorso& p = e->m.percorso;
     EXPECT_EQ(p.ultima(), 340);
