@@ -94,7 +94,7 @@ TEST(Compila, MissingFileAndBadUsage) {
        }) {
     const risultato_processo r = a.compila(arg);
     EXPECT_EQ(r.stato, 64) << r.err;
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(nlohmann::json::parse(r.out)["diagnostica"].size(), 1u) << r.out;
   }
   const risultato_processo aiuto = a.compila({"--help"});
   EXPECT_EQ(aiuto.stato, 0);
@@ -419,8 +419,68 @@ TEST(Compila, CommandLineHabits) {
   for (const uso_sbagliato& c : casi) {
     const risultato_processo r = a.compila(c.arg);
     EXPECT_EQ(r.stato, 64) << c.messaggio;
-    EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.find(std::string("compila: ") + c.messaggio), 0u) << r.err;
+    // The JSON object of a compile that wrote nothing, the message its one
+    // diagnostic.
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["codice_errore"], 0);
+    EXPECT_EQ(j["posizione_errore"], 0);
+    EXPECT_TRUE(j["errore"].is_null());
+    EXPECT_TRUE(j["files"].empty());
+    ASSERT_EQ(j["diagnostica"].size(), 1u) << r.out;
+    const nlohmann::json& d = j["diagnostica"][0];
+    EXPECT_EQ(d["livello"], "error");
+    EXPECT_TRUE(d["file"].is_null() && d["riga"].is_null() && d["colonna"].is_null() && d["codice"].is_null());
+    EXPECT_EQ(d["messaggio"].get<std::string>().find(c.messaggio), 0u) << r.out;
+    EXPECT_EQ(r.err, "compila: " + d["messaggio"].get<std::string>() + "\nTry 'compila --help'.\n");
+  }
+}
+
+// A route name or train number given on the command line that is not the one
+// a description file's name gives is a warning at that file naming both:
+// the compiled files take the given one.
+TEST(Compila, NamesOtherThanTheFilesNamesAreWarnings) {
+  autore a;
+  copia(a.linea, a.dir.file("senza_nome.txt"));
+  struct caso {
+    std::vector<std::string> arg;
+    std::vector<std::string> avvisi;  // "FILE: warning: MESSAGE", in order
+  };
+  const std::string diversa =
+      "--linea gives the route name \"Mia\", this file's name gives \"Rt\": the compiled files take \"Mia\" for "
+      "their names and competition codes";
+  const std::string diverso =
+      "--treno gives the train number \"12\", this file's name gives \"77\": the compiled files take \"12\" for "
+      "their names and competition codes";
+  const caso casi[] = {
+      {{"--linea", "Rt", "--treno", "77", "Rt_linea.txt", "Rt_77-.txt"}, {}},
+      {{"--linea", "Mia", "--treno", "77", "Rt_linea.txt", "Rt_77-.txt"}, {"Rt_linea.txt: warning: " + diversa}},
+      {{"--treno", "12", "Rt_linea.txt", "Rt_77-.txt"}, {"Rt_77-.txt: warning: " + diverso}},
+      {{"--linea=Mia", "--treno=12", "Rt_linea.txt", "Rt_77-.txt"},
+       {"Rt_linea.txt: warning: " + diversa, "Rt_77-.txt: warning: " + diverso}},
+      // A line file whose name gives no route: the train file's name is read.
+      {{"--linea", "Mia", "--treno", "77", "senza_nome.txt", "Rt_77-.txt"}, {"Rt_77-.txt: warning: " + diversa}},
+  };
+  for (const caso& c : casi) {
+    SCOPED_TRACE(c.arg[1] + " " + c.arg[3]);
+    const risultato_processo r = a.compila(c.arg);
+    EXPECT_EQ(r.stato, 0) << r.err;
+    std::string atteso;
+    for (const std::string& v : c.avvisi) atteso += v + "\n";
+    if (!c.avvisi.empty())
+      atteso += "0 errors, " + std::to_string(c.avvisi.size()) + " warning" + (c.avvisi.size() == 1 ? "" : "s") + "\n";
+    EXPECT_EQ(r.err, atteso);
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["diagnostica"].size(), c.avvisi.size());
+    for (const nlohmann::json& d : j["diagnostica"]) {
+      EXPECT_EQ(d["livello"], "warning");
+      EXPECT_TRUE(d["riga"].is_null());
+    }
+    EXPECT_EQ(j["files"].size(), 3u);
+    // A warning, so --severo makes the exit status 1.
+    std::vector<std::string> severo = c.arg;
+    severo.insert(severo.begin(), "--severo");
+    EXPECT_EQ(a.compila(severo).stato, c.avvisi.empty() ? 0 : 1);
   }
 }
 
@@ -490,13 +550,31 @@ TEST(Compila, AFileSizeLimitIsAWriteFailure) {
   for (const auto& e : std::filesystem::directory_iterator(a.dir.percorso())) prima.insert(e.path().filename());
   const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"}, 100000);
   EXPECT_EQ(r.stato, 2);
-  EXPECT_NE(r.err.find("compila: error: File too large: impossibile scrivere ./Rt_linea.dat"), std::string::npos)
+  EXPECT_NE(
+      r.err.find("compila: error: Errore di esecuzione 61: File too large: impossibile scrivere ./Rt_linea.dat\n"),
+      std::string::npos)
       << r.err;
   EXPECT_TRUE(nlohmann::json::parse(r.out)["files"].empty());
   EXPECT_EQ(compilati(a.dir), buoni);
   std::set<std::string> dopo;
   for (const auto& e : std::filesystem::directory_iterator(a.dir.percorso())) dopo.insert(e.path().filename());
   EXPECT_EQ(dopo, prima);
+}
+
+// A folder where a compiled file goes: the run-time failure in the words the
+// package uses, on standard error and in the JSON, and exit status 2.
+TEST(Compila, ARunTimeFailureKeepsThePackagesWords) {
+  autore a;
+  std::filesystem::create_directories(a.dir.file("fuori/Rt_77.sim"));
+  const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt", "--cartella", "fuori"});
+  EXPECT_EQ(r.stato, 2);
+  const std::string testo =
+      "Errore di esecuzione 75: Is a directory: impossibile sostituire la cartella fuori/Rt_77.sim";
+  EXPECT_EQ(r.err.find("compila: error: " + testo + "\n"), 0u) << r.err;
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  ASSERT_EQ(j["diagnostica"].size(), 1u) << r.out;
+  EXPECT_EQ(j["diagnostica"][0]["messaggio"], testo);
+  EXPECT_TRUE(std::filesystem::is_directory(a.dir.file("fuori/Rt_77.sim")));
 }
 
 }  // namespace

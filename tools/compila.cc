@@ -5,6 +5,7 @@
 // standard error. A compile that records a status leaves the compiled files
 // of an earlier run as they were, unless asked to write them anyway.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -34,9 +35,22 @@ using namespace scenario::compila;
 
 namespace {
 
+// A command line compila cannot run: the message on standard error, and on
+// standard output the JSON object of a compile that wrote nothing, with the
+// message as its one diagnostic, so that a program reading the JSON is told
+// too.
 [[noreturn]] void uso(const std::string& messaggio) {
   std::cerr << "compila: " << messaggio << "\n"
             << "Try 'compila --help'.\n";
+  elenco_diagnostiche d;
+  d.aggiungi({livello::errore, std::nullopt, 0, 0, std::nullopt, testo_autore(messaggio)});
+  nlohmann::ordered_json esito;
+  esito["codice_errore"] = 0;
+  esito["posizione_errore"] = 0;
+  esito["errore"] = nullptr;
+  esito["files"] = nlohmann::ordered_json::array();
+  esito["diagnostica"] = d.json(lingua_ambiente());
+  std::cout << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n" << std::flush;
   std::exit(uscita_uso);
 }
 
@@ -134,8 +148,10 @@ int compila_descrizioni(const opzioni& o) {
   if (e->fermata) {
     // A failure that stopped the run: no track to finish, a file that
     // cannot be written. The statuses recorded before it come first.
-    std::string perche = e->fermata->testo;
-    // The package's own failure texts are Italian; the author reads English.
+    // A run-time failure is told in the package's words, "Errore di
+    // esecuzione N: REASON: WHAT FILE", the same number on every system.
+    std::string perche = "Errore di esecuzione " + std::to_string(e->fermata->numero) + ": " + e->fermata->testo;
+    // No track is the author's compile stopping early: said in English.
     if (e->fermata->numero == guasto_percorso_assente)
       perche = "no track to finish: the compile stopped before it read the route length, so nothing is written";
     errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt, da_1252_a_utf8(perche)});
@@ -164,6 +180,8 @@ int compila_descrizioni(const opzioni& o) {
                        p.dettaglio,
                        p.regola};
   };
+  for (const nome_diverso& n : nomi_diversi(o))
+    rilievi.push_back({livello::avviso, n.file, 0, 0, std::nullopt, n.messaggio});
   for (const problema& p : controllo.problemi()) rilievi.push_back(rilievo(p));
   for (const problema& p : c.problemi)
     if (p.genere == genere_problema::avviso) rilievi.push_back(rilievo(p));
