@@ -1,20 +1,25 @@
 # The release archives, built by CPack from the install rules below:
 #   Windows: pacchetto-VERSION-windows.zip with the package, the two authors'
-#            tools, the README, the format guide and the starter files;
+#            tools, the README, the format guide and the starter scenario
+#            folder;
 #   Linux:   pacchetto-VERSION-linux.tar.gz with the two tools, the README,
-#            the format guide and the starter files.
+#            the format guide and the starter scenario folder.
 # The version is the project's, set once in CMakeLists.txt.
 set(cartella_esempio ${CMAKE_BINARY_DIR}/esempio)
 if(PACCHETTO_STRUMENTI)
   if(NOT CMAKE_CROSSCOMPILING)
-    # The starter description files are those of the built-in scenario.
+    # The starter scenario folder is the built-in scenario's: its two
+    # description files and three crew documents.
     set(file_esempio ${cartella_esempio}/Velmorano_RocchedorianaC_linea.txt
-                     ${cartella_esempio}/Velmorano_RocchedorianaC_4471-.txt)
+                     ${cartella_esempio}/Velmorano_RocchedorianaC_4471-.txt
+                     ${cartella_esempio}/Velmorano_RocchedorianaC_4471_note.txt
+                     ${cartella_esempio}/Velmorano_RocchedorianaC_4471_rallentamenti.txt
+                     ${cartella_esempio}/Velmorano_RocchedorianaC_4471_scheda_treno.txt)
     add_custom_command(OUTPUT ${file_esempio}
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${cartella_esempio}
       COMMAND compila --esempio ${cartella_esempio}
       DEPENDS compila
-      COMMENT "Writing the starter description files")
+      COMMENT "Writing the starter scenario folder")
     add_custom_target(esempio ALL DEPENDS ${file_esempio})
     install(FILES ${file_esempio} DESTINATION esempio)
   elseif(PACCHETTO_NATIVO)

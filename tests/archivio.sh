@@ -18,8 +18,9 @@ attesi=$( {
   for e in $eseguibili; do echo "$nome/$e"; done
   echo "$nome/README.md"
   for d in "$sorgenti"/docs/*.md; do [ -e "$d" ] && echo "$nome/docs/$(basename "$d")"; done
-  echo "$nome/esempio/Velmorano_RocchedorianaC_4471-.txt"
-  echo "$nome/esempio/Velmorano_RocchedorianaC_linea.txt"
+  for f in 4471-.txt linea.txt 4471_note.txt 4471_rallentamenti.txt 4471_scheda_treno.txt; do
+    echo "$nome/esempio/Velmorano_RocchedorianaC_$f"
+  done
 } | LC_ALL=C sort)
 ottenuti=$( (cd "$lavoro" && cmake -E tar tf "$archivio") | grep -v '/$' | LC_ALL=C sort)
 echo "$(basename "$archivio"), $(stat -c %s "$archivio") bytes:"
@@ -27,8 +28,9 @@ echo "$ottenuti" | sed 's/^/  /'
 [ "$attesi" = "$ottenuti" ] || { echo "FAILED: expected"; echo "$attesi"; exit 1; }
 mkdir "$lavoro/fuori" && (cd "$lavoro/fuori" && cmake -E tar xf "$archivio")
 cmp "$lavoro/fuori/$nome/README.md" "$sorgenti/README.md"
-# The starter files are the built-in scenario's, Windows-1252 with CR LF.
-for f in "$lavoro/fuori/$nome"/esempio/*.txt; do
+# The starter description files are the built-in scenario's, Windows-1252
+# with CR LF.
+for f in "$lavoro/fuori/$nome"/esempio/*_linea.txt "$lavoro/fuori/$nome"/esempio/*-.txt; do
   head -c 12 "$f" | cmp -s - <(printf '[generale]\r\n') || { echo "FAILED: $f is not a description file"; exit 1; }
 done
 if [ "$sistema" = linux ]; then
@@ -37,7 +39,10 @@ if [ "$sistema" = linux ]; then
     [ "$v" = "$e $versione" ] || { echo "FAILED: $e --version printed '$v'"; exit 1; }
     file "$lavoro/fuori/$nome/$e" | grep -q ', stripped' || { echo "FAILED: $e is not stripped"; exit 1; }
   done
-  # The starter files compile cleanly with the archive's own compila.
+  # The starter folder is what the archive's own compila --esempio writes,
+  # file for file, and its description files compile cleanly with it.
+  "$lavoro/fuori/$nome/compila" --esempio "$lavoro/nuovo" >/dev/null
+  diff -r "$lavoro/nuovo" "$lavoro/fuori/$nome/esempio" || { echo "FAILED: the starter folder differs"; exit 1; }
   (cd "$lavoro/fuori/$nome/esempio" && ../compila Velmorano_RocchedorianaC_linea.txt Velmorano_RocchedorianaC_4471-.txt >/dev/null)
 fi
 echo "the archive holds what it should"

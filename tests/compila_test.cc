@@ -11,8 +11,10 @@
 #include <thread>
 
 #include "aiuti.h"
+#include "base/nomi_file.h"
 #include "description/righe.h"
 #include "description/scenario_incorporato.h"
+#include "documents/documenti.h"
 #include "platform/piattaforma.h"
 
 namespace scenario::test {
@@ -484,24 +486,37 @@ TEST(Compila, NamesOtherThanTheFilesNamesAreWarnings) {
   }
 }
 
-TEST(Compila, EsempioWritesTheBuiltInDescriptionFiles) {
+TEST(Compila, EsempioWritesTheBuiltInScenarioFolder) {
   cartella_temporanea pacchetto, autore_dir;
-  dati_linea(file_su_disco(), pacchetto.percorso(), "Velmorano_RocchedorianaC");
-  dati_treno(file_su_disco(), pacchetto.percorso(), "Velmorano_RocchedorianaC", "4471");
-  const std::string nl = "Velmorano_RocchedorianaC_linea.txt", nt = "Velmorano_RocchedorianaC_4471-.txt";
+  const std::string n = "Velmorano_RocchedorianaC", t = "4471";
+  dati_linea(file_su_disco(), pacchetto.percorso(), n);
+  dati_treno(file_su_disco(), pacchetto.percorso(), n, t);
+  dati_note(file_su_disco(), pacchetto.percorso(), n, t);
+  dati_rallentamenti(file_su_disco(), pacchetto.percorso(), n, t);
+  dati_scheda(file_su_disco(), pacchetto.percorso(), n, t);
+  // The five files in the order the package writes them, and their sizes.
+  const std::pair<std::string, std::size_t> file[] = {
+      {nome_file_linea(n), 6001u},     {nome_file_treno(n, t), 1689u},
+      {nome_file_note(n, t), 2143u},   {nome_file_rallentamenti(n, t), 3298u},
+      {nome_file_scheda(n, t), 2253u},
+  };
 
   const risultato_processo r = esegui({COMPILA_EXE, "--esempio", "nuovo/inizio"}, autore_dir.percorso());
   ASSERT_EQ(r.stato, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(nlohmann::json::parse(r.out)["files"].size(), 2u);
-  const std::string l = leggi(autore_dir.file("nuovo/inizio/" + nl)), t = leggi(autore_dir.file("nuovo/inizio/" + nt));
-  EXPECT_EQ(l, leggi(pacchetto.file(nl)));
-  EXPECT_EQ(t, leggi(pacchetto.file(nt)));
-  EXPECT_EQ(l.size(), 6001u);
-  EXPECT_EQ(t.size(), 1689u);
+  const nlohmann::json scritti = nlohmann::json::parse(r.out)["files"];
+  ASSERT_EQ(scritti.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    const auto& [nome, byte] = file[i];
+    EXPECT_EQ(scritti[i], "nuovo/inizio/" + nome);
+    const std::string scritto = leggi(autore_dir.file("nuovo/inizio/" + nome));
+    EXPECT_EQ(scritto, leggi(pacchetto.file(nome))) << nome;
+    EXPECT_EQ(scritto.size(), byte) << nome;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(autore_dir.file("nuovo/inizio")), {}), 5);
 
   // The starter compiles cleanly.
-  const risultato_processo c = esegui({COMPILA_EXE, nl, nt}, autore_dir.file("nuovo/inizio"));
+  const risultato_processo c = esegui({COMPILA_EXE, file[0].first, file[1].first}, autore_dir.file("nuovo/inizio"));
   EXPECT_EQ(c.stato, 0) << c.err;
   EXPECT_EQ(c.err, "");
 
@@ -509,18 +524,34 @@ TEST(Compila, EsempioWritesTheBuiltInDescriptionFiles) {
   const risultato_processo nomi =
       esegui({COMPILA_EXE, "--esempio=altro", "--linea", "Mia", "--treno=12"}, autore_dir.percorso());
   ASSERT_EQ(nomi.stato, 0) << nomi.err;
-  EXPECT_EQ(leggi(autore_dir.file("altro/Mia_linea.txt")), l);
-  EXPECT_EQ(leggi(autore_dir.file("altro/Mia_12-.txt")), t);
+  const std::string altri[] = {nome_file_linea("Mia"), nome_file_treno("Mia", "12"), nome_file_note("Mia", "12"),
+                               nome_file_rallentamenti("Mia", "12"), nome_file_scheda("Mia", "12")};
+  for (std::size_t i = 0; i < 5; ++i)
+    EXPECT_EQ(leggi(autore_dir.file("altro/" + altri[i])), leggi(pacchetto.file(file[i].first))) << altri[i];
 
-  // An existing file is never overwritten, and then neither file is written.
-  std::filesystem::create_directory(autore_dir.file("mio"));
-  scrivi(autore_dir.file("mio/" + nt), "mine");
-  const risultato_processo rifiuto = esegui({COMPILA_EXE, "--esempio", "mio"}, autore_dir.percorso());
-  EXPECT_EQ(rifiuto.stato, 2);
-  EXPECT_EQ(leggi(autore_dir.file("mio/" + nt)), "mine");
-  EXPECT_FALSE(esiste(autore_dir.file("mio/" + nl)));
-  EXPECT_NE(rifiuto.err.find("mio/" + nt + ": error: already exists"), std::string::npos) << rifiuto.err;
-  EXPECT_TRUE(nlohmann::json::parse(rifiuto.out)["files"].empty());
+  // An existing file, any of the five, is never overwritten, and then no
+  // file is written.
+  for (const auto& [nome, _] : file) {
+    SCOPED_TRACE(nome);
+    cartella_temporanea mio;
+    scrivi(mio.file(nome), "mine");
+    const risultato_processo rifiuto = esegui({COMPILA_EXE, "--esempio", mio.percorso()}, autore_dir.percorso());
+    EXPECT_EQ(rifiuto.stato, 2);
+    EXPECT_EQ(leggi(mio.file(nome)), "mine");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mio.percorso()), {}), 1);
+    EXPECT_EQ(rifiuto.err, mio.file(nome) +
+                               ": error: already exists; --esempio never overwrites a file (choose another folder, "
+                               "or other names with --linea and --treno)\n1 error, 0 warnings\n");
+    EXPECT_TRUE(nlohmann::json::parse(rifiuto.out)["files"].empty());
+  }
+
+  // A file that cannot be written: the run-time failure in the package's
+  // words.
+  const risultato_processo limite = esegui({COMPILA_EXE, "--esempio", "piccolo"}, autore_dir.percorso(), -1, 4096);
+  EXPECT_EQ(limite.stato, 2);
+  EXPECT_EQ(limite.err.find("compila: error: Errore di esecuzione 61: File too large: impossibile scrivere piccolo/"),
+            0u)
+      << limite.err;
 }
 
 // The authors' compile takes the same folder lock as the package: it waits

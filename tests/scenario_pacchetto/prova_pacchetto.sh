@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A package built for an author's scenario, run in a folder of its own: it
-# must leave the author's three crew documents, byte for byte with CR LF line
-# ends, and the three compiled files compila writes for the author's two
-# description files (with CR LF line ends), and nothing else. A Windows
+# must leave the author's three crew documents and the three compiled files
+# compila writes for the author's two description files, and nothing else.
+# The author's files are taken as the build takes them: a file in UTF-8 (a
+# byte-order mark, or non-ASCII bytes that all form UTF-8 characters) is
+# converted to Windows-1252, and every line is ended by CR LF. A Windows
 # package (.exe) runs under wine.
 # Usage: prova_pacchetto.sh PACCHETTO SCENARIO_DIR COMPILA
 set -euo pipefail
@@ -16,9 +18,17 @@ else
 fi
 mkdir "$lavoro/pacchetto" "$lavoro/autore" "$lavoro/compila"
 
-# The author's files as the package writes text: every line ended by CR LF.
+# The author's files as the package writes text: UTF-8 converted to
+# Windows-1252 (without the byte-order mark), every line ended by CR LF.
 for f in "$scenario"/*.txt; do
-  perl -0777 -pe 's/\r\n|\r|\n/\r\n/g; s/(?<!\r\n)\z/\r\n/ if length' "$f" > "$lavoro/autore/$(basename "$f")"
+  testo="$lavoro/autore/$(basename "$f").letto"
+  perl -0777 -pe 's/\A\xEF\xBB\xBF//' "$f" > "$testo"
+  if ! cmp -s "$f" "$testo" || { LC_ALL=C grep -q $'[\x80-\xFF]' "$testo" && iconv -f UTF-8 -t UTF-8 "$testo" >/dev/null 2>&1; }; then
+    iconv -f UTF-8 -t WINDOWS-1252 "$testo" > "$testo.1252"
+    mv "$testo.1252" "$testo"
+  fi
+  perl -0777 -pe 's/\r\n|\r|\n/\r\n/g; s/(?<!\r\n)\z/\r\n/ if length' "$testo" > "${testo%.letto}"
+  rm "$testo"
 done
 linea=$(cd "$lavoro/autore" && ls *_linea.txt)
 nome=${linea%_linea.txt}

@@ -27,9 +27,7 @@ add_test(NAME scenario_pacchetto.costruito
                  ${PROJECT_SOURCE_DIR}/tests/scenario_prova $<TARGET_FILE:compila>)
 set_tests_properties(scenario_pacchetto.costruisci PROPERTIES FIXTURES_SETUP scenario_prova_costruito)
 set_tests_properties(scenario_pacchetto.costruito PROPERTIES FIXTURES_REQUIRED scenario_prova_costruito)
-add_executable(scrivi_incorporato ${scenario_prove_qui}/scrivi_incorporato.cc)
-target_link_libraries(scrivi_incorporato PRIVATE scenario)
 add_test(NAME scenario_pacchetto.incorporato
-         COMMAND bash ${scenario_prove_qui}/incorporato.sh $<TARGET_FILE:scrivi_incorporato> $<TARGET_FILE:pacchetto>
+         COMMAND bash ${scenario_prove_qui}/incorporato.sh $<TARGET_FILE:compila> $<TARGET_FILE:pacchetto>
                  ${PROJECT_SOURCE_DIR} ${scenario_prove_build}/incorporato ${scenario_prove_opzioni})
 set_tests_properties(scenario_pacchetto.costruisci scenario_pacchetto.incorporato PROPERTIES TIMEOUT 600)

@@ -4,7 +4,9 @@
 
 #include "base/guasti.h"
 #include "base/nomi_file.h"
+#include "description/codifica_1252.h"
 #include "description/scenario_incorporato.h"
+#include "documents/documenti.h"
 #include "platform/piattaforma.h"
 #include "run/form1.h"
 
@@ -12,22 +14,35 @@ namespace scenario::compila {
 
 int scrivi_esempio(const std::string& cartella, const std::string& linea, const std::string& treno,
                    elenco_diagnostiche& d, std::vector<std::string>& scritti) {
-  const std::string file_linea = unisci_percorso(cartella, nome_file_linea(linea));
-  const std::string file_treno = unisci_percorso(cartella, nome_file_treno(linea, treno));
+  // The five files in the order the package writes them, each with its
+  // writer.
+  using scrittore = void (*)(accesso_file&, const std::string&, const std::string&, const std::string&);
+  const nomi_run nomi = nomi_della_run(linea, treno);
+  const std::pair<std::string, scrittore> file[] = {
+      {nomi.linea,
+       [](accesso_file& f, const std::string& c, const std::string& l, const std::string&) { dati_linea(f, c, l); }},
+      {nomi.treno, dati_treno},
+      {nomi.note, dati_note},
+      {nomi.rallentamenti, dati_rallentamenti},
+      {nomi.scheda, dati_scheda},
+  };
   bool presente = false;
-  for (const std::string* f : {&file_linea, &file_treno}) {
-    if (!esiste_file(*f)) continue;
-    d.aggiungi({livello::errore, *f, 0, 0, std::nullopt, testo(messaggio::esempio_file_presente)});
+  for (const auto& [nome, _] : file) {
+    const std::string percorso = unisci_percorso(cartella, nome);
+    if (!esiste_file(percorso)) continue;
+    d.aggiungi({livello::errore, percorso, 0, 0, std::nullopt, testo(messaggio::esempio_file_presente)});
     presente = true;
   }
   if (presente) return uscita_fatale;
   try {
-    dati_linea(file_su_disco(), cartella, linea);
-    scritti.push_back(file_linea);
-    dati_treno(file_su_disco(), cartella, linea, treno);
-    scritti.push_back(file_treno);
+    for (const auto& [nome, scrivi] : file) {
+      scrivi(file_su_disco(), cartella, linea, treno);
+      scritti.push_back(unisci_percorso(cartella, nome));
+    }
   } catch (const guasto_non_gestito& g) {
-    d.aggiungi({livello::errore, std::nullopt, 0, 0, std::nullopt, std::string(g.what())});
+    // A run-time failure, in the package's words.
+    d.aggiungi({livello::errore, std::nullopt, 0, 0, std::nullopt,
+                std::string("Errore di esecuzione ") + std::to_string(g.numero()) + ": " + da_1252_a_utf8(g.what())});
     return uscita_fatale;
   }
   return uscita_pulita;
