@@ -3,7 +3,9 @@
 #            tools, the README, the format guide and the starter scenario
 #            folder;
 #   Linux:   pacchetto-VERSION-linux.tar.gz with the two tools, the README,
-#            the format guide and the starter scenario folder.
+#            the format guide, the starter scenario folder, the tools' man
+#            pages and bash completion; and scenario-strumenti_VERSION_ARCH.deb,
+#            the tools alone as a Debian package.
 # The version is the project's, set once in CMakeLists.txt.
 set(cartella_esempio ${CMAKE_BINARY_DIR}/esempio)
 if(PACCHETTO_STRUMENTI)
@@ -38,6 +40,36 @@ if(guida)
   install(FILES ${guida} DESTINATION docs)
 endif()
 
+# On Linux the tools' man pages (docs/man/, with the project's version) and
+# bash completion (tools/completamento/), in the archive and in the Debian
+# package of the tools. The Debian package (CPack's DEB generator, component
+# "deb") puts them where the system looks for them: the tools in /usr/bin,
+# the pages gzipped in /usr/share/man/man1, the completion under the tools'
+# names in /usr/share/bash-completion/completions, the README and the guides
+# in /usr/share/doc/scenario-strumenti.
+if(PACCHETTO_STRUMENTI AND NOT WIN32)
+  set(cartella_man ${CMAKE_BINARY_DIR}/man/man1)
+  set(completamento ${PROJECT_SOURCE_DIR}/tools/completamento)
+  find_program(GZIP_PROGRAMMA gzip REQUIRED)
+  set(man_gz)
+  foreach(strumento compila ispeziona)
+    configure_file(${PROJECT_SOURCE_DIR}/docs/man/${strumento}.1 ${cartella_man}/${strumento}.1 @ONLY)
+    add_custom_command(OUTPUT ${cartella_man}/${strumento}.1.gz
+                       COMMAND ${GZIP_PROGRAMMA} -9nkf ${cartella_man}/${strumento}.1
+                       DEPENDS ${cartella_man}/${strumento}.1
+                       COMMENT "Compressing the man page of ${strumento}")
+    list(APPEND man_gz ${cartella_man}/${strumento}.1.gz)
+    install(FILES ${cartella_man}/${strumento}.1 DESTINATION man/man1)
+    install(FILES ${completamento}/${strumento}.bash DESTINATION completamento)
+    install(FILES ${cartella_man}/${strumento}.1.gz DESTINATION share/man/man1 COMPONENT deb)
+    install(FILES ${completamento}/${strumento}.bash DESTINATION share/bash-completion/completions
+            RENAME ${strumento} COMPONENT deb)
+  endforeach()
+  add_custom_target(manuali ALL DEPENDS ${man_gz})
+  install(TARGETS compila ispeziona RUNTIME DESTINATION bin COMPONENT deb)
+  install(FILES README.md ${guida} DESTINATION share/doc/scenario-strumenti COMPONENT deb)
+endif()
+
 set(CPACK_PACKAGE_NAME pacchetto)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "")
@@ -49,6 +81,32 @@ else()
   set(CPACK_GENERATOR TGZ)
   set(CPACK_SYSTEM_NAME linux)
   set(CPACK_STRIP_FILES ON)
+  if(PACCHETTO_STRUMENTI)
+    list(APPEND CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_PACKAGE_NAME scenario-strumenti)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
+    set(CPACK_DEBIAN_PACKAGE_SECTION games)
+    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Scenario package developers")
+    string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+           "compila compiles a scenario's line and train description files into\n"
+           "the simulator's compiled files, with every problem at its file, line\n"
+           "and column; ispeziona reads, checks and shows compiled files (a\n"
+           "summary, JSON, pictures and a route viewer page). With their man\n"
+           "pages and bash completion.")
+    set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
+    # Linked statically the tools need no library of the system; otherwise
+    # dpkg-shlibdeps finds the packages of the libraries they use.
+    if(NOT collega_statico)
+      set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    endif()
+    # The archive takes the install rules of no component, the Debian
+    # package those of the component "deb" (cmake/cpack_generatori.cmake
+    # chooses as CPack runs each generator).
+    set(CPACK_STRUMENTI_ARCHIVIO "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
+    set(CPACK_STRUMENTI_DEB "${CMAKE_BINARY_DIR};${PROJECT_NAME};deb;/")
+    set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_generatori.cmake)
+  endif()
 endif()
 set(CPACK_PACKAGE_FILE_NAME pacchetto-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The release archive of a build, made by CPack, holds exactly the files a
 # user needs: the executables of the platform, the README, the format guide
-# (every docs/*.md) and the starter description files; its tools print the
-# project's version.
+# (every docs/*.md), the starter scenario folder and, on Linux, the tools'
+# man pages and bash completion; its tools print the project's version.
 # Usage: archivio.sh BUILD_DIR SOURCE_DIR VERSION linux|windows
 set -euo pipefail
 build="$1"; sorgenti="$2"; versione="$3"; sistema="$4"
@@ -21,6 +21,12 @@ attesi=$( {
   for f in 4471-.txt linea.txt 4471_note.txt 4471_rallentamenti.txt 4471_scheda_treno.txt; do
     echo "$nome/esempio/Velmorano_RocchedorianaC_$f"
   done
+  if [ "$sistema" = linux ]; then
+    for s in compila ispeziona; do
+      echo "$nome/man/man1/$s.1"
+      echo "$nome/completamento/$s.bash"
+    done
+  fi
 } | LC_ALL=C sort)
 ottenuti=$( (cd "$lavoro" && cmake -E tar tf "$archivio") | grep -v '/$' | LC_ALL=C sort)
 echo "$(basename "$archivio"), $(stat -c %s "$archivio") bytes:"
@@ -38,6 +44,11 @@ if [ "$sistema" = linux ]; then
     v=$("$lavoro/fuori/$nome/$e" --version)
     [ "$v" = "$e $versione" ] || { echo "FAILED: $e --version printed '$v'"; exit 1; }
     file "$lavoro/fuori/$nome/$e" | grep -q ', stripped' || { echo "FAILED: $e is not stripped"; exit 1; }
+  done
+  # The man pages are the build's, and the completion the sources'.
+  for s in compila ispeziona; do
+    cmp "$lavoro/fuori/$nome/man/man1/$s.1" "$build/man/man1/$s.1"
+    cmp "$lavoro/fuori/$nome/completamento/$s.bash" "$sorgenti/tools/completamento/$s.bash"
   done
   # The starter folder is what the archive's own compila --esempio writes,
   # file for file, and its description files compile cleanly with it.

@@ -1,0 +1,35 @@
+# bash completion for ispeziona, the inspector of a scenario's compiled
+# files: its options; a folder after --svg; an HTML page after --html; the
+# compiled files (*.dat, *.sim), or folders on the way to them.
+
+_ispeziona() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  local opzioni='--json --svg --html --confronta --version -h --help'
+  COMPREPLY=()
+  case $prev in
+    --svg)
+      mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+      return
+      ;;
+    --html)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(
+        compgen -d -- "$cur"
+        compgen -f -X '!*.html' -- "$cur"
+      )
+      return
+      ;;
+  esac
+  if [[ $cur == -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$opzioni" -- "$cur")
+    return
+  fi
+  compopt -o filenames 2>/dev/null
+  mapfile -t COMPREPLY < <(
+    compgen -d -- "$cur"
+    compgen -f -X '!*.dat' -- "$cur"
+    compgen -f -X '!*.sim' -- "$cur"
+  )
+}
+
+complete -F _ispeziona ispeziona
