@@ -484,6 +484,11 @@ TEST(Compila, NamesOtherThanTheFilesNamesAreWarnings) {
     severo.insert(severo.begin(), "--severo");
     EXPECT_EQ(a.compila(severo).stato, c.avvisi.empty() ? 0 : 1);
   }
+  // In Italian, at the same file.
+  const risultato_processo it = a.compila({"--lingua", "it", "--treno", "12", "Rt_linea.txt", "Rt_77-.txt"});
+  EXPECT_EQ(it.err,
+            "Rt_77-.txt: avviso: --treno dà il numero del treno \"12\", il nome di questo file dà \"77\": i file "
+            "compilati prendono \"12\" per i loro nomi e i codici di gara\n0 errori, 1 avviso\n");
 }
 
 TEST(Compila, EsempioWritesTheBuiltInScenarioFolder) {

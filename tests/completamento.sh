@@ -27,6 +27,9 @@ compila --esempio ""	cartella
 compila --linea ""	Rt
 compila --treno ""	77
 compila --treno = ""	77
+compila --lingua ""	en it
+compila --lingua it ""	Rt_linea.txt cartella
+compila --l	--linea --lingua
 ispeziona --j	--json
 ispeziona --c	--confronta
 ispeziona ""	Rt_77.dat Rt_77.sim Rt_linea.dat cartella

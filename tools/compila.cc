@@ -43,7 +43,7 @@ namespace {
   std::cerr << "compila: " << messaggio << "\n"
             << "Try 'compila --help'.\n";
   elenco_diagnostiche d;
-  d.aggiungi({livello::errore, std::nullopt, 0, 0, std::nullopt, testo_autore(messaggio)});
+  d.aggiungi({livello::errore, std::nullopt, 0, 0, std::nullopt, scenario::testo_autore(messaggio)});
   nlohmann::ordered_json esito;
   esito["codice_errore"] = 0;
   esito["posizione_errore"] = 0;
@@ -150,11 +150,14 @@ int compila_descrizioni(const opzioni& o) {
     // cannot be written. The statuses recorded before it come first.
     // A run-time failure is told in the package's words, "Errore di
     // esecuzione N: REASON: WHAT FILE", the same number on every system.
-    std::string perche = "Errore di esecuzione " + std::to_string(e->fermata->numero) + ": " + e->fermata->testo;
+    scenario::testo_autore perche =
+        testo(messaggio::errore_di_esecuzione, {std::to_string(e->fermata->numero), da_1252_a_utf8(e->fermata->testo)});
     // No track is the author's compile stopping early: said in English.
     if (e->fermata->numero == guasto_percorso_assente)
-      perche = "no track to finish: the compile stopped before it read the route length, so nothing is written";
-    errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt, da_1252_a_utf8(perche)});
+      perche = std::string(
+          "no track to finish: the compile stopped before it read the route length, so nothing is "
+          "written");
+    errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt, perche});
     uscita = uscita_fatale;
   } else if (const std::int32_t numero = e->finitura; numero != 0) {
     errore = std::to_string(numero);

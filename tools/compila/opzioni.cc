@@ -164,15 +164,12 @@ void nomi_dai_file(opzioni& o) {
 
 std::vector<nome_diverso> nomi_diversi(const opzioni& o) {
   std::vector<nome_diverso> v;
-  const auto diverso = [&](const std::string& file, const char* opzione, const char* che, const std::string& dato,
-                           const std::string& letto) {
-    v.push_back({file, std::string(opzione) + " gives the " + che + " \"" + dato + "\", this file's name gives \"" +
-                           letto + "\": the compiled files take \"" + dato +
-                           "\" for their names and competition codes"});
+  const auto diverso = [&](const std::string& file, messaggio m, const std::string& dato, const std::string& letto) {
+    v.push_back({file, testo(m, {dato, letto})});
   };
   const auto da_linea = leggi_nome_file(nome_in_percorso(o.file_linea), genere_nome_file::linea);
   if (o.con_linea && da_linea && da_linea->linea != o.linea)
-    diverso(o.file_linea, "--linea", "route name", o.linea, da_linea->linea);
+    diverso(o.file_linea, messaggio::linea_diversa_dal_nome_file, o.linea, da_linea->linea);
   // The train file's name read after the route name given, else after the
   // line file's, else at its last "_".
   const std::string treno = nome_in_percorso(o.file_treno);
@@ -182,9 +179,9 @@ std::vector<nome_diverso> nomi_diversi(const opzioni& o) {
   if (!da_treno) return v;
   // The same other route name in both files' names is told once.
   if (o.con_linea && da_treno->linea != o.linea && !(da_linea && da_linea->linea == da_treno->linea))
-    diverso(o.file_treno, "--linea", "route name", o.linea, da_treno->linea);
+    diverso(o.file_treno, messaggio::linea_diversa_dal_nome_file, o.linea, da_treno->linea);
   if (o.con_treno && da_treno->treno != o.treno)
-    diverso(o.file_treno, "--treno", "train number", o.treno, da_treno->treno);
+    diverso(o.file_treno, messaggio::treno_diverso_dal_nome_file, o.treno, da_treno->treno);
   return v;
 }
 

@@ -50,7 +50,7 @@ void nomi_dai_file(opzioni& o);
 // file's own name gives: the file and the warning naming both.
 struct nome_diverso {
   std::string file;
-  std::string messaggio;  // UTF-8
+  testo_autore messaggio;
 };
 
 // Every such name, the line file's first: the route name against both

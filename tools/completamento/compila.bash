@@ -1,8 +1,9 @@
 # bash completion for compila, the scenario package's compile for authors:
-# its options; a folder after --cartella and --esempio; the route names and
-# train numbers of the description files in the folder after --linea and
-# --treno; a line description file (*_linea.txt) first, then a train
-# description file (*-.txt), or folders on the way to them.
+# its options; a folder after --cartella and --esempio; it or en after
+# --lingua; the route names and train numbers of the description files in
+# the folder after --linea and --treno; a line description file
+# (*_linea.txt) first, then a train description file (*-.txt), or folders
+# on the way to them.
 
 # The files of the folder part of the word matching the pattern, and the
 # folders, one a line.
@@ -14,7 +15,7 @@ _compila_file() {
 
 _compila() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local opzioni='--linea --treno --cartella --esempio --senza-griglia --severo --scrivi-sempre --version -h --help --'
+  local opzioni='--linea --treno --cartella --esempio --senza-griglia --severo --scrivi-sempre --lingua --version -h --help --'
   # --option=VALUE: bash splits the word at "=".
   if [[ $cur == = ]]; then
     prev=${COMP_WORDS[COMP_CWORD - 1]}
@@ -27,6 +28,10 @@ _compila() {
   case $prev in
     --cartella | --esempio)
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+      return
+      ;;
+    --lingua)
+      mapfile -t COMPREPLY < <(compgen -W 'it en' -- "$cur")
       return
       ;;
     --linea)
@@ -52,7 +57,8 @@ _compila() {
       ((posizionali++))
     elif [[ $parola == -- ]]; then
       solo_file=1
-    elif [[ $parola == --linea || $parola == --treno || $parola == --cartella || $parola == --esempio ]]; then
+    elif [[ $parola == --linea || $parola == --treno || $parola == --cartella || $parola == --esempio ||
+      $parola == --lingua ]]; then
       [[ ${COMP_WORDS[i + 1]} == = ]] && ((i++))
       ((i++))
     elif [[ $parola != -* && $parola != = ]]; then
