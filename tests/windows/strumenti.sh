@@ -20,10 +20,11 @@ lavoro=$(mktemp -d); trap 'trap_wine; rm -rf "$lavoro"' EXIT
 cartella="Città Проба 1"
 uscita="$cartella/Выход è/"
 for lato in win linux; do mkdir -p "$lavoro/$lato/$uscita"; done
-# The starter files, written by the Windows compila into that folder.
+# The starter folder, written by the Windows compila into that folder: the
+# two description files and the three crew documents.
 (cd "$lavoro/win" && wine "$compila_w" --esempio "$cartella" >/dev/null)
 cp "$lavoro/win/$cartella/"*.txt "$lavoro/linux/$cartella/"
-[ "$(ls "$lavoro/linux/$cartella/" | grep -c '\.txt$')" -eq 2 ] || { echo "FAILED: no description files"; exit 1; }
+[ "$(ls "$lavoro/linux/$cartella/" | grep -c '\.txt$')" -eq 5 ] || { echo "FAILED: not the five starter files"; exit 1; }
 
 falliti=0
 # One run of each build of a tool with the same arguments, from the same
