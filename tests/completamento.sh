@@ -37,6 +37,8 @@ ispeziona Rt_77.dat ""	Rt_77.dat Rt_77.sim Rt_linea.dat cartella
 ispeziona --confronta ""	Rt_77.dat Rt_77.sim Rt_linea.dat cartella
 ispeziona --svg ""	cartella
 ispeziona --html ""	cartella vista.html
+ispeziona --lingua ""	en it
+ispeziona --lingua en ""	Rt_77.dat Rt_77.sim Rt_linea.dat cartella
 FINE
 )
 esito=0

@@ -1,14 +1,19 @@
 # bash completion for ispeziona, the inspector of a scenario's compiled
-# files: its options; a folder after --svg; an HTML page after --html; the
-# compiled files (*.dat, *.sim), or folders on the way to them.
+# files: its options; a folder after --svg; an HTML page after --html; it
+# or en after --lingua; the compiled files (*.dat, *.sim), or folders on the
+# way to them.
 
 _ispeziona() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local opzioni='--json --svg --html --confronta --version -h --help'
+  local opzioni='--json --svg --html --confronta --lingua --version -h --help'
   COMPREPLY=()
   case $prev in
     --svg)
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+      return
+      ;;
+    --lingua)
+      mapfile -t COMPREPLY < <(compgen -W 'it en' -- "$cur")
       return
       ;;
     --html)
