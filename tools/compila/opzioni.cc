@@ -7,7 +7,7 @@ namespace scenario::compila {
 
 const char* const testo_aiuto =
     "usage: compila [--linea NAME] [--treno NUMBER] [--cartella DIR] [--senza-griglia] [--severo]\n"
-    "               [--scrivi-sempre] [--] LINE_FILE TRAIN_FILE\n"
+    "               [--scrivi-sempre] [--celle [--json]] [--] LINE_FILE TRAIN_FILE\n"
     "       compila --esempio DIR [--linea NAME] [--treno NUMBER]\n"
     "       compila --version | -h | --help\n"
     "\n"
@@ -24,6 +24,16 @@ const char* const testo_aiuto =
     "  --scrivi-sempre   write the compiled files even when the compile recorded a\n"
     "                    status, as the package does (without it a failed compile\n"
     "                    leaves the compiled files of an earlier run as they were)\n"
+    "  --celle           the cell planner: compile as usual, but print on standard\n"
+    "                    output, in place of the JSON object, one line per cell a\n"
+    "                    record takes: FILE:LINE: KEY: what, cell(s), metres (a\n"
+    "                    station's zone, stop cell and stop marks, a signal's cell\n"
+    "                    and approach marks, a slowdown's start, end, advance and\n"
+    "                    approach cells and the post-pass's windows, boards,\n"
+    "                    mountain stretches and marks, where gradients, speed\n"
+    "                    limits and adhesion begin)\n"
+    "  --json            with --celle: print the JSON object as usual, with the\n"
+    "                    plan in its member \"celle\" (for ispeziona --celle)\n"
     "  --esempio DIR     write the built-in scenario's two description files into DIR\n"
     "                    (created when missing), a scenario to start from; an existing\n"
     "                    file is never overwritten\n"
@@ -55,7 +65,7 @@ constexpr opzione tutte[] = {
     {"--linea", true},          {"--treno", true},          {"--cartella", true},
     {"--esempio", true},        {"--senza-griglia", false}, {"--severo", false},
     {"--scrivi-sempre", false}, {"--help", false},          {"-h", false},
-    {"--version", false},
+    {"--version", false},       {"--celle", false},         {"--json", false},
 };
 
 const opzione* trova(const std::string& nome) {
@@ -118,6 +128,10 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
       o.severo = true;
     } else if (nome == "--scrivi-sempre") {
       o.scrivi_sempre = true;
+    } else if (nome == "--celle") {
+      o.celle = true;
+    } else if (nome == "--json") {
+      o.json = true;
     }
     // --help and --version answer at once, whatever else the line holds.
     if (o.aiuto || o.versione) return o;
@@ -130,6 +144,7 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
     controlla_nome(o.treno);
     return o;
   }
+  if (o.json && !o.celle) throw errore_uso("--json goes with --celle");
   if (posizionali.size() != 2) throw errore_uso("expected LINE_FILE and TRAIN_FILE");
   o.file_linea = posizionali[0];
   o.file_treno = posizionali[1];

@@ -26,6 +26,8 @@ struct opzioni {
   bool griglia = true;
   bool severo = false;
   bool scrivi_sempre = false;
+  bool celle = false;                  // the cell planner in place of the JSON object
+  bool json = false;                   // with celle: the JSON object, the plan in its member "celle"
   std::optional<std::string> esempio;  // --esempio DIR
   bool aiuto = false;
   bool versione = false;
