@@ -78,7 +78,7 @@ json dati(const compilati& c, const json& r) {
     }
     if (x.tipo == tipo_cella::indicatori_v_max)
       indicatori.push_back(
-          {{"m", inizio_cella(k)},
+          {{"m", metri_oggetto(k)},
            {"cella", k},
            {"v", {sinistra_indicatore(x.valore_a), sinistra_indicatore(x.valore_b), sinistra_indicatore(x.valore_c)}}});
     if (x.tipo == tipo_cella::abbattimento || x.tipo == tipo_cella::abbattimento_senza_valore)
@@ -97,7 +97,7 @@ json dati(const compilati& c, const json& r) {
     const std::int64_t inizio = s["inizio"].get<std::int64_t>();
     rall.push_back(
         {{"da", posizione_oggetto(inizio)},
-         {"a", s["fine"].is_null() ? json(nullptr) : json(fine_cella(s["fine"].get<std::int64_t>() - 1))},
+         {"a", s["fine"].is_null() ? json(nullptr) : json(posizione_oggetto(s["fine"].get<std::int64_t>()))},
          {"avviso", s["avviso"].is_null() ? json(nullptr) : json(posizione_oggetto(s["avviso"].get<std::int64_t>()))},
          {"approccio", a},
          {"v", s["velocita"]}});
@@ -109,7 +109,7 @@ json dati(const compilati& c, const json& r) {
   d["curve"] = std::move(cv);
   json mt = json::array();
   for (const montagna& m : montagne(c))
-    mt.push_back({{"da", inizio_cella(m.da_cella)}, {"a", fine_cella(m.a_cella)}, {"codice", m.codice}});
+    mt.push_back({{"da", m.da_metri()}, {"a", m.a_metri()}, {"codice", m.codice_autore()}});
   d["montagne"] = std::move(mt);
   if (c.con_griglia) {
     std::int64_t ultimo = c.g.ultimo();
@@ -331,17 +331,17 @@ function profilo() {
       const L = lane.Slowdowns;
       if (r.a !== null) el("rect", { x: X(r.da), y: L.y + 2, width: Math.max(2, X(r.a) - X(r.da)), height: 8, fill: "#d35400" }, g);
       if (r.avviso !== null) { el("line", { x1: X(r.avviso), x2: X(r.da), y1: L.y + 6, y2: L.y + 6, stroke: "#d35400", "stroke-dasharray": "2 2" }, g); el("rect", { x: X(r.avviso) - 3, y: L.y + 2, width: 6, height: 8, fill: "#fff", stroke: "#d35400" }, g); }
-      for (const a of r.approccio) el("circle", { cx: X(a + 25), cy: L.y + 6, r: 2, fill: "#d35400" }, g);
+      for (const a of r.approccio) el("circle", { cx: X(a), cy: L.y + 6, r: 2, fill: "#d35400" }, g);
       lab(L, r.avviso !== null ? r.avviso : r.da, r.v + " km/h", "e-rallentamento", 23);
     }
-    for (const p of D.punti) el("circle", { cx: X(p.m + 25), cy: lane.Slowdowns.y + 36, r: 2.5, fill: p.passata ? "#7b2" : "#555" }, g);
+    for (const p of D.punti) el("circle", { cx: X(p.m), cy: lane.Slowdowns.y + 36, r: 2.5, fill: p.passata ? "#7b2" : "#555" }, g);
     for (const c of D.curve) {
       const L = lane.Curves, mezzo = L.y + L.h / 2;
       el("rect", { x: X(c.da), y: c.destra ? L.y + 2 : mezzo, width: Math.max(1, X(c.a + 1) - X(c.da)), height: L.h / 2 - 2, fill: c.destra ? "#e67e22" : "#16a085" }, g);
       etichetta(g, spazio, X(c.da), 0, (c.destra ? "R" : "L") + (c.classe || "?"), "e-curva", [[1, c.destra ? mezzo - 2 : L.y + L.h - 3, "start"]]);
     }
     el("line", { x1: ML, x2: W - MR, y1: lane.Curves.y + lane.Curves.h / 2, y2: lane.Curves.y + lane.Curves.h / 2, stroke: "#999" }, g);
-    for (const t of D.montagne) el("rect", { x: X(t.da), y: lane.Mountain.y + 2, width: Math.max(1, X(t.a + 1) - X(t.da)), height: lane.Mountain.h - 4, fill: ["#000", "#b08050", "#8d6e3f", "#5d4037"][t.codice] || "#b08050" }, g);
+    for (const t of D.montagne) el("rect", { x: X(t.da), y: lane.Mountain.y + 2, width: Math.max(1, X(t.a) - X(t.da)), height: lane.Mountain.h - 4, fill: ["#000", "#b08050", "#8d6e3f", "#5d4037"][t.codice % 10] || "#b08050" }, g);
     for (const p of pan) {
       let lo = Infinity, hi = -Infinity;
       for (const x of p.val) { lo = Math.min(lo, x); hi = Math.max(hi, x); }
@@ -480,8 +480,8 @@ std::string pagina_html(const compilati& c) {
     tabella t(o, "t-indicatori", "Maximum-speed indicator boards",
               {"Position", "Left (km/h)", "Right (km/h)", "Stripes"});
     for (const json& b : r["indicatori_v_max"])
-      t.riga({dove(c, inizio_cella(b["cella"].get<std::int64_t>())), b["sinistra"].dump(), b["destra"].dump(),
-              b["strisce"].dump()});
+      t.riga({dove(c, b["luogo"]["metri"].get<std::int64_t>(), b["cella"].get<std::int64_t>()), b["sinistra"].dump(),
+              b["destra"].dump(), b["strisce"].dump()});
   }
   {
     tabella t(o, "t-curve", "Curves", {"Side", "Class", "From", "To", "Length", "Radius"});
@@ -493,7 +493,7 @@ std::string pagina_html(const compilati& c) {
   {
     tabella t(o, "t-montagne", "Mountain stretches", {"Code", "From", "To"});
     for (const montagna& m : montagne(c))
-      t.riga({std::to_string(m.codice), dove(c, inizio_cella(m.da_cella)), dove(c, inizio_cella(m.a_cella + 1))});
+      t.riga({std::to_string(m.codice_autore()), dove(c, m.da_metri(), m.da_cella), dove(c, m.a_metri(), m.a_cella)});
   }
   {
     tabella t(o, "t-punti", "\"Abbattimento\" points", {"Position", "Value", "Laid by"});
