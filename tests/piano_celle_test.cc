@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "aiuti.h"
 #include "compila/piano.h"
 #include "compiler/celle.h"
 #include "compiler/controllo.h"
+#include "ispeziona/analisi.h"
+#include "ispeziona/leggi_compilati.h"
+#include "ispeziona/pagina.h"
 #include "output/passata.h"
+#include "output/rifinitura.h"
 #include "output/scrittore.h"
 
 namespace scenario::test {
@@ -260,6 +265,65 @@ TEST(PianoCelle, CompilaPrintsThePlan) {
   std::size_t righe = 0;
   for (const nlohmann::json& r : esito["celle"]) righe += r["usi"].size();
   EXPECT_EQ(static_cast<std::size_t>(std::count(testo.out.begin(), testo.out.end(), '\n')), righe);
+}
+
+// The viewer with the plan: each drawn object names its record, whose
+// FILE:LINE, key and cells the page carries for the hover; take those away
+// and the page is the one without the plan.
+TEST(PianoCelle, TheViewerShowsTheRecordOfEachObject) {
+  piano_celle piano;
+  compilato c = compila_ascoltando(linea_piano, treno_piano, &piano);
+  ASSERT_EQ(rifinitura(c.m), 0);
+  ispeziona::compilati x;
+  ASSERT_EQ(ispeziona::leggi_percorso(byte_percorso(c.m.percorso), x.p), "");
+  ASSERT_EQ(ispeziona::leggi_scenario(byte_scenario(c.m.scenario), x.s), "");
+  x.con_percorso = x.con_scenario = true;
+  const auto nome = [](quale_file f) -> std::optional<std::string> {
+    return f == quale_file::linea ? "Rt_linea.txt" : "Rt_77-.txt";
+  };
+  const ispeziona::json j = compila::json_piano(piano.records(), nome);
+  const std::string con = ispeziona::pagina_html(x, &j), senza = ispeziona::pagina_html(x);
+  const std::string apre = "<script type=\"application/json\" id=\"dati\">";
+  const auto dati = [&](const std::string& h) {
+    const std::size_t i = h.find(apre) + apre.size();
+    const std::size_t fine = h.find("</script>", i);
+    return std::pair{ispeziona::json::parse(h.substr(i, fine - i)), h.substr(0, i) + h.substr(fine)};
+  };
+  auto [d, prima] = dati(con);
+  const auto [d_senza, prima_senza] = dati(senza);
+  struct atteso {
+    const char* gruppo;
+    const char* testa;  // FILE:LINE: KEY of the record
+    const char* primo;  // its first use
+  };
+  const atteso attesi[] = {
+      {"segnali", "Rt_77-.txt:5: segnale", "signal, cell 21, 976 to 1024 m"},
+      {"segnali", "Rt_77-.txt:4: segnale", "signal, cell 85, 4176 to 4224 m"},
+      {"segnali", "Rt_77-.txt:3: segnale", "signal, cell 101, 4976 to 5024 m"},
+      {"stazioni", "Rt_77-.txt:2: stazione", "station zone, cells 137 to 143, 6850 to 7200 m"},
+      {"rallentamenti", "Rt_77-.txt:6: rallentamento", "slowdown start, cell 61, 2976 to 3024 m"},
+      {"indicatori", "Rt_linea.txt:5: indicatori_vmax", "maximum-speed indicator board, cell 41, 1976 to 2024 m"},
+      {"montagne", "Rt_linea.txt:4: montagna", "mountain stretch, code 11, cells 20 to 29, 1000 to 1500 m"},
+  };
+  std::map<std::string, std::size_t> visti;
+  for (const atteso& a : attesi) {
+    SCOPED_TRACE(a.testa);
+    const ispeziona::json& o = d[a.gruppo][visti[a.gruppo]++];
+    ASSERT_TRUE(o.contains("p"));
+    const ispeziona::json& r = d["piano"][o["p"].get<std::size_t>()];
+    EXPECT_EQ(r["t"], a.testa);
+    EXPECT_EQ(r["usi"][0], a.primo);
+  }
+  EXPECT_EQ(d["piano"].size(), piano.records().size());
+  EXPECT_FALSE(d_senza.contains("piano"));
+  // Without what the plan added, the same page.
+  d.erase("piano");
+  for (auto& [k, v] : d.items())
+    if (v.is_array())
+      for (auto& o : v)
+        if (o.is_object()) o.erase("p");
+  EXPECT_EQ(prima, prima_senza);
+  EXPECT_EQ(d, d_senza);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using namespace scenario::ispeziona;
 namespace {
 
 constexpr const char* aiuto =
-    "usage: ispeziona [--json] [--svg DIR] [--html PAGE] FILE...\n"
+    "usage: ispeziona [--json] [--svg DIR] [--html PAGE [--celle PLAN]] FILE...\n"
     "       ispeziona --confronta A B\n"
     "       ispeziona --version\n"
     "\n"
@@ -38,6 +38,9 @@ constexpr const char* aiuto =
     "  --html PAGE     also write the route viewer PAGE, one self-contained HTML page\n"
     "                  (ground plan, profile and tables; needs the track and the\n"
     "                  scenario table, the grid adds the ground plan)\n"
+    "  --celle PLAN    with --html: the cell planner's output of the same compile\n"
+    "                  (compila --celle --json > PLAN); hovering an object of the\n"
+    "                  drawings shows the FILE:LINE of its record and its cells\n"
     "  --confronta A B compare two builds of the same kind of file, member by member\n"
     "  --version       the package's version\n"
     "\n"
@@ -82,6 +85,7 @@ int principale(int argc, char** argv) {
   bool in_json = false;
   std::optional<std::string> cartella_svg;
   std::optional<std::string> pagina;
+  std::optional<std::string> file_piano;
   std::vector<std::string> file;
   bool confronto = false;
   for (int i = 1; i < argc; ++i) {
@@ -100,6 +104,9 @@ int principale(int argc, char** argv) {
     } else if (a == "--html") {
       if (i + 1 >= argc) uso("--html needs a file name");
       pagina = argv[++i];
+    } else if (a == "--celle") {
+      if (i + 1 >= argc) uso("--celle needs the planner's file");
+      file_piano = argv[++i];
     } else if (a == "--confronta") {
       confronto = true;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -122,6 +129,18 @@ int principale(int argc, char** argv) {
   }
 
   if (file.empty()) uso("no file given");
+  if (file_piano && !pagina) uso("--celle goes with --html");
+  // The plan: compila's JSON object with its member "celle", or that member alone.
+  json piano;
+  if (file_piano) {
+    const std::optional<std::string> testo = leggi_file(*file_piano);
+    if (testo) piano = json::parse(*testo, nullptr, false);
+    if (piano.is_object() && piano.contains("celle")) piano = piano["celle"];
+    if (!testo || !piano.is_array()) {
+      std::cerr << *file_piano << ": error: not the output of compila --celle --json\n";
+      return 2;
+    }
+  }
   compilati c;
   for (const std::string& f : file)
     if (!carica(f, c)) return 2;
@@ -139,7 +158,7 @@ int principale(int argc, char** argv) {
       return 2;
     }
     try {
-      sostituisci_file(*pagina, pagina_html(c));
+      sostituisci_file(*pagina, pagina_html(c, file_piano ? &piano : nullptr));
     } catch (const std::exception& e) {
       std::cerr << "ispeziona: error: " << e.what() << "\n";
       return 2;
