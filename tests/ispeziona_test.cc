@@ -215,6 +215,8 @@ TEST(Ispeziona, EveryViewGivesThePlacesAsWritten) {
        [](j d) { return d["rallentamenti"][0]["a"]; }, "data-da=\"3000\" data-a=\"4000\""},
       {"advance cell", 1800, 37, [](j r) { return r["rallentamenti"][0]["luoghi"]["avviso"]["metri"]; },
        [](j d) { return d["rallentamenti"][0]["avviso"]; }, "data-a=\"4000\" data-avviso=\"1800\">"},
+      {"first approach cell", 1750, 36, [](j r) { return r["rallentamenti"][0]["luoghi"]["approccio"][0]["metri"]; },
+       [](j d) { return d["rallentamenti"][0]["approccio"][0]; }, nullptr},
       {"indication board", 4500, 91, [](j r) { return r["cartelli"][0]["luogo"]["metri"]; },
        [](j d) { return d["cartelli"][0]["m"]; }, "<g class=\"cartello\" data-metri=\"4500\">"},
       {"\"abbattimento\" point", 6000, 120,

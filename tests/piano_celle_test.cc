@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "aiuti.h"
 #include "compila/piano.h"
@@ -324,6 +325,44 @@ TEST(PianoCelle, TheViewerShowsTheRecordOfEachObject) {
         if (o.is_object()) o.erase("p");
   EXPECT_EQ(prima, prima_senza);
   EXPECT_EQ(d, d_senza);
+}
+
+}  // namespace
+}  // namespace scenario::test
+
+namespace scenario::test {
+namespace {
+
+// The guide's planner section shows lines of the worked scenario: they are
+// what compila --celle prints for the guide's two files.
+TEST(PianoCelle, TheGuidesLinesAreThePlannersOwn) {
+  const std::string guida = leggi(GUIDA_DESCRIZIONI);
+  // The guide's files: the fenced blocks whose fence names them.
+  std::map<std::string, std::string> file;
+  std::vector<std::string> mostrate;
+  std::istringstream in(guida);
+  std::string riga, nome;
+  bool dentro = false, sezione = false;
+  while (std::getline(in, riga)) {
+    if (riga.starts_with("## ")) sezione = riga.starts_with("## 7. ");
+    if (!dentro && riga.starts_with("```")) {
+      nome = riga.substr(3);
+      dentro = true;
+    } else if (dentro && riga == "```") {
+      dentro = false;
+    } else if (dentro && nome.ends_with(".txt")) {
+      file[nome] += riga + "\r\n";
+    } else if (dentro && sezione && riga.starts_with("Valle_")) {
+      mostrate.push_back(riga + "\n");
+    }
+  }
+  ASSERT_TRUE(file.count("Valle_linea.txt") && file.count("Valle_1-.txt"));
+  ASSERT_GE(mostrate.size(), 5u);
+  cartella_temporanea dir;
+  for (const auto& [n, testo] : file) scrivi(dir.file(n), testo);
+  const risultato_processo r = esegui({COMPILA_EXE, "--celle", "Valle_linea.txt", "Valle_1-.txt"}, dir.percorso());
+  ASSERT_EQ(r.stato, 0) << r.err;
+  for (const std::string& m : mostrate) EXPECT_NE(r.out.find(m), std::string::npos) << m;
 }
 
 }  // namespace

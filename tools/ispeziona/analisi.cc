@@ -362,8 +362,11 @@ std::string testo_riepilogo(const json& r) {
     o << "Slowdowns (" << v("rallentamenti").size() << ")\n";
     for (const json& s : v("rallentamenti"))
       o << "  start " << luogo(s["luoghi"]["inizio"]) << ", end " << luogo(s["luoghi"]["fine"]) << ", advance "
-        << luogo(s["luoghi"]["avviso"]) << ", approach cells " << s["approccio"].dump() << ": " << s["velocita"]
-        << " km/h, f_tt " << s["f_tt"] << ", d_v " << s["d_v"] << "\n";
+        << luogo(s["luoghi"]["avviso"]) << ", approach "
+        << (s["approccio"].empty()
+                ? std::string("-")
+                : luogo(s["luoghi"]["approccio"].front()) + " to " + luogo(s["luoghi"]["approccio"].back()))
+        << ": " << s["velocita"] << " km/h, f_tt " << s["f_tt"] << ", d_v " << s["d_v"] << "\n";
     o << "\"Abbattimento\" points (" << v("punti_abbattimento").size() << ")\n";
     for (const json& p : v("punti_abbattimento"))
       o << "  " << luogo(p["luogo"]) << ": "

@@ -546,12 +546,14 @@ std::string pagina_html(const compilati& c, const json* piano) {
               s["dx"].dump(), s["codici_sx"].dump(), s["codici_dx"].dump()});
   }
   {
-    tabella t(o, "t-rallentamenti", "Slowdowns", {"Speed", "Start", "End", "Advance", "Approach cells"});
+    tabella t(o, "t-rallentamenti", "Slowdowns", {"Speed", "Start", "End", "Advance", "Approach"});
     auto m = [&](const json& k) {
       return k.is_null() ? std::string("-") : dove(c, posizione_oggetto(k.get<std::int64_t>()), k.get<std::int64_t>());
     };
     for (const json& s : r["rallentamenti"])
-      t.riga({s["velocita"].dump() + " km/h", m(s["inizio"]), m(s["fine"]), m(s["avviso"]), s["approccio"].dump()});
+      t.riga(
+          {s["velocita"].dump() + " km/h", m(s["inizio"]), m(s["fine"]), m(s["avviso"]),
+           s["approccio"].empty() ? std::string("-") : m(s["approccio"].front()) + " to " + m(s["approccio"].back())});
   }
   {
     tabella t(o, "t-cartelli", "Indication boards", {"Entry", "Position", "Text"});
