@@ -262,6 +262,22 @@ TEST(PianoCelle, CompilaPrintsThePlan) {
   EXPECT_EQ(s["chiave"], "segnale");
   EXPECT_EQ(s["usi"][0]["da_cella"], 85);
   EXPECT_EQ(s["usi"][0]["testo"], "signal, cell 85, 4176 to 4224 m");
+  // The viewer takes the plan with --html only, and nothing but a plan.
+  scrivi(t.file("piano.json"), j.out);
+  scrivi(t.file("altro.json"), "{\"codice_errore\": 0}");
+  const std::vector<std::string> compilati = {"Rt_77.dat", "Rt_77.sim"};
+  const auto ispeziona = [&](std::vector<std::string> a) {
+    a.insert(a.begin(), ISPEZIONA_EXE);
+    a.insert(a.end(), compilati.begin(), compilati.end());
+    return esegui(a, t.percorso());
+  };
+  EXPECT_EQ(ispeziona({"--celle", "piano.json"}).stato, 64);
+  const risultato_processo altro = ispeziona({"--html", "p.html", "--celle", "altro.json"});
+  EXPECT_EQ(altro.stato, 2);
+  EXPECT_NE(altro.err.find("altro.json: error: not the output of compila --celle --json"), std::string::npos);
+  EXPECT_EQ(ispeziona({"--html", "p.html", "--celle", "piano.json"}).stato, 0);
+  EXPECT_NE(leggi(t.file("p.html")).find("\"piano\":[{\"t\":\"Rt_linea.txt:2: lunghezza percorso\""),
+            std::string::npos);
   // The text lines are the JSON's, one per use.
   std::size_t righe = 0;
   for (const nlohmann::json& r : esito["celle"]) righe += r["usi"].size();
@@ -332,6 +348,76 @@ TEST(PianoCelle, TheViewerShowsTheRecordOfEachObject) {
 
 namespace scenario::test {
 namespace {
+
+// Positions on and around the halves between cells, station kinds with
+// their own zones: the planner's cells are the ones the compile lays.
+TEST(PianoCelle, TheCellsAtTheHalvesAreTheCompilesOwn) {
+  struct caso {
+    const char* nome;
+    std::string treno;
+  };
+  std::vector<caso> casi;
+  for (const std::int32_t x : {1501, 1525, 1550, 1575, 3025, 3049, 3075})
+    for (const std::int32_t l : {75, 425, 1025})
+      casi.push_back(
+          {"slowdown", "rallentamento, " + std::to_string(x) + ", 60, " + std::to_string(l) + ", 3, 1, 9\r\n"});
+  for (const std::int32_t x : {1025, 1075, 1074, 1076})
+    casi.push_back({"signal", "segnale, " + std::to_string(x) + ", 1, 1,1,1, 1, 1, 1,1,1, 0\r\n"});
+  for (const char* stazione : {"stazione, 7000, 5, 300, 1,1,1, 1,2,3, 4,5,6, 60, 14,6,7, A\r\n",
+                               "stazione, 7000, 7, 300, 1,1,1, 1,2,3, 4,5,6, 60, 14,6,7, A\r\n",
+                               "stazione, 7050, 12, 500, 1,1,0, 1,2,3, 4,5,6, 60, 14,6,7, A\r\n",
+                               "stazione, 7050, 30, 500, 1,1,1, 1,2,3, 4,5,6, 60, 14,6,7, A\r\n"})
+    casi.push_back({"station", stazione});
+  for (const caso& k : casi) {
+    SCOPED_TRACE(k.treno);
+    piano_celle piano;
+    const compilato c = compila_ascoltando(linea_minima(9000), treno_minimo(k.treno), &piano);
+    ASSERT_EQ(piano.records().size(), 2u);
+    const std::vector<uso_celle>& usi = piano.records()[1].usi;
+    if (c.stato.codice_errore != 0) {
+      // A start 75 m past a hundred: the advance cell and the first approach
+      // cell are one, and the plan shows it.
+      ASSERT_EQ(c.stato.codice_errore, 20);
+      EXPECT_EQ(k.treno.substr(17, 2), "75");
+      ASSERT_GE(usi.size(), 4u);
+      EXPECT_EQ(usi[2].cosa, "advance cell");
+      EXPECT_EQ(usi[3].cosa, "approach cell 1");
+      EXPECT_EQ(usi[2].da_cella, usi[3].da_cella);
+      continue;
+    }
+    const percorso& p = c.m.percorso;
+    std::size_t oggetti = 0;
+    const std::pair<const char*, std::uint8_t> tipi[] = {{"slowdown start", tipo_cella::inizio_rallentamento},
+                                                         {"slowdown end", tipo_cella::fine_rallentamento},
+                                                         {"advance cell", tipo_cella::avviso_rallentamento},
+                                                         {"approach cell", tipo_cella::approccio_rallentamento},
+                                                         {"signal", tipo_cella::segnale},
+                                                         {"stop cell", tipo_cella::fermata}};
+    for (const uso_celle& u : usi) {
+      SCOPED_TRACE(u.cosa);
+      for (const auto& [cosa, tipo] : tipi) {
+        if (u.cosa == cosa || (u.cosa.starts_with("approach cell") && std::string_view(cosa) == "approach cell")) {
+          EXPECT_EQ(p(u.da_cella).tipo, tipo);
+        }
+      }
+      if (u.cosa.starts_with("signal approach mark") || u.cosa.starts_with("stop approach mark")) {
+        EXPECT_NE(p(u.da_cella).segno_avvicinamento, 0);
+      }
+      if (u.cosa == "station zone") {
+        EXPECT_EQ(u.da_metri, c.m.scenario(voce::prima_stazione).valore_1);
+        EXPECT_EQ(u.a_metri, c.m.scenario(voce::prima_stazione).valore_2);
+      }
+      oggetti += !u.passata && u.metri == metri_uso::oggetto;
+    }
+    // Every object the record laid is planned, and nothing else.
+    std::size_t posati = 0;
+    for (std::int64_t n = 0; n <= p.ultima(); ++n) {
+      const cella& x = p(n);
+      posati += (x.tipo != tipo_cella::vuota && x.tipo != tipo_cella::abbattimento) + (x.segno_avvicinamento != 0);
+    }
+    EXPECT_EQ(posati, oggetti) << k.nome;
+  }
+}
 
 // The guide's planner section shows lines of the worked scenario: they are
 // what compila --celle prints for the guide's two files.
