@@ -243,6 +243,19 @@ TEST(Ispeziona, EveryViewGivesThePlacesAsWritten) {
       EXPECT_NE(profilo.find(a.svg), std::string::npos) << a.svg;
     }
   }
+  // A curve from its first turning metre to the metre after its last.
+  const modello mc = finito(compila(linea_minima(9000, "curvad5, 400, 200\r\n"), treno_minimo()));
+  const compilati cc = riletto(mc);
+  const std::string pc = ispeziona::pagina_html(cc);
+  const std::size_t ic = pc.find(apre);
+  const nlohmann::json dc =
+      nlohmann::json::parse(pc.substr(ic + apre.size(), pc.find("</script>", ic) - ic - apre.size()));
+  const nlohmann::json rc = ispeziona::riepilogo(cc);
+  EXPECT_EQ(rc["curve"][0]["da"]["metri"], 400);
+  EXPECT_EQ(rc["curve"][0]["a"]["metri"], 600);
+  EXPECT_EQ(dc["curve"][0]["da"], 400);
+  EXPECT_EQ(dc["curve"][0]["a"], 600);
+  EXPECT_NE(pc.find("<td>400 m (cell 8)</td><td>600 m (cell 12)</td>"), std::string::npos);
   // The codes as written: 11 for the marked stretch, in every view.
   EXPECT_EQ(r["montagne"][0]["codice"], 11);
   EXPECT_EQ(r["montagne"][0]["codice_cella"], 1);

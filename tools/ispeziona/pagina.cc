@@ -178,7 +178,7 @@ json dati(const compilati& c, const json& r) {
   d["rallentamenti"] = std::move(rall);
   json cv = json::array();
   for (const curva& k : curve(c))
-    cv.push_back({{"da", k.inizio}, {"a", k.fine}, {"destra", k.destra}, {"classe", k.classe}});
+    cv.push_back({{"da", k.inizio}, {"a", k.fine + 1}, {"destra", k.destra}, {"classe", k.classe}});
   d["curve"] = std::move(cv);
   json mt = json::array();
   for (const montagna& m : montagne(c))
@@ -423,7 +423,7 @@ function profilo() {
     for (const p of D.punti) piano(el("circle", { cx: X(p.m), cy: lane.Slowdowns.y + 36, r: 2.5, fill: p.passata ? "#7b2" : "#555" }, g), p);
     for (const c of D.curve) {
       const L = lane.Curves, mezzo = L.y + L.h / 2;
-      piano(el("rect", { x: X(c.da), y: c.destra ? L.y + 2 : mezzo, width: Math.max(1, X(c.a + 1) - X(c.da)), height: L.h / 2 - 2, fill: c.destra ? "#e67e22" : "#16a085" }, g), c);
+      piano(el("rect", { x: X(c.da), y: c.destra ? L.y + 2 : mezzo, width: Math.max(1, X(c.a) - X(c.da)), height: L.h / 2 - 2, fill: c.destra ? "#e67e22" : "#16a085" }, g), c);
       etichetta(g, spazio, X(c.da), 0, (c.destra ? "R" : "L") + (c.classe || "?"), "e-curva", [[1, c.destra ? mezzo - 2 : L.y + L.h - 3, "start"]]);
     }
     el("line", { x1: ML, x2: W - MR, y1: lane.Curves.y + lane.Curves.h / 2, y2: lane.Curves.y + lane.Curves.h / 2, stroke: "#999" }, g);
