@@ -6,7 +6,7 @@ set -euo pipefail
 sorgenti="$1"
 lavoro=$(mktemp -d); trap 'rm -rf "$lavoro"' EXIT
 cd "$lavoro"
-touch Rt_linea.txt Rt_77-.txt Rt_77.sim Rt_77.dat Rt_linea.dat Rt_77_note.txt vista.html altro.txt
+touch Rt_linea.txt Rt_77-.txt Rt_77.sim Rt_77.dat Rt_linea.dat Rt_77_note.txt vista.html piano.json altro.txt
 mkdir cartella
 # Each case: the words of the command line ("" the empty word being
 # completed), a tab, what is offered, sorted, separated by spaces.
@@ -31,12 +31,14 @@ compila --lingua ""	en it
 compila --lingua it ""	Rt_linea.txt cartella
 compila --l	--linea --lingua
 ispeziona --j	--json
-ispeziona --c	--confronta
+ispeziona --c	--celle --confronta
+ispeziona --ce	--celle
 ispeziona ""	Rt_77.dat Rt_77.sim Rt_linea.dat cartella
 ispeziona Rt_77.dat ""	Rt_77.dat Rt_77.sim Rt_linea.dat cartella
 ispeziona --confronta ""	Rt_77.dat Rt_77.sim Rt_linea.dat cartella
 ispeziona --svg ""	cartella
 ispeziona --html ""	cartella vista.html
+ispeziona --html p.html --celle ""	cartella piano.json
 ispeziona --lingua ""	en it
 ispeziona --lingua en ""	Rt_77.dat Rt_77.sim Rt_linea.dat cartella
 FINE

@@ -2,6 +2,7 @@
 // files rejected, two builds compared, and the pictures.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "aiuti.h"
@@ -165,6 +166,107 @@ TEST(Ispeziona, TheSummaryNamesThePostPassPointsAndTheRoutesEnd) {
   EXPECT_NE(h.find("<td>3000 m (cell 61)</td>"), std::string::npos);
   for (const char* fuori : {" src=", "href=\"http", "url(h", "url('", "url(\"", "@import", "fetch(", "XMLHttpRequest"})
     EXPECT_EQ(h.find(fuori), std::string::npos) << fuori << ": the page must load nothing";
+}
+
+// Every place as the author wrote it, the same in the summary (JSON and
+// text), the page's tables, the viewer's data and the profile picture:
+// boards at their position (their cell - 1), a mountain stretch from its
+// start to its end with its code as written (11: marked), a slowdown's
+// start, end and advance cell, a train file's "abbattimento" point.
+TEST(Ispeziona, EveryViewGivesThePlacesAsWritten) {
+  const modello m =
+      finito(compila(linea_minima(9000,
+                                  "montagna, 1000, 1500, 11\r\nmontagna, 6050, 6100, 2\r\n"
+                                  "indicatori_vmax, 2000, 65, 70, 75, 2, 60, 55, 10, 3\r\n"
+                                  "cartello_indicatore, 4500, (Cippo)\r\n"),
+                     treno_minimo("segnale, 5000, 2, 1,2,3, 1, 1, 4,5,6, 77\r\n"
+                                  "rallentamento, 3000, 60, 1000, 3, 1, 9\r\nabbattimento, 6000, 33\r\n")));
+  const compilati c = riletto(m);
+  const nlohmann::ordered_json r = ispeziona::riepilogo(c);
+  const std::string testo = ispeziona::testo_riepilogo(r), pagina = ispeziona::pagina_html(c),
+                    profilo = ispeziona::svg_profilo(c);
+  const std::string apre = "<script type=\"application/json\" id=\"dati\">";
+  const std::size_t i = pagina.find(apre);
+  ASSERT_NE(i, std::string::npos);
+  const nlohmann::json d =
+      nlohmann::json::parse(pagina.substr(i + apre.size(), pagina.find("</script>", i) - i - apre.size()));
+  using j = const nlohmann::json&;
+  struct luogo_atteso {
+    const char* cosa;
+    std::int64_t metri, cella;
+    std::function<nlohmann::json(j)> riepilogo, vista;  // the metres each gives
+    const char* svg;                                    // the profile's element, when drawn there
+  };
+  const luogo_atteso attesi[] = {
+      {"speed board", 2000, 41, [](j r) { return r["indicatori_v_max"][0]["luogo"]["metri"]; },
+       [](j d) { return d["indicatori"][0]["m"]; }, "<g class=\"indicatore\" data-metri=\"2000\">"},
+      {"mountain start", 1000, 20, [](j r) { return r["montagne"][0]["da"]["metri"]; },
+       [](j d) { return d["montagne"][0]["da"]; }, "<g class=\"montagna\" data-codice=\"11\" data-da=\"1000\""},
+      {"mountain end", 1500, 29, [](j r) { return r["montagne"][0]["a"]["metri"]; },
+       [](j d) { return d["montagne"][0]["a"]; }, "data-da=\"1000\" data-a=\"1500\">"},
+      {"unmarked mountain end", 6100, 121, [](j r) { return r["montagne"][1]["a"]["metri"]; },
+       [](j d) { return d["montagne"][1]["a"]; },
+       "<g class=\"montagna\" data-codice=\"2\" data-da=\"6050\" data-a=\"6100\">"},
+      {"signal", 5000, 101, [](j r) { return r["segnali"][0]["luogo"]["metri"]; },
+       [](j d) { return d["segnali"][0]["m"]; }, "<g class=\"segnale\" data-metri=\"5000\">"},
+      {"slowdown start", 3000, 61, [](j r) { return r["rallentamenti"][0]["luoghi"]["inizio"]["metri"]; },
+       [](j d) { return d["rallentamenti"][0]["da"]; }, "<g class=\"rallentamento\" data-da=\"3000\""},
+      {"slowdown end", 4000, 81, [](j r) { return r["rallentamenti"][0]["luoghi"]["fine"]["metri"]; },
+       [](j d) { return d["rallentamenti"][0]["a"]; }, "data-da=\"3000\" data-a=\"4000\""},
+      {"advance cell", 1800, 37, [](j r) { return r["rallentamenti"][0]["luoghi"]["avviso"]["metri"]; },
+       [](j d) { return d["rallentamenti"][0]["avviso"]; }, "data-a=\"4000\" data-avviso=\"1800\">"},
+      {"first approach cell", 1750, 36, [](j r) { return r["rallentamenti"][0]["luoghi"]["approccio"][0]["metri"]; },
+       [](j d) { return d["rallentamenti"][0]["approccio"][0]; }, nullptr},
+      {"indication board", 4500, 91, [](j r) { return r["cartelli"][0]["luogo"]["metri"]; },
+       [](j d) { return d["cartelli"][0]["m"]; }, "<g class=\"cartello\" data-metri=\"4500\">"},
+      {"\"abbattimento\" point", 6000, 120,
+       [](j r) {
+         for (j p : r["punti_abbattimento"])
+           if (!p["della_passata"].get<bool>()) return p["luogo"]["metri"];
+         return nlohmann::json();
+       },
+       [](j d) {
+         for (j p : d["punti"])
+           if (!p["passata"].get<bool>()) return p["m"];
+         return nlohmann::json();
+       },
+       nullptr},
+  };
+  for (const luogo_atteso& a : attesi) {
+    SCOPED_TRACE(a.cosa);
+    EXPECT_EQ(a.riepilogo(r), a.metri);
+    EXPECT_EQ(a.vista(d), a.metri);
+    const std::string luogo = std::to_string(a.metri) + " m (cell " + std::to_string(a.cella);
+    EXPECT_NE(testo.find(luogo), std::string::npos) << luogo << "\n" << testo;
+    EXPECT_NE(pagina.find("<td>" + luogo), std::string::npos) << luogo;
+    if (a.svg) {
+      EXPECT_NE(profilo.find(a.svg), std::string::npos) << a.svg;
+    }
+  }
+  // A curve from its first turning metre to the metre after its last.
+  const modello mc = finito(compila(linea_minima(9000, "curvad5, 400, 200\r\n"), treno_minimo()));
+  const compilati cc = riletto(mc);
+  const std::string pc = ispeziona::pagina_html(cc);
+  const std::size_t ic = pc.find(apre);
+  const nlohmann::json dc =
+      nlohmann::json::parse(pc.substr(ic + apre.size(), pc.find("</script>", ic) - ic - apre.size()));
+  const nlohmann::json rc = ispeziona::riepilogo(cc);
+  EXPECT_EQ(rc["curve"][0]["da"]["metri"], 400);
+  EXPECT_EQ(rc["curve"][0]["a"]["metri"], 600);
+  EXPECT_EQ(dc["curve"][0]["da"], 400);
+  EXPECT_EQ(dc["curve"][0]["a"], 600);
+  EXPECT_NE(pc.find("<td>400 m (cell 8)</td><td>600 m (cell 12)</td>"), std::string::npos);
+  // The codes as written: 11 for the marked stretch, in every view.
+  EXPECT_EQ(r["montagne"][0]["codice"], 11);
+  EXPECT_EQ(r["montagne"][0]["codice_cella"], 1);
+  EXPECT_EQ(r["montagne"][0]["segni"], nlohmann::json({23, 27}));
+  EXPECT_EQ(d["montagne"][0]["codice"], 11);
+  EXPECT_NE(testo.find("code 11: 1000 m (cell 20) to 1500 m (cell 29), stored as code 1 with marks on cells [23,27]"),
+            std::string::npos)
+      << testo;
+  EXPECT_NE(pagina.find("<tr><td>11</td><td>1000 m (cell 20)</td><td>1500 m (cell 29)</td></tr>"), std::string::npos);
+  EXPECT_EQ(r["montagne"][1]["codice"], 2);
+  EXPECT_EQ(r["montagne"][1]["segnata"], nullptr) << "one cell: no mark either way";
 }
 
 TEST(Ispeziona, BrokenFilesAreRejectedWithAMessage) {

@@ -36,9 +36,12 @@ TEST(IspezionaUso, TextAndJsonOfThePackagesFiles) {
   for (const char* atteso :
        {"route length 32850 m, cells 0 to 797", "VELMORANO: kind 12", "time 14:06:00",
         "the route ends at 32850 m (cell 657, km 128.000)", "at 9750 m (cell 195, km 151.100), zone 9600 to 9950 m",
-        "5450 m (cell 110, km 155.400): left kind 1", "16000 m (cell 320, km 144.850): left [65,65,65]",
+        "5450 m (cell 110, km 155.400): left kind 1", "15950 m (cell 320, km 144.900): left [65,65,65]",
         "entry 78, 2200 m (cell 45, km 158.650): (Cippo     )(Km 151+997)",
-        "cells 341 to 364 (17050 to 18249 m): 65 km/h", "Mountain stretches (5)\n  code 2: 3050 m",
+        "cells 341 to 364 (17050 to 18249 m): 65 km/h",
+        "Mountain stretches (5)\n  code 2: 3050 m (cell 61, km 157.800) to 3100 m (cell 61, km 157.750)\n",
+        "code 12: 29250 m (cell 585, km 131.600) to 30250 m (cell 604, km 130.600), stored as code 2 with marks on "
+        "cells [588,592,596,600,604]",
         "right, class 5 (radius 500 m), 200 m: 400 m (cell 8, km 160.450) to 600 m",
         "left, class 4 (radius 1000 m), 500 m: 700 m", "Checks: all passed"})
     EXPECT_NE(t.out.find(atteso), std::string::npos) << atteso;

@@ -5,7 +5,10 @@
 # every station and every indication board of the route, and no two labels
 # of the drawings may overlap. Done for the
 # built-in route and for the benchmark's largest-kind scenario (slowdowns,
-# mountain stretches, many boards). The screenshots are kept.
+# mountain stretches, many boards), the latter with the cell planner's output
+# (compila --celle --json): every drawn signal, station, slowdown, board and
+# mountain stretch then carries its record's FILE:LINE and cells as the
+# tooltip that hovering shows. The screenshots are kept.
 # Usage: pagina.sh PACCHETTO COMPILA ISPEZIONA CHROMIUM SOURCE_DIR OUT_DIR
 set -euo pipefail
 pacchetto="$1"; compila="$2"; ispeziona="$3"; chromium="$4"; sorgenti="$5"; uscita="$6"
@@ -13,11 +16,14 @@ pacchetto="$1"; compila="$2"; ispeziona="$3"; chromium="$4"; sorgenti="$5"; usci
 lavoro=$(mktemp -d); trap 'rm -rf "$lavoro"' EXIT
 mkdir -p "$uscita"
 
-# One page: the texts it must hold come from the summary in JSON.
+# One page: the texts it must hold come from the summary in JSON; with a
+# fourth argument, the cell planner's file it shows on hover.
 apri() {
-  local nome="$1" base="$2"
+  local nome="$1" base="$2" piano="${4:-}"
   local pagina="$lavoro/$nome.html"
-  "$ispeziona" --html "$pagina" "$base.dat" "$base.sim" "$(dirname "$base")/$3_linea.dat" >/dev/null
+  local celle=()
+  [ -n "$piano" ] && celle=(--celle "$piano")
+  "$ispeziona" --html "$pagina" "${celle[@]}" "$base.dat" "$base.sim" "$(dirname "$base")/$3_linea.dat" >/dev/null
   "$ispeziona" --json "$base.dat" "$base.sim" >"$lavoro/$nome.json"
   # Nothing in the page may point outside it.
   if grep -Eo '(src|href|action)="[^#"][^"]*"|url\([^#)]' "$pagina"; then echo "FAILED: $nome refers outside itself"; exit 1; fi
@@ -29,22 +35,27 @@ apri() {
   [ "$(id -u)" -eq 0 ] && opzioni+=(--no-sandbox)
   timeout 120 "$chromium" "${opzioni[@]}" --dump-dom "file://$pagina" >"$lavoro/$nome.dom" 2>"$lavoro/$nome.log"
   timeout 120 "$chromium" "${opzioni[@]}" --screenshot="$uscita/$nome.png" "file://$pagina" >/dev/null 2>>"$lavoro/$nome.log"
-  python3 - "$lavoro/$nome.dom" "$lavoro/$nome.json" "$lavoro/$nome.log" "$nome" <<'PY'
+  python3 - "$lavoro/$nome.dom" "$lavoro/$nome.json" "$lavoro/$nome.log" "$nome" "$piano" <<'PY'
 import html.parser, json, re, sys
-dom, riepilogo, log, nome = sys.argv[1:5]
+dom, riepilogo, log, nome, piano = sys.argv[1:6]
 class Testo(html.parser.HTMLParser):
     def __init__(self):
         super().__init__(); self.parti = []; self.stato = None; self.errori = None; self.dentro = None; self.svg = 0
+        self.titoli = []; self.con_piano = 0; self.in_svg = 0
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
         if tag == "body": self.stato = a.get("data-stato"); self.sovrapposte = a.get("data-sovrapposte")
         if a.get("id") == "errori": self.errori = "hidden" in a; self.dentro = "errori"
         if tag in ("script", "style"): self.dentro = tag
-        if tag == "svg": self.svg += 1
+        if tag == "svg": self.svg += 1; self.in_svg += 1
+        if "data-piano" in a: self.con_piano += 1
+        if tag == "title" and self.in_svg: self.dentro = "title"; self.titoli.append("")
     def handle_endtag(self, tag):
-        if tag in ("script", "style", "pre"): self.dentro = None
+        if tag == "svg": self.in_svg -= 1
+        if tag in ("script", "style", "pre", "title"): self.dentro = None
     def handle_data(self, d):
-        if self.dentro not in ("script", "style"): self.parti.append(d)
+        if self.dentro == "title": self.titoli[-1] += d
+        elif self.dentro not in ("script", "style"): self.parti.append(d)
 t = Testo(); t.feed(open(dom, encoding="utf-8").read())
 testo = "".join(t.parti)
 r = json.load(open(riepilogo, encoding="utf-8"))["riepilogo"]
@@ -60,8 +71,25 @@ mancano = [v for v in voci if v not in testo]
 if mancano: fallito.append("missing from the page's text: %r" % mancano)
 disegnati = len(re.findall(r'class="e-stazione"', open(dom, encoding="utf-8").read()))
 if disegnati < len(r["stazioni"]): fallito.append("only %d station labels drawn of %d" % (disegnati, len(r["stazioni"])))
-print("%s: %d stations and %d boards in the page, %d station labels drawn, %s" %
-      (nome, len(r["stazioni"]), len(r["cartelli"]), disegnati, "FAILED" if fallito else "ok"))
+# The planner's records on hover: each drawn object's tooltip is its
+# record's FILE:LINE, key and cells; the records of every kind drawn are
+# all there, and nothing is hovered without a plan.
+suggeriti = 0
+if piano:
+    celle = json.load(open(piano, encoding="utf-8"))["celle"]
+    titoli = set(t.split(": ")[0] + ": " + t.split(": ")[1] for t in t.titoli if ": " in t)
+    for x in celle:
+        if x["record"] not in ("segnale", "stazione", "rallentamento", "cartello_indicatore", "indicatori_vmax"): continue
+        testa = "%s:%d: %s" % (x["file"], x["riga"], x["chiave"])
+        if testa not in titoli: fallito.append("no tooltip for " + testa); continue
+        atteso = testa + ": " + "; ".join(u["testo"] for u in x["usi"])
+        if atteso not in t.titoli: fallito.append("the tooltip of %s is not its cells" % testa)
+        suggeriti += 1
+    if suggeriti == 0: fallito.append("no record of the plan shown on hover")
+    if t.con_piano != len(t.titoli): fallito.append("%d objects hovered, %d tooltips" % (t.con_piano, len(t.titoli)))
+elif t.con_piano or t.titoli: fallito.append("hover texts without a plan")
+print("%s: %d stations and %d boards in the page, %d station labels drawn, %d records on hover, %s" %
+      (nome, len(r["stazioni"]), len(r["cartelli"]), disegnati, suggeriti, "FAILED" if fallito else "ok"))
 for f in fallito: print("FAILED: " + f)
 sys.exit(1 if fallito else 0)
 PY
@@ -76,5 +104,5 @@ apri vista_percorso "$lavoro/incorporato/Velmorano_RocchedorianaC_4471" Velmoran
 
 mkdir "$lavoro/massimo"
 python3 "$sorgenti/bench/genera_scenario.py" 100000 "$lavoro/massimo" >/dev/null
-(cd "$lavoro/massimo" && "$compila" Massimo100000_linea.txt Massimo100000_1-.txt >/dev/null)
-apri vista_massimo "$lavoro/massimo/Massimo100000_1" Massimo100000
+(cd "$lavoro/massimo" && "$compila" --celle --json Massimo100000_linea.txt Massimo100000_1-.txt >"$lavoro/piano.json")
+apri vista_massimo "$lavoro/massimo/Massimo100000_1" Massimo100000 "$lavoro/piano.json"

@@ -20,9 +20,11 @@
 #include "compila/esempio.h"
 #include "compila/opzioni.h"
 #include "compila/pacchetto_autore.h"
+#include "compila/piano.h"
 #include "compila/stati.h"
 #include "compiler/controllo.h"
 #include "compiler/memorizza_dati.h"
+#include "compiler/piano_celle.h"
 #include "comune/avvio.h"
 #include "comune/percorsi.h"
 #include "description/codifica_1252.h"
@@ -74,10 +76,15 @@ void prepara_cartella(const std::string& cartella) {
     uso("cannot make the folder " + cartella + ": " + ec.message());
 }
 
-void esci_con(const nlohmann::ordered_json& esito, const elenco_diagnostiche& d, lingua l) {
+// `al_posto`: printed on standard output in place of the JSON object.
+void esci_con(const nlohmann::ordered_json& esito, const elenco_diagnostiche& d, lingua l,
+              const std::optional<std::string>& al_posto = std::nullopt) {
   d.stampa(std::cerr, l);
   if (!d.voci().empty()) std::cerr << d.riepilogo(l) << "\n";
-  std::cout << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+  if (al_posto)
+    std::cout << *al_posto;
+  else
+    std::cout << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
 int esempio(const opzioni& o) {
@@ -126,6 +133,10 @@ int compila_descrizioni(const opzioni& o) {
   // written.
   controllo_descrizioni controllo(o.griglia, o.file_linea, o.file_treno);
   r.ascoltatore = &controllo;
+  // With --celle the cell planner listens too.
+  piano_celle piano;
+  ascoltatori entrambi{&controllo, &piano};
+  if (o.celle) r.ascoltatore = &entrambi;
   r.scrivere = [&](const compilazione& c) {
     return (c.stato.codice_errore == 0 && !controllo.ha_errori()) || o.scrivi_sempre;
   };
@@ -203,7 +214,8 @@ int compila_descrizioni(const opzioni& o) {
   esito["files"] = scritti;
   esito["diagnostica"] = d.json(o.lingua);
   if (scritti.empty() && d.errori() > 0) d.aggiungi_nota(testo(messaggio::nessun_file_scritto));
-  esci_con(esito, d, o.lingua);
+  if (o.celle && o.json) esito["celle"] = json_piano(piano.records(), nome);
+  esci_con(esito, d, o.lingua, o.celle && !o.json ? std::optional(testo_piano(piano.records(), nome)) : std::nullopt);
   return uscita;
 }
 

@@ -24,7 +24,7 @@ using namespace scenario::ispeziona;
 namespace {
 
 constexpr const char* aiuto =
-    "usage: ispeziona [--json] [--svg DIR] [--html PAGE] [--lingua it|en] FILE...\n"
+    "usage: ispeziona [--json] [--svg DIR] [--html PAGE [--celle PLAN]] [--lingua it|en] FILE...\n"
     "       ispeziona --confronta A B [--lingua it|en]\n"
     "       ispeziona --version\n"
     "\n"
@@ -39,6 +39,9 @@ constexpr const char* aiuto =
     "  --html PAGE     also write the route viewer PAGE, one self-contained HTML page\n"
     "                  (ground plan, profile and tables; needs the track and the\n"
     "                  scenario table, the grid adds the ground plan)\n"
+    "  --celle PLAN    with --html: the cell planner's output of the same compile\n"
+    "                  (compila --celle --json > PLAN); hovering an object of the\n"
+    "                  drawings shows the FILE:LINE of its record and its cells\n"
     "  --confronta A B compare two builds of the same kind of file, member by member\n"
     "  --lingua it|en  the language of the messages (default: Italian when the\n"
     "                  locale, LC_ALL, LC_MESSAGES or LANG, is Italian, else English)\n"
@@ -90,6 +93,7 @@ int principale(int argc, char** argv) {
   bool in_json = false;
   std::optional<std::string> cartella_svg;
   std::optional<std::string> pagina;
+  std::optional<std::string> file_piano;
   std::vector<std::string> file;
   bool confronto = false;
   lingua l = lingua_ambiente();
@@ -136,6 +140,11 @@ int principale(int argc, char** argv) {
         l = lingua::inglese;
       else
         sbagliato(testo(messaggio::ispeziona_lingua, {*valore}));
+    } else if (a == "--celle") {
+      if (i + 1 >= argc)
+        sbagliato(testo(messaggio::ispeziona_celle_senza_file));
+      else
+        file_piano = argv[++i];
     } else if (a == "--confronta") {
       confronto = true;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -159,6 +168,18 @@ int principale(int argc, char** argv) {
   }
 
   if (file.empty()) uso(testo(messaggio::ispeziona_nessun_file), l);
+  if (file_piano && !pagina) uso(testo(messaggio::ispeziona_celle_senza_html), l);
+  // The plan: compila's JSON object with its member "celle", or that member alone.
+  json piano;
+  if (file_piano) {
+    const std::optional<std::string> testo_piano = leggi_file(*file_piano);
+    if (testo_piano) piano = json::parse(*testo_piano, nullptr, false);
+    if (piano.is_object() && piano.contains("celle")) piano = piano["celle"];
+    if (!testo_piano || !piano.is_array()) {
+      errore_in(*file_piano, testo(messaggio::ispeziona_piano_non_valido), l);
+      return 2;
+    }
+  }
   compilati c;
   for (const std::string& f : file)
     if (!carica(f, c, l)) return 2;
@@ -176,7 +197,7 @@ int principale(int argc, char** argv) {
       return 2;
     }
     try {
-      sostituisci_file(*pagina, pagina_html(c));
+      sostituisci_file(*pagina, pagina_html(c, file_piano ? &piano : nullptr));
     } catch (const std::exception& e) {
       errore_in("ispeziona", std::string(e.what()), l);
       return 2;

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/problema.h"
 #include "compiler/chiavi_record.h"
@@ -37,6 +39,35 @@ class ascoltatore_lettura {
   // A key no row of its part read: `non_letta` when it names a row that is
   // not read in this compile (a curve without the plan grid).
   virtual void chiave_senza_record(parte_file p, const std::string& chiave, bool non_letta) = 0;
+};
+
+// Several listeners of one reading loop: each is told everything, in the
+// order given.
+class ascoltatori final : public ascoltatore_lettura {
+ public:
+  ascoltatori(std::initializer_list<ascoltatore_lettura*> a) : a_(a) {}
+
+  void file_aperto(quale_file f, std::string_view dati) override {
+    for (ascoltatore_lettura* x : a_) x->file_aperto(f, dati);
+  }
+  void senza_generale(quale_file f) override {
+    for (ascoltatore_lettura* x : a_) x->senza_generale(f);
+  }
+  void chiave_letta(punto_file dove) override {
+    for (ascoltatore_lettura* x : a_) x->chiave_letta(dove);
+  }
+  void valore_letto(const forma_record& r, std::size_t i, const valori_letti& v, const lettore_campi& l) override {
+    for (ascoltatore_lettura* x : a_) x->valore_letto(r, i, v, l);
+  }
+  void record_letto(const forma_record& r, const valori_letti& v, const lettore_campi& l) override {
+    for (ascoltatore_lettura* x : a_) x->record_letto(r, v, l);
+  }
+  void chiave_senza_record(parte_file p, const std::string& chiave, bool non_letta) override {
+    for (ascoltatore_lettura* x : a_) x->chiave_senza_record(p, chiave, non_letta);
+  }
+
+ private:
+  std::vector<ascoltatore_lettura*> a_;
 };
 
 }  // namespace scenario

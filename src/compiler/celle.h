@@ -40,6 +40,28 @@ constexpr std::int64_t cella_che_contiene(std::int64_t metri) {
   return metri < 0 ? -((metri_cella - 1 - metri) / metri_cella) : metri / metri_cella;
 }
 
+// The positions written that lay an object on a cell: the first and the
+// last. A position halfway between two cells goes to the even one, so an odd
+// cell takes 49 positions (cell 1: -24 to 24 m) and an even one 51.
+constexpr std::int64_t primo_metro_oggetto(std::int64_t cella) {
+  const std::int64_t m = posizione_oggetto(cella) - metri_cella / 2;
+  return cella_oggetto(m) == cella ? m : m + 1;
+}
+constexpr std::int64_t ultimo_metro_oggetto(std::int64_t cella) {
+  const std::int64_t m = posizione_oggetto(cella) + metri_cella / 2;
+  return cella_oggetto(m) == cella ? m : m - 1;
+}
+// The same for a cell reached by cella_di (where a gradient, a speed limit,
+// an adhesion or an "abbattimento" point begins).
+constexpr std::int64_t primo_metro_di(std::int64_t cella) {
+  const std::int64_t m = inizio_cella(cella) - metri_cella / 2;
+  return cella_di(m) == cella ? m : m + 1;
+}
+constexpr std::int64_t ultimo_metro_di(std::int64_t cella) {
+  const std::int64_t m = inizio_cella(cella) + metri_cella / 2;
+  return cella_di(m) == cella ? m : m - 1;
+}
+
 // --- The track and the plan grid from the route length ----------------------
 
 // The track's last cell: the route and the 7000 m after it.
@@ -83,6 +105,43 @@ constexpr std::uint8_t segno_segnale(std::int64_t tipi, std::int64_t ordine) {
 constexpr std::int32_t tipi_del_segno(std::uint8_t segno) { return segno / static_cast<std::int32_t>(base_coppia); }
 constexpr std::int32_t ordine_del_segno(std::uint8_t segno) { return segno % static_cast<std::int32_t>(base_coppia); }
 
+// A signal's approach mark `ordine` (1 to 4, nearest first) lies this many
+// cells before it: every other cell, 100 to 400 m.
+constexpr std::int64_t cella_segno_segnale(std::int64_t segnale, std::int64_t ordine) { return segnale - 2 * ordine; }
+
+// --- Station cells ---------------------------------------------------------
+// A station's zone from its position, kind, length and third flag: kinds 5
+// and 6 from the length before the position to 150 m after it, 7 and 8 the
+// length each side, every other kind centred on the position (the third
+// flag adds a cell at its end).
+struct zona_stazione {
+  std::int64_t inizio = 0;
+  std::int64_t fine = 0;
+};
+constexpr zona_stazione zona_di_stazione(std::int64_t posizione, std::int64_t tipo, std::int64_t lunghezza,
+                                         bool terzo_segno) {
+  if (tipo_stazione::breve(tipo)) return {posizione - lunghezza, posizione + coda_stazione_breve};
+  if (tipo_stazione::doppio(tipo)) return {posizione - lunghezza, posizione + lunghezza};
+  return {posizione - lunghezza / 2, posizione + lunghezza / 2 + (terzo_segno ? allungamento_zona : 0)};
+}
+// The stop cell is the zone's last cell; its approach mark `ordine` (1 to 4)
+// lies that many cells before it. Each is laid only on a cell above 1.
+constexpr std::int64_t cella_fermata(std::int64_t fine_zona) { return cella_prima_di(fine_zona); }
+constexpr std::int64_t cella_segno_fermata(std::int64_t fine_zona, std::int64_t ordine) {
+  return cella_prima_di(fine_zona, ordine);
+}
+constexpr bool cella_di_fermata_valida(std::int64_t cella) { return cella > 1; }
+
+// --- Mountain-side stretches -----------------------------------------------
+// A stretch covers its cells from the one its start is nearest to up to the
+// one that ends nearest its end; a marked stretch (code 11 or 12) has a mark
+// on its 4th, 8th, ... cell.
+inline constexpr std::int64_t passo_segni_montagna = 4;
+constexpr std::int64_t prima_cella_montagna(std::int64_t inizio) { return cella_di(inizio); }
+constexpr std::int64_t ultima_cella_montagna(std::int64_t fine) { return cella_prima_di(fine); }
+// Whether the stretch's cell `conta` (from 1) carries the mark.
+constexpr bool conta_con_segno(std::int64_t conta) { return conta % passo_segni_montagna == 0; }
+
 // --- Slowdown cells --------------------------------------------------------
 // The advance cell lies 1200 m, 24 cells, before the start cell; its approach
 // cells before it, numbered from 1.
@@ -91,6 +150,25 @@ static_assert(celle_avviso * metri_cella == distanza_avviso, "the advance distan
 
 constexpr std::int64_t cella_avviso(std::int64_t inizio) { return inizio - celle_avviso; }
 constexpr std::int64_t inizio_da_avviso(std::int64_t avviso) { return avviso + celle_avviso; }
+
+// A slowdown's cells from its start x and length l: the start and the end
+// cells are laid as objects at x and x + l, the advance cell (only for a
+// start after 1500 m) as one at x - 1200, and its approach cells from the
+// cell nearest x - 1200 backwards.
+struct celle_rallentamento {
+  std::int64_t inizio = 0;
+  std::int64_t fine = 0;
+  std::int64_t avviso = 0;
+  std::int64_t primo_approccio = 0;
+  bool con_avviso = false;
+};
+constexpr celle_rallentamento celle_di_rallentamento(std::int64_t x, std::int64_t l) {
+  return {cella_oggetto(x), cella_oggetto(x + l), cella_oggetto(x - distanza_avviso), cella_di(x - distanza_avviso),
+          x > inizio_con_avviso};
+}
+// The approach cell `ordine` (from 0, nearest the advance first).
+constexpr std::int64_t cella_approccio(std::int64_t primo, std::int64_t ordine) { return primo - ordine; }
+inline constexpr std::int64_t celle_approccio = 4;
 
 // The cells of the approach mark `ordine` (from 0, nearest the advance
 // first) and its stored number.
@@ -109,6 +187,47 @@ constexpr std::int16_t impacca_indicatore(std::int32_t destra, std::int32_t sini
 }
 constexpr std::int32_t sinistra_indicatore(std::int32_t v) { return v / peso_sinistra; }
 constexpr std::int32_t destra_indicatore(std::int32_t v) { return v % peso_sinistra * passo_velocita; }
+
+// --- The pass's windows ---------------------------------------------------
+// Where the post-pass looks for room for its points, as cells relative to
+// the slowdown's own: the signals up to 20 cells (1 km) before an advance
+// cell, not below cell 3, each getting a point one or two cells before it;
+// three windows of three cells before the start (250, 550 and 900 m
+// before it), each only when the start lies beyond it; inside a slowdown
+// slower than 110 km/h a point every 8 cells (400 m) from the start, the one
+// falling on the end cell going to the cell before it; and after such a
+// slowdown's end, the first signal within 12 cells (600 m), on the track,
+// gets a point before it.
+struct celle_finestra {
+  std::int64_t da = 0;  // the first cell
+  std::int64_t a = 0;   // the last cell; a < da: an empty window
+};
+inline constexpr std::int64_t finestra_segnali = 20;
+inline constexpr std::int64_t primo_segnale_finestra = 3;
+inline constexpr std::int64_t finestre_inizio[] = {5, 11, 18};
+inline constexpr std::int64_t larghezza_finestra = 3;
+inline constexpr std::int16_t velocita_con_punti = 110;
+inline constexpr std::int64_t passo_punti = 8;
+inline constexpr std::int64_t cerca_segnale = 12;
+
+constexpr celle_finestra finestra_segnali_avviso(std::int64_t avviso) {
+  const std::int64_t da = avviso - finestra_segnali;
+  return {da < primo_segnale_finestra ? primo_segnale_finestra : da, avviso - 1};
+}
+// The window `da` cells before a start, nearest first: `da` to `da` + 2
+// cells before it; empty when the start is not beyond it.
+constexpr bool con_finestra(std::int64_t inizio, std::int64_t da) { return inizio > da + larghezza_finestra - 1; }
+constexpr celle_finestra finestra_prima_inizio(std::int64_t inizio, std::int64_t da) {
+  if (!con_finestra(inizio, da)) return {1, 0};
+  return {inizio - da - (larghezza_finestra - 1), inizio - da};
+}
+// Whether a slowdown at this speed (as its start cell holds it) gets the
+// points inside it and the one before the next signal.
+constexpr bool con_punti_interni(std::int16_t velocita) { return velocita < velocita_con_punti; }
+// Where the signal after a slowdown's end cell is looked for.
+constexpr celle_finestra finestra_dopo_fine(std::int64_t fine, std::int64_t ultima) {
+  return {fine, fine + cerca_segnale < ultima ? fine + cerca_segnale : ultima};
+}
 
 // --- The pass's points -----------------------------------------------------
 // The value every point the post-pass lays carries: the speed (km/h) the

@@ -194,22 +194,11 @@ dopo_record lettura_treno::stazione(const std::string&) {
   avvisa_spazi_finali(c_, file_treno, l_, st.testo);
 
   const std::int64_t tipo = st.tipo;
-  std::int64_t inizio;
-  std::int64_t fine;
-  if (tipo_stazione::breve(tipo)) {
-    inizio = static_cast<std::int64_t>(posizione) - lunghezza;
-    fine = static_cast<std::int64_t>(posizione) + coda_stazione_breve;
-    st.segno_4 = 0;
-  } else if (tipo_stazione::doppio(tipo)) {
-    inizio = static_cast<std::int64_t>(posizione) - lunghezza;
-    fine = static_cast<std::int64_t>(posizione) + lunghezza;
-    st.segno_4 = 0;
-  } else {
-    inizio = static_cast<std::int64_t>(posizione) - lunghezza / 2;
-    fine = static_cast<std::int64_t>(posizione) + lunghezza / 2 + (st.segno_4 != 0 ? allungamento_zona : 0);
-  }
-  st.valore_1 = basso32(inizio);
-  st.valore_2 = basso32(fine);
+  const zona_stazione zona = zona_di_stazione(posizione, tipo, lunghezza, st.segno_4 != 0);
+  // Only an ordinary station keeps its third flag.
+  if (tipo_stazione::breve(tipo) || tipo_stazione::doppio(tipo)) st.segno_4 = 0;
+  st.valore_1 = basso32(zona.inizio);
+  st.valore_2 = basso32(zona.fine);
   if (lunghezza < lunghezza_secondo_segno) st.segno_5 = 0;
   if (e == voce::prima_stazione) {
     st.segno_4 = 0;
@@ -217,13 +206,13 @@ dopo_record lettura_treno::stazione(const std::string&) {
   }
   if (tipo_stazione::con_fermata(tipo) && !tipo_stazione::breve(tipo)) {
     for (std::int64_t k = 1; k <= segni_avvicinamento; ++k) {
-      const std::int64_t t = cella_prima_di(st.valore_2, k);
-      if (t > 1) p(t).segno_avvicinamento = basso8(80 + k);
+      const std::int64_t t = cella_segno_fermata(st.valore_2, k);
+      if (cella_di_fermata_valida(t)) p(t).segno_avvicinamento = basso8(80 + k);
     }
   }
   if (tipo_stazione::con_fermata(tipo)) {
-    const std::int64_t t = cella_prima_di(st.valore_2);
-    if (t <= 1) return r_.uscita(codice::zona_stazione_corta);
+    const std::int64_t t = cella_fermata(st.valore_2);
+    if (!cella_di_fermata_valida(t)) return r_.uscita(codice::zona_stazione_corta);
     // The stop cell is written over whatever the cell held.
     cella& fermata = p(t);
     fermata.tipo = tipo_cella::fermata;
@@ -310,12 +299,12 @@ dopo_record lettura_treno::record_segnale(const std::string&) {
 dopo_record lettura_treno::record_rallentamento(const std::string&) {
   return r_.sul_percorso(&rallentamento::x, [&](const rallentamento& r) {
     const std::int32_t trovato = memo_rallentamento(m_.percorso, r);
-    const std::int64_t x = r.x;
-    const std::int64_t s = cella_oggetto(x);
-    const std::int64_t e = cella_oggetto(x + r.l);
-    const std::int64_t a = cella_oggetto(x - distanza_avviso);
-    const std::int64_t h = cella_di(x - distanza_avviso);
-    const bool avviso = r.x > inizio_con_avviso;
+    const celle_rallentamento celle = celle_di_rallentamento(r.x, r.l);
+    const std::int64_t s = celle.inizio;
+    const std::int64_t e = celle.fine;
+    const std::int64_t a = celle.avviso;
+    const std::int64_t h = celle.primo_approccio;
+    const bool avviso = celle.con_avviso;
     const std::string di = " of the slowdown at " + std::to_string(r.x) + " m";
     std::optional<std::int64_t> presa;
     if (trovato == codice::nessuno || trovato == codice::approccio_occupato) {
@@ -324,13 +313,13 @@ dopo_record lettura_treno::record_rallentamento(const std::string&) {
       if (avviso) r_.nota(a, "the advance mark" + di);
     }
     if (trovato == codice::nessuno && avviso && r.f_ta != 0)
-      for (std::int64_t i = 0; i < 4; ++i) r_.nota(h - i, "an approach mark" + di);
+      for (std::int64_t i = 0; i < celle_approccio; ++i) r_.nota(cella_approccio(h, i), "an approach mark" + di);
     if (trovato == codice::avviso_occupato) presa = a;
     if (trovato == codice::inizio_occupato) presa = s;
     if (trovato == codice::fine_occupata) presa = e;
     if (trovato == codice::approccio_occupato)
-      for (std::int64_t i = 0; i < 4 && !presa; ++i)
-        if (!libera(m_.percorso(h - i))) presa = h - i;
+      for (std::int64_t i = 0; i < celle_approccio && !presa; ++i)
+        if (!libera(m_.percorso(cella_approccio(h, i)))) presa = cella_approccio(h, i);
     return r_.dopo_procedura(r.x, trovato, presa);
   });
 }

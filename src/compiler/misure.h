@@ -93,9 +93,9 @@ inline constexpr std::int64_t doppio_ultimo = 8;
 // 25 and above: no stop cell and no approach marks (the train passes).
 inline constexpr std::int64_t senza_fermata = 25;
 
-inline bool breve(std::int64_t tipo) { return tipo == breve_primo || tipo == breve_ultimo; }
-inline bool doppio(std::int64_t tipo) { return tipo == doppio_primo || tipo == doppio_ultimo; }
-inline bool con_fermata(std::int64_t tipo) { return tipo < senza_fermata; }
+constexpr bool breve(std::int64_t tipo) { return tipo == breve_primo || tipo == breve_ultimo; }
+constexpr bool doppio(std::int64_t tipo) { return tipo == doppio_primo || tipo == doppio_ultimo; }
+constexpr bool con_fermata(std::int64_t tipo) { return tipo < senza_fermata; }
 }  // namespace tipo_stazione
 
 }  // namespace scenario

@@ -25,14 +25,14 @@ void memo_montagna(percorso& p, stato_montagne& s, const montagna& r) {
       static_cast<std::int64_t>(inizio) - s.fini_montagna[static_cast<std::size_t>(n - 1)] <= distanza_montagne)
     tipo = 3;
 
-  std::int64_t prima = cella_di(inizio);
-  std::int64_t ultima = cella_prima_di(fine);
+  std::int64_t prima = prima_cella_montagna(inizio);
+  std::int64_t ultima = ultima_cella_montagna(fine);
   std::int64_t conta = 0;
   for (std::int64_t k = prima; k <= ultima; ++k) {
     cella& c = p(k);
     ++conta;
     c.montagna = basso8(tipo);
-    if (marcatura && conta % 4 == 0 && c.tipo == tipo_cella::vuota) c.tipo = tipo_cella::segno_montagna;
+    if (marcatura && conta_con_segno(conta) && c.tipo == tipo_cella::vuota) c.tipo = tipo_cella::segno_montagna;
   }
 }
 

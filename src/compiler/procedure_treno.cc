@@ -21,7 +21,8 @@ std::int32_t memo_segnale(percorso& p, segnale& r) {
   if (r.tempo >= 1 && r.tempo <= 100) r.tempo = 101;
   s.tempo_segnale = r.sx == 2 ? basso8(r.tempo) : 0;
   // The approach marks are laid without a test, over whatever mark was there.
-  for (std::int64_t k = 1; k <= segni_avvicinamento; ++k) p(c - 2 * k).segno_avvicinamento = segno_segnale(tipi, k);
+  for (std::int64_t k = 1; k <= segni_avvicinamento; ++k)
+    p(cella_segno_segnale(c, k)).segno_avvicinamento = segno_segnale(tipi, k);
   return codice::nessuno;
 }
 
@@ -30,11 +31,12 @@ std::int32_t memo_rallentamento(percorso& p, const rallentamento& r) {
   const std::int32_t v = r.v;
   const std::int32_t f_tt = r.f_tt;
   const std::int32_t d_v = r.d_v;
-  const std::int64_t s = cella_oggetto(x);
-  const std::int64_t e = cella_oggetto(static_cast<std::int64_t>(x) + r.l);
-  const std::int64_t a = cella_oggetto(static_cast<std::int64_t>(x) - distanza_avviso);
-  const std::int64_t h = cella_di(static_cast<std::int64_t>(x) - distanza_avviso);
-  const bool avviso = x > inizio_con_avviso;
+  const celle_rallentamento celle = celle_di_rallentamento(x, r.l);
+  const std::int64_t s = celle.inizio;
+  const std::int64_t e = celle.fine;
+  const std::int64_t a = celle.avviso;
+  const std::int64_t h = celle.primo_approccio;
+  const bool avviso = celle.con_avviso;
   const std::int32_t f_ta = avviso ? r.f_ta : 0;
   if (avviso && !libera(p(a))) {
     return codice::avviso_occupato;
@@ -59,13 +61,13 @@ std::int32_t memo_rallentamento(percorso& p, const rallentamento& r) {
   p(s).valore_c = basso16(f_tt);
   p(e).valore_c = basso16(f_tt);
   if (f_ta != 0) {
-    for (std::int64_t i = 0; i < 4; ++i) {
-      if (!libera(p(h - i))) {
+    for (std::int64_t i = 0; i < celle_approccio; ++i) {
+      if (!libera(p(cella_approccio(h, i)))) {
         return codice::approccio_occupato;
       }
     }
-    for (std::int64_t i = 0; i < 4; ++i) {
-      cella& c = p(h - i);
+    for (std::int64_t i = 0; i < celle_approccio; ++i) {
+      cella& c = p(cella_approccio(h, i));
       c.tipo = tipo_cella::approccio_rallentamento;
       c.valore_a = numero_approccio(i);
       if (d_v != 0) c.valore_b = numero_approccio(i);

@@ -10,19 +10,8 @@ namespace scenario {
 
 namespace {
 
-// A signal this many cells (1 km) before a slowdown's advance cell gets a
-// point before it.
-constexpr std::int64_t finestra_segnali = 20;
-// The three windows before a slowdown's start where a point goes, each
-// three cells wide: 250, 550 and 900 m before it.
-constexpr std::int64_t finestre_inizio[] = {5, 11, 18};
-// Inside a slowdown slower than this there is a point every 8 cells
-// (400 m); a faster one needs none.
-constexpr std::int16_t velocita_con_punti = 110;
-constexpr std::int64_t passo_punti = 8;
-// After a slowdown's end, the first signal within 12 cells (600 m) gets a
-// point before it.
-constexpr std::int64_t cerca_segnale = 12;
+// The windows the pass looks in, and its step inside a slowdown, are the
+// cells' own (compiler/celle.h): the cell planner shows the same ones.
 
 class passata {
  public:
@@ -56,10 +45,9 @@ class passata {
   // Every signal within 20 cells before an advance cell gets a point just
   // before it: a free cell first, else an existing point capped at the pass's value.
   void avviso(std::int64_t i) {
-    for (std::int64_t k = 1; k <= finestra_segnali; ++k) {
-      if (i - k < 3) break;
-      if (p_(i - k).tipo != tipo_cella::segnale) continue;
-      const std::int64_t s = i - k;
+    const celle_finestra f = finestra_segnali_avviso(i);
+    for (std::int64_t s = f.a; s >= f.da; --s) {
+      if (p_(s).tipo != tipo_cella::segnale) continue;
       if (libera_n(s - 1))
         segna(s - 1);
       else if (libera_n(s - 2))
@@ -75,8 +63,9 @@ class passata {
 
   // A point in the first free cell of i - da, i - da - 1, i - da - 2.
   void finestra(std::int64_t i, std::int64_t da) {
-    if (i <= da + 2) return;
-    for (std::int64_t n = i - da; n >= i - da - 2; --n) {
+    if (!con_finestra(i, da)) return;
+    const celle_finestra f = finestra_prima_inizio(i, da);
+    for (std::int64_t n = f.a; n >= f.da; --n) {
       if (libera_n(n)) {
         segna(n);
         return;
@@ -87,7 +76,7 @@ class passata {
 
   void inizio(std::int64_t i) {
     for (std::int64_t da : finestre_inizio) finestra(i, da);
-    if (p_(i).valore_a >= velocita_con_punti) return;
+    if (!con_punti_interni(p_(i).valore_a)) return;
 
     // Inside the slowdown: a point every 8 cells from the last one placed,
     // until the end cell. The walk never passes the last cell.
@@ -119,8 +108,8 @@ class passata {
 
     // Before the first signal within 12 cells of the end.
     std::int64_t t = 0;
-    const std::int64_t fino = std::min<std::int64_t>(k + cerca_segnale, ultima_);
-    for (std::int64_t m = k; m <= fino; ++m) {
+    const celle_finestra dopo = finestra_dopo_fine(k, ultima_);
+    for (std::int64_t m = dopo.da; m <= dopo.a; ++m) {
       if (p_(m).tipo == tipo_cella::segnale) {
         t = m - 1;
         break;

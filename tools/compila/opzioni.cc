@@ -7,7 +7,7 @@ namespace scenario::compila {
 
 const char* const testo_aiuto =
     "usage: compila [--linea NAME] [--treno NUMBER] [--cartella DIR] [--senza-griglia] [--severo]\n"
-    "               [--scrivi-sempre] [--lingua it|en] [--] LINE_FILE TRAIN_FILE\n"
+    "               [--scrivi-sempre] [--celle [--json]] [--lingua it|en] [--] LINE_FILE TRAIN_FILE\n"
     "       compila --esempio DIR [--linea NAME] [--treno NUMBER]\n"
     "       compila --version | -h | --help\n"
     "\n"
@@ -24,6 +24,16 @@ const char* const testo_aiuto =
     "  --scrivi-sempre   write the compiled files even when the compile recorded a\n"
     "                    status, as the package does (without it a failed compile\n"
     "                    leaves the compiled files of an earlier run as they were)\n"
+    "  --celle           the cell planner: compile as usual, but print on standard\n"
+    "                    output, in place of the JSON object, one line per cell a\n"
+    "                    record takes: FILE:LINE: KEY: what, cell(s), metres (a\n"
+    "                    station's zone, stop cell and stop marks, a signal's cell\n"
+    "                    and approach marks, a slowdown's start, end, advance and\n"
+    "                    approach cells and the post-pass's windows, boards,\n"
+    "                    mountain stretches and marks, where gradients, speed\n"
+    "                    limits and adhesion begin)\n"
+    "  --json            with --celle: print the JSON object as usual, with the\n"
+    "                    plan in its member \"celle\" (for ispeziona --celle)\n"
     "  --lingua it|en    the language of the messages (default: Italian when the\n"
     "                    locale, LC_ALL, LC_MESSAGES or LANG, is Italian, else English)\n"
     "  --esempio DIR     write the built-in scenario's two description files and three\n"
@@ -58,7 +68,8 @@ constexpr opzione tutte[] = {
     {"--linea", true},          {"--treno", true},          {"--cartella", true},
     {"--esempio", true},        {"--senza-griglia", false}, {"--severo", false},
     {"--scrivi-sempre", false}, {"--help", false},          {"-h", false},
-    {"--version", false},       {"--lingua", true},
+    {"--version", false},       {"--celle", false},         {"--json", false},
+    {"--lingua", true},
 };
 
 const opzione* trova(const std::string& nome) {
@@ -128,6 +139,10 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
         o.lingua = lingua::inglese;
       else
         throw errore_uso("--lingua takes it or en, not " + valore);
+    } else if (nome == "--celle") {
+      o.celle = true;
+    } else if (nome == "--json") {
+      o.json = true;
     }
     // --help and --version answer at once, whatever else the line holds.
     if (o.aiuto || o.versione) return o;
@@ -140,6 +155,7 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
     controlla_nome(o.treno);
     return o;
   }
+  if (o.json && !o.celle) throw errore_uso("--json goes with --celle");
   if (posizionali.size() != 2) throw errore_uso("expected LINE_FILE and TRAIN_FILE");
   o.file_linea = posizionali[0];
   o.file_treno = posizionali[1];

@@ -27,6 +27,8 @@ struct opzioni {
   bool griglia = true;
   bool severo = false;
   bool scrivi_sempre = false;
+  bool celle = false;  // the cell planner in place of the JSON object
+  bool json = false;   // with celle: the JSON object, the plan in its member "celle"
   // The language of the messages.
   scenario::lingua lingua = lingua_ambiente();
   std::optional<std::string> esempio;  // --esempio DIR

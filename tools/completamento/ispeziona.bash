@@ -5,7 +5,7 @@
 
 _ispeziona() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local opzioni='--json --svg --html --confronta --lingua --version -h --help'
+  local opzioni='--json --svg --html --celle --confronta --lingua --version -h --help'
   COMPREPLY=()
   case $prev in
     --svg)
@@ -14,6 +14,14 @@ _ispeziona() {
       ;;
     --lingua)
       mapfile -t COMPREPLY < <(compgen -W 'it en' -- "$cur")
+      return
+      ;;
+    --celle)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(
+        compgen -d -- "$cur"
+        compgen -f -X '!*.json' -- "$cur"
+      )
       return
       ;;
     --html)

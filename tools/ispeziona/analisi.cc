@@ -215,6 +215,8 @@ json riepilogo(const compilati& c) {
             return k.is_null() ? json(nullptr)
                                : luogo(c, posizione_oggetto(k.get<std::int64_t>()), k.get<std::int64_t>());
           };
+          json luoghi_approccio = json::array();
+          for (const json& a : approccio) luoghi_approccio.push_back(dove(a));
           rall.push_back({{"inizio", n},
                           {"fine", fine},
                           {"avviso", avviso},
@@ -222,7 +224,11 @@ json riepilogo(const compilati& c) {
                           {"velocita", k.valore_a},
                           {"f_tt", k.valore_c},
                           {"d_v", k.valore_b},
-                          {"luoghi", {{"inizio", dove(n)}, {"fine", dove(fine)}, {"avviso", dove(avviso)}}}});
+                          {"luoghi",
+                           {{"inizio", dove(n)},
+                            {"fine", dove(fine)},
+                            {"avviso", dove(avviso)},
+                            {"approccio", std::move(luoghi_approccio)}}}});
           break;
         }
         case tipo_cella::abbattimento:
@@ -245,7 +251,7 @@ json riepilogo(const compilati& c) {
                {"destra",
                 {destra_indicatore(k.valore_a), destra_indicatore(k.valore_b), destra_indicatore(k.valore_c)}},
                {"strisce", {alto_coppia(k.valore_d), basso_coppia(k.valore_d)}},
-               {"luogo", luogo(c, inizio_cella(static_cast<std::int64_t>(n)), n)}});
+               {"luogo", luogo(c, metri_oggetto(static_cast<std::int64_t>(n)), n)}});
           break;
         default:
           break;
@@ -260,9 +266,12 @@ json riepilogo(const compilati& c) {
     r["aderenza"] = tratti(c.p, [](const cella& k) { return static_cast<int>(k.aderenza); });
     json mt = json::array();
     for (const montagna& m : montagne(c))
-      mt.push_back({{"codice", m.codice},
-                    {"da", luogo(c, inizio_cella(m.da_cella), m.da_cella)},
-                    {"a", luogo(c, fine_cella(m.a_cella), m.a_cella)}});
+      mt.push_back({{"codice", m.codice_autore()},
+                    {"codice_cella", m.codice},
+                    {"segnata", m.segnata ? json(*m.segnata) : json(nullptr)},
+                    {"segni", m.segni},
+                    {"da", luogo(c, m.da_metri(), m.da_cella)},
+                    {"a", luogo(c, m.a_metri(), m.a_cella)}});
     r["montagne"] = std::move(mt);
     if (c.con_scenario) {
       const std::int64_t l = c.s(voce::treno).valore_2;
@@ -353,8 +362,11 @@ std::string testo_riepilogo(const json& r) {
     o << "Slowdowns (" << v("rallentamenti").size() << ")\n";
     for (const json& s : v("rallentamenti"))
       o << "  start " << luogo(s["luoghi"]["inizio"]) << ", end " << luogo(s["luoghi"]["fine"]) << ", advance "
-        << luogo(s["luoghi"]["avviso"]) << ", approach cells " << s["approccio"].dump() << ": " << s["velocita"]
-        << " km/h, f_tt " << s["f_tt"] << ", d_v " << s["d_v"] << "\n";
+        << luogo(s["luoghi"]["avviso"]) << ", approach "
+        << (s["approccio"].empty()
+                ? std::string("-")
+                : luogo(s["luoghi"]["approccio"].front()) + " to " + luogo(s["luoghi"]["approccio"].back()))
+        << ": " << s["velocita"] << " km/h, f_tt " << s["f_tt"] << ", d_v " << s["d_v"] << "\n";
     o << "\"Abbattimento\" points (" << v("punti_abbattimento").size() << ")\n";
     for (const json& p : v("punti_abbattimento"))
       o << "  " << luogo(p["luogo"]) << ": "
@@ -371,8 +383,16 @@ std::string testo_riepilogo(const json& r) {
       for (const json& t : v(chiave)) o << "  " << metri_celle(t) << ": " << t["valore"] << " " << unita << "\n";
     }
     o << "Mountain stretches (" << v("montagne").size() << ")\n";
-    for (const json& m : v("montagne"))
-      o << "  code " << m["codice"] << ": " << luogo(m["da"]) << " to " << luogo(m["a"]) << "\n";
+    // The end is where the last cell ends: the stretch's end as written.
+    for (const json& m : v("montagne")) {
+      o << "  code " << m["codice"] << ": " << luogo(m["da"]) << " to " << luogo(m["a"]);
+      if (m["codice"] != m["codice_cella"]) o << ", stored as code " << m["codice_cella"];
+      if (!m["segni"].empty()) o << " with marks on cells " << m["segni"].dump();
+      // Shorter than four cells, a stretch has no mark whatever its code.
+      if (m["segnata"].is_null() && m["a"]["cella"].get<std::int64_t>() - m["da"]["cella"].get<std::int64_t>() >= 3)
+        o << ", every mark's cell holds a later object: whether it is marked cannot be told";
+      o << "\n";
+    }
   }
   if (r.contains("curve")) {
     o << "Curves (" << v("curve").size() << ", from the plan grid)\n";

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "description/codifica_1252.h"
 #include "svg.h"
@@ -37,6 +39,77 @@ class tabella {
  private:
   std::string& o_;
 };
+
+// The planner's record (its index in `piano`) named `nome` whose first use
+// matches, or nothing.
+template <typename F>
+std::optional<std::size_t> record_di(const json& piano, std::string_view nome, F combacia) {
+  for (std::size_t i = 0; i < piano.size(); ++i) {
+    const json& x = piano[i];
+    if (x["record"] == nome && !x["usi"].empty() && combacia(x["usi"][0])) return i;
+  }
+  return std::nullopt;
+}
+
+// The plan as the page uses it: every record an object with its place, key,
+// name and uses, every use with its first cell, metres and text; a member
+// missing or of another kind is taken as empty, so a file that is not the
+// planner's cannot break the page.
+json piano_pulito(const json& piano) {
+  const auto membro = [](const json& o, const char* k, const json& vuoto) {
+    return o.is_object() && o.contains(k) && o[k].type() == vuoto.type() ? o[k] : vuoto;
+  };
+  const auto intero = [](const json& o, const char* k, const json& vuoto) {
+    return o.is_object() && o.contains(k) && o[k].is_number_integer() ? o[k] : vuoto;
+  };
+  const json zero = std::int64_t{0}, testo = "";
+  json out = json::array();
+  for (const json& x : piano) {
+    json usi = json::array();
+    if (x.is_object() && x.contains("usi") && x["usi"].is_array())
+      for (const json& u : x["usi"])
+        usi.push_back({{"da_cella", intero(u, "da_cella", nullptr)},
+                       {"da_metri", intero(u, "da_metri", zero)},
+                       {"a_metri", intero(u, "a_metri", zero)},
+                       {"testo", membro(u, "testo", testo)}});
+    out.push_back({{"file", membro(x, "file", testo)},
+                   {"riga", intero(x, "riga", zero)},
+                   {"chiave", membro(x, "chiave", testo)},
+                   {"record", membro(x, "record", testo)},
+                   {"usi", std::move(usi)}});
+  }
+  return out;
+}
+
+// Each drawn object gets "p", the index of its record in the plan, found by
+// the cell or the metres the planner and the compiled files share.
+void collega_piano(json& d, const json& grezzo) {
+  const json piano = piano_pulito(grezzo);
+  const auto cella = [](const json& u, const json& k) { return !u["da_cella"].is_null() && u["da_cella"] == k; };
+  const auto lega = [&](const char* gruppo, std::string_view nome, auto combacia) {
+    for (json& o : d[gruppo])
+      if (const auto i = record_di(piano, nome, [&](const json& u) { return combacia(u, o); })) o["p"] = *i;
+  };
+  lega("segnali", "segnale", [&](const json& u, const json& o) { return cella(u, o["cella"]); });
+  lega("cartelli", "cartello_indicatore", [&](const json& u, const json& o) { return cella(u, o["cella"]); });
+  lega("indicatori", "indicatori_vmax", [&](const json& u, const json& o) { return cella(u, o["cella"]); });
+  lega("punti", "abbattimento", [&](const json& u, const json& o) { return cella(u, o["cella"]); });
+  lega("stazioni", "stazione",
+       [](const json& u, const json& o) { return u["da_metri"] == o["zona"][0] && u["a_metri"] == o["zona"][1]; });
+  lega("rallentamenti", "rallentamento",
+       [&](const json& u, const json& o) { return cella(u, cella_oggetto(o["da"].get<std::int64_t>())); });
+  lega("montagne", "montagna", [](const json& u, const json& o) { return u["da_metri"] == o["da"]; });
+  lega("curve", "curvad4", [](const json& u, const json& o) { return u["da_metri"] == o["da"]; });
+  json righe = json::array();
+  for (const json& x : piano) {
+    json usi = json::array();
+    for (const json& u : x["usi"]) usi.push_back(u["testo"]);
+    righe.push_back(
+        {{"t", x["file"].get<std::string>() + ":" + x["riga"].dump() + ": " + x["chiave"].get<std::string>()},
+         {"usi", std::move(usi)}});
+  }
+  d["piano"] = std::move(righe);
+}
 
 json dati(const compilati& c, const json& r) {
   json d = json::object();
@@ -78,7 +151,7 @@ json dati(const compilati& c, const json& r) {
     }
     if (x.tipo == tipo_cella::indicatori_v_max)
       indicatori.push_back(
-          {{"m", inizio_cella(k)},
+          {{"m", metri_oggetto(k)},
            {"cella", k},
            {"v", {sinistra_indicatore(x.valore_a), sinistra_indicatore(x.valore_b), sinistra_indicatore(x.valore_c)}}});
     if (x.tipo == tipo_cella::abbattimento || x.tipo == tipo_cella::abbattimento_senza_valore)
@@ -97,7 +170,7 @@ json dati(const compilati& c, const json& r) {
     const std::int64_t inizio = s["inizio"].get<std::int64_t>();
     rall.push_back(
         {{"da", posizione_oggetto(inizio)},
-         {"a", s["fine"].is_null() ? json(nullptr) : json(fine_cella(s["fine"].get<std::int64_t>() - 1))},
+         {"a", s["fine"].is_null() ? json(nullptr) : json(posizione_oggetto(s["fine"].get<std::int64_t>()))},
          {"avviso", s["avviso"].is_null() ? json(nullptr) : json(posizione_oggetto(s["avviso"].get<std::int64_t>()))},
          {"approccio", a},
          {"v", s["velocita"]}});
@@ -105,11 +178,11 @@ json dati(const compilati& c, const json& r) {
   d["rallentamenti"] = std::move(rall);
   json cv = json::array();
   for (const curva& k : curve(c))
-    cv.push_back({{"da", k.inizio}, {"a", k.fine}, {"destra", k.destra}, {"classe", k.classe}});
+    cv.push_back({{"da", k.inizio}, {"a", k.fine + 1}, {"destra", k.destra}, {"classe", k.classe}});
   d["curve"] = std::move(cv);
   json mt = json::array();
   for (const montagna& m : montagne(c))
-    mt.push_back({{"da", inizio_cella(m.da_cella)}, {"a", fine_cella(m.a_cella)}, {"codice", m.codice}});
+    mt.push_back({{"da", m.da_metri()}, {"a", m.a_metri()}, {"codice", m.codice_autore()}});
   d["montagne"] = std::move(mt);
   if (c.con_griglia) {
     std::int64_t ultimo = c.g.ultimo();
@@ -160,6 +233,18 @@ function el(tag, attr, padre, testo) {
   if (testo !== undefined) e.textContent = testo;
   if (padre) padre.appendChild(e);
   return e;
+}
+// The cell planner's record of a drawn object, when the page carries the
+// plan: its FILE:LINE, key and cells as the object's tooltip and, under the
+// pointer, in the reading bar.
+function testoPiano(i) { const r = D.piano[i]; return r.t + ": " + r.usi.join("; "); }
+function piano(e, o) {
+  if (D.piano && o.p !== undefined) { e.setAttribute("data-piano", o.p); el("title", {}, e, testoPiano(o.p)); }
+  return e;
+}
+function pianoSotto(e) {
+  const t = e.target && e.target.closest ? e.target.closest("[data-piano]") : null;
+  return t ? testoPiano(Number(t.getAttribute("data-piano"))) : "";
 }
 function cifre(n) { return String(Math.round(n)).replace(/\B(?=(\d{3})+(?!\d))/g, "\u2009"); }
 function km(m) {
@@ -256,20 +341,20 @@ function pianta() {
     const passo = [1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000].find((s) => s * v.k >= 80) || 10000;
     el("path", { d: "M20 " + (H - 20) + " h" + passo * v.k + " m0 -4 v8 m" + -passo * v.k + " -8 v8", stroke: "#333", fill: "none" }, g);
     el("text", { x: 20, y: H - 28, class: "e-asse" }, g, cifre(passo) + " m");
-    for (const t of D.montagne) el("polyline", { points: tratto(t.da, t.a), fill: "none", stroke: "#b08050", "stroke-width": 9, "stroke-opacity": 0.45 }, g);
+    for (const t of D.montagne) piano(el("polyline", { points: tratto(t.da, t.a), fill: "none", stroke: "#b08050", "stroke-width": 9, "stroke-opacity": 0.45 }, g), t);
     el("polyline", { points: tratto(0, D.lunghezza), fill: "none", stroke: "#1f4e9a", "stroke-width": 2 }, g);
     el("polyline", { points: tratto(D.lunghezza, (n - 1) * P.passo), fill: "none", stroke: "#99a", "stroke-width": 1.5, "stroke-dasharray": "5 4" }, g);
-    for (const c of D.curve) el("polyline", { points: tratto(c.da, c.a), fill: "none", stroke: c.destra ? "#e67e22" : "#16a085", "stroke-width": 4, "stroke-opacity": 0.8 }, g);
-    for (const r of D.rallentamenti) if (r.a !== null) el("polyline", { points: tratto(r.da, r.a), fill: "none", stroke: "#d35400", "stroke-width": 6, "stroke-opacity": 0.5 }, g);
+    for (const c of D.curve) piano(el("polyline", { points: tratto(c.da, c.a), fill: "none", stroke: c.destra ? "#e67e22" : "#16a085", "stroke-width": 4, "stroke-opacity": 0.8 }, g), c);
+    for (const r of D.rallentamenti) if (r.a !== null) piano(el("polyline", { points: tratto(r.da, r.a), fill: "none", stroke: "#d35400", "stroke-width": 6, "stroke-opacity": 0.5 }, g), r);
     const marchi = el("g", {}, svg), testi = el("g", {}, svg);
     const punto = (m) => { const i = indice(m); return [X(i), Y(i)]; };
     const fuori = ([x, y]) => x < -50 || y < -50 || x > W + 50 || y > H + 50;
     const fine = punto(D.lunghezza);
     el("circle", { cx: fine[0], cy: fine[1], r: 7, fill: "#b00" }, marchi);
-    for (const s of D.stazioni) { const p = punto(s.m); el("circle", { cx: p[0], cy: p[1], r: 6, fill: "#fff", stroke: "#000", "stroke-width": 2 }, marchi); spazio.prendi({ x: p[0] - 6, y: p[1] - 6, w: 12, h: 12 }); }
-    for (const s of D.segnali) { const p = punto(s.m); el("path", { d: "M" + p[0] + " " + (p[1] - 6) + " l4 8 l-8 0 z", fill: "#c00" }, marchi); }
-    for (const s of D.cartelli) { const p = punto(s.m); el("rect", { x: p[0] - 2.5, y: p[1] - 2.5, width: 5, height: 5, fill: "#c80" }, marchi); }
-    for (const r of D.rallentamenti) if (r.avviso !== null) { const p = punto(r.avviso); el("rect", { x: p[0] - 3, y: p[1] - 3, width: 6, height: 6, fill: "#fff", stroke: "#d35400", "stroke-width": 2 }, marchi); }
+    for (const s of D.stazioni) { const p = punto(s.m); piano(el("circle", { cx: p[0], cy: p[1], r: 6, fill: "#fff", stroke: "#000", "stroke-width": 2 }, marchi), s); spazio.prendi({ x: p[0] - 6, y: p[1] - 6, w: 12, h: 12 }); }
+    for (const s of D.segnali) { const p = punto(s.m); piano(el("path", { d: "M" + p[0] + " " + (p[1] - 6) + " l4 8 l-8 0 z", fill: "#c00" }, marchi), s); }
+    for (const s of D.cartelli) { const p = punto(s.m); piano(el("rect", { x: p[0] - 2.5, y: p[1] - 2.5, width: 5, height: 5, fill: "#c80" }, marchi), s); }
+    for (const r of D.rallentamenti) if (r.avviso !== null) { const p = punto(r.avviso); piano(el("rect", { x: p[0] - 3, y: p[1] - 3, width: 6, height: 6, fill: "#fff", stroke: "#d35400", "stroke-width": 2 }, marchi), r); }
     etichetta(testi, spazio, fine[0], fine[1], "route end " + cifre(D.lunghezza) + " m", "e-fine", intorno);
     for (const s of D.stazioni) { const p = punto(s.m); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], s.nome, "e-stazione", intorno); }
     for (const r of D.rallentamenti) { const p = punto(r.da); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], "slowdown " + r.v + " km/h", "e-rallentamento", intorno); }
@@ -281,7 +366,8 @@ function pianta() {
     const r = svg.getBoundingClientRect(), s = r.width / W, px = (e.clientX - r.left) / s, py = (e.clientY - r.top) / s;
     let migliore = 0, d = Infinity;
     for (let i = 0; i < n; i++) { const q = (X(i) - px) ** 2 + (Y(i) - py) ** 2; if (q < d) { d = q; migliore = i; } }
-    leggi(migliore * P.passo, "plan " + Math.round(P.x[migliore]) + ", " + Math.round(P.y[migliore]) + " m");
+    const sotto = pianoSotto(e);
+    leggi(migliore * P.passo, "plan " + Math.round(P.x[migliore]) + ", " + Math.round(P.y[migliore]) + " m" + (sotto ? " \u00b7 " + sotto : ""));
   });
   disegna();
 }
@@ -320,28 +406,28 @@ function profilo() {
     const lab = (r, m, testo, classe, dy) => etichetta(g, spazio, X(m), 0, testo, classe, sotto(r, dy));
     // Stations: the zone as a band, the stop position as a line through the panels.
     for (const s of D.stazioni) {
-      el("rect", { x: X(s.zona[0]), y: lane.Stations.y, width: Math.max(1, X(s.zona[1]) - X(s.zona[0])), height: lane.Stations.h, fill: "#dde" }, g);
+      piano(el("rect", { x: X(s.zona[0]), y: lane.Stations.y, width: Math.max(1, X(s.zona[1]) - X(s.zona[0])), height: lane.Stations.h, fill: "#dde" }, g), s);
       el("line", { x1: X(s.m), x2: X(s.m), y1: lane.Stations.y, y2: pan[2].y + pan[2].h, stroke: "#000", "stroke-dasharray": "3 3", "stroke-opacity": 0.5 }, g);
       lab(lane.Stations, s.m, s.nome + " " + s.ora, "e-stazione", 13);
     }
-    for (const s of D.cartelli) { el("rect", { x: X(s.m) - 2, y: lane.Boards.y + 2, width: 4, height: 6, fill: "#c80" }, g); lab(lane.Boards, s.m, s.testo.replace(/\s+/g, " "), "e-cartello", 19); }
-    for (const s of D.indicatori) { el("rect", { x: X(s.m) - 2, y: lane.Boards.y + 2, width: 4, height: 6, fill: "#06c" }, g); lab(lane.Boards, s.m, "max " + s.v.filter((x) => x).join("/"), "e-asse", 19); }
-    D.segnali.forEach((s, i) => { el("path", { d: "M" + X(s.m) + " " + (lane.Signals.y + 2) + " l4 8 l-8 0 z", fill: "#c00" }, g); lab(lane.Signals, s.m, "S" + (i + 1), "e-segnale", 20); });
+    for (const s of D.cartelli) { piano(el("rect", { x: X(s.m) - 2, y: lane.Boards.y + 2, width: 4, height: 6, fill: "#c80" }, g), s); lab(lane.Boards, s.m, s.testo.replace(/\s+/g, " "), "e-cartello", 19); }
+    for (const s of D.indicatori) { piano(el("rect", { x: X(s.m) - 2, y: lane.Boards.y + 2, width: 4, height: 6, fill: "#06c" }, g), s); lab(lane.Boards, s.m, "max " + s.v.filter((x) => x).join("/"), "e-asse", 19); }
+    D.segnali.forEach((s, i) => { piano(el("path", { d: "M" + X(s.m) + " " + (lane.Signals.y + 2) + " l4 8 l-8 0 z", fill: "#c00" }, g), s); lab(lane.Signals, s.m, "S" + (i + 1), "e-segnale", 20); });
     for (const r of D.rallentamenti) {
       const L = lane.Slowdowns;
-      if (r.a !== null) el("rect", { x: X(r.da), y: L.y + 2, width: Math.max(2, X(r.a) - X(r.da)), height: 8, fill: "#d35400" }, g);
-      if (r.avviso !== null) { el("line", { x1: X(r.avviso), x2: X(r.da), y1: L.y + 6, y2: L.y + 6, stroke: "#d35400", "stroke-dasharray": "2 2" }, g); el("rect", { x: X(r.avviso) - 3, y: L.y + 2, width: 6, height: 8, fill: "#fff", stroke: "#d35400" }, g); }
-      for (const a of r.approccio) el("circle", { cx: X(a + 25), cy: L.y + 6, r: 2, fill: "#d35400" }, g);
+      if (r.a !== null) piano(el("rect", { x: X(r.da), y: L.y + 2, width: Math.max(2, X(r.a) - X(r.da)), height: 8, fill: "#d35400" }, g), r);
+      if (r.avviso !== null) { el("line", { x1: X(r.avviso), x2: X(r.da), y1: L.y + 6, y2: L.y + 6, stroke: "#d35400", "stroke-dasharray": "2 2" }, g); piano(el("rect", { x: X(r.avviso) - 3, y: L.y + 2, width: 6, height: 8, fill: "#fff", stroke: "#d35400" }, g), r); }
+      for (const a of r.approccio) el("circle", { cx: X(a), cy: L.y + 6, r: 2, fill: "#d35400" }, g);
       lab(L, r.avviso !== null ? r.avviso : r.da, r.v + " km/h", "e-rallentamento", 23);
     }
-    for (const p of D.punti) el("circle", { cx: X(p.m + 25), cy: lane.Slowdowns.y + 36, r: 2.5, fill: p.passata ? "#7b2" : "#555" }, g);
+    for (const p of D.punti) piano(el("circle", { cx: X(p.m), cy: lane.Slowdowns.y + 36, r: 2.5, fill: p.passata ? "#7b2" : "#555" }, g), p);
     for (const c of D.curve) {
       const L = lane.Curves, mezzo = L.y + L.h / 2;
-      el("rect", { x: X(c.da), y: c.destra ? L.y + 2 : mezzo, width: Math.max(1, X(c.a + 1) - X(c.da)), height: L.h / 2 - 2, fill: c.destra ? "#e67e22" : "#16a085" }, g);
+      piano(el("rect", { x: X(c.da), y: c.destra ? L.y + 2 : mezzo, width: Math.max(1, X(c.a) - X(c.da)), height: L.h / 2 - 2, fill: c.destra ? "#e67e22" : "#16a085" }, g), c);
       etichetta(g, spazio, X(c.da), 0, (c.destra ? "R" : "L") + (c.classe || "?"), "e-curva", [[1, c.destra ? mezzo - 2 : L.y + L.h - 3, "start"]]);
     }
     el("line", { x1: ML, x2: W - MR, y1: lane.Curves.y + lane.Curves.h / 2, y2: lane.Curves.y + lane.Curves.h / 2, stroke: "#999" }, g);
-    for (const t of D.montagne) el("rect", { x: X(t.da), y: lane.Mountain.y + 2, width: Math.max(1, X(t.a + 1) - X(t.da)), height: lane.Mountain.h - 4, fill: ["#000", "#b08050", "#8d6e3f", "#5d4037"][t.codice] || "#b08050" }, g);
+    for (const t of D.montagne) piano(el("rect", { x: X(t.da), y: lane.Mountain.y + 2, width: Math.max(1, X(t.a) - X(t.da)), height: lane.Mountain.h - 4, fill: ["#000", "#b08050", "#8d6e3f", "#5d4037"][t.codice % 10] || "#b08050" }, g), t);
     for (const p of pan) {
       let lo = Infinity, hi = -Infinity;
       for (const x of p.val) { lo = Math.min(lo, x); hi = Math.max(hi, x); }
@@ -373,7 +459,7 @@ function profilo() {
   interattivo(svg, v, disegna, "profilo");
   svg.addEventListener("mousemove", (e) => {
     const r = svg.getBoundingClientRect();
-    leggi(v.m((e.clientX - r.left) / (r.width / W)));
+    leggi(v.m((e.clientX - r.left) / (r.width / W)), pianoSotto(e));
   });
   disegna();
 }
@@ -406,7 +492,7 @@ std::string script_pagina() {
 
 }  // namespace
 
-std::string pagina_html(const compilati& c) {
+std::string pagina_html(const compilati& c, const json* piano) {
   const json r = riepilogo(c);
   const std::string linea = r.value("linea", ""), treno = r.value("treno", "");
   const std::int64_t lunghezza = c.s(voce::treno).valore_2;
@@ -460,12 +546,14 @@ std::string pagina_html(const compilati& c) {
               s["dx"].dump(), s["codici_sx"].dump(), s["codici_dx"].dump()});
   }
   {
-    tabella t(o, "t-rallentamenti", "Slowdowns", {"Speed", "Start", "End", "Advance", "Approach cells"});
+    tabella t(o, "t-rallentamenti", "Slowdowns", {"Speed", "Start", "End", "Advance", "Approach"});
     auto m = [&](const json& k) {
       return k.is_null() ? std::string("-") : dove(c, posizione_oggetto(k.get<std::int64_t>()), k.get<std::int64_t>());
     };
     for (const json& s : r["rallentamenti"])
-      t.riga({s["velocita"].dump() + " km/h", m(s["inizio"]), m(s["fine"]), m(s["avviso"]), s["approccio"].dump()});
+      t.riga(
+          {s["velocita"].dump() + " km/h", m(s["inizio"]), m(s["fine"]), m(s["avviso"]),
+           s["approccio"].empty() ? std::string("-") : m(s["approccio"].front()) + " to " + m(s["approccio"].back())});
   }
   {
     tabella t(o, "t-cartelli", "Indication boards", {"Entry", "Position", "Text"});
@@ -480,8 +568,8 @@ std::string pagina_html(const compilati& c) {
     tabella t(o, "t-indicatori", "Maximum-speed indicator boards",
               {"Position", "Left (km/h)", "Right (km/h)", "Stripes"});
     for (const json& b : r["indicatori_v_max"])
-      t.riga({dove(c, inizio_cella(b["cella"].get<std::int64_t>())), b["sinistra"].dump(), b["destra"].dump(),
-              b["strisce"].dump()});
+      t.riga({dove(c, b["luogo"]["metri"].get<std::int64_t>(), b["cella"].get<std::int64_t>()), b["sinistra"].dump(),
+              b["destra"].dump(), b["strisce"].dump()});
   }
   {
     tabella t(o, "t-curve", "Curves", {"Side", "Class", "From", "To", "Length", "Radius"});
@@ -493,7 +581,7 @@ std::string pagina_html(const compilati& c) {
   {
     tabella t(o, "t-montagne", "Mountain stretches", {"Code", "From", "To"});
     for (const montagna& m : montagne(c))
-      t.riga({std::to_string(m.codice), dove(c, inizio_cella(m.da_cella)), dove(c, inizio_cella(m.a_cella + 1))});
+      t.riga({std::to_string(m.codice_autore()), dove(c, m.da_metri(), m.da_cella), dove(c, m.a_metri(), m.a_cella)});
   }
   {
     tabella t(o, "t-punti", "\"Abbattimento\" points", {"Position", "Value", "Laid by"});
@@ -502,8 +590,10 @@ std::string pagina_html(const compilati& c) {
               p["valore"].is_null() ? "none" : p["valore"].dump(),
               p["della_passata"].get<bool>() ? "the post-pass" : "the train file"});
   }
-  o += "<script type=\"application/json\" id=\"dati\">" + json_in_script(dati(c, r)) + "</script>\n<script>" +
-       script_pagina() + "</script>\n</body>\n</html>\n";
+  json d = dati(c, r);
+  if (piano) collega_piano(d, *piano);
+  o += "<script type=\"application/json\" id=\"dati\">" + json_in_script(d) + "</script>\n<script>" + script_pagina() +
+       "</script>\n</body>\n</html>\n";
   return o;
 }
 

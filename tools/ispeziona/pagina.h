@@ -11,6 +11,8 @@
 namespace scenario::ispeziona {
 
 // Needs the track and the scenario table; the grid adds the ground plan.
-std::string pagina_html(const compilati& c);
+// `piano`: the records of the cell planner (compila --celle --json, its
+// member "celle"), shown on hover of the objects they laid.
+std::string pagina_html(const compilati& c, const json* piano = nullptr);
 
 }  // namespace scenario::ispeziona

@@ -102,13 +102,14 @@ std::string etichetta_km(const compilati& c, double metri) {
   return km ? "km " + testo_km(*km) : std::to_string(static_cast<long>(metri)) + " m";
 }
 
-// The stations (position), signals and boards (cell - 1) in metres.
+// The stations (position), signals and boards (as written: their cell - 1)
+// in metres.
 struct segni {
   struct segno {
     double metri;
     std::string nome;
   };
-  std::vector<segno> stazioni, segnali, cartelli;
+  std::vector<segno> stazioni, segnali, cartelli, indicatori;
 };
 
 segni raccogli(const compilati& c) {
@@ -122,6 +123,7 @@ segni raccogli(const compilati& c) {
       const auto metri = static_cast<double>(posizione_oggetto(static_cast<std::int64_t>(n)));
       if (celle[n].tipo == tipo_cella::segnale)
         s.segnali.push_back({metri, std::string("S").append(std::to_string(s.segnali.size() + 1))});
+      if (celle[n].tipo == tipo_cella::indicatori_v_max) s.indicatori.push_back({metri, ""});
       if (celle[n].tipo == tipo_cella::cartello) {
         std::string t;
         if (c.con_scenario && celle[n].valore_a >= 1 && celle[n].valore_a <= voce::primo_cartello)
@@ -189,7 +191,7 @@ std::string svg_pianta(const compilati& c) {
        "</g>\n";
   for (const montagna& m : montagne(c))
     o += "<g class=\"montagna\">" +
-         tratto(inizio_cella(m.da_cella), fine_cella(m.a_cella),
+         tratto(static_cast<double>(m.da_metri()), static_cast<double>(m.a_metri()),
                 "stroke=\"#b08050\" stroke-width=\"9\" stroke-opacity=\"0.45\"") +
          "</g>\n";
   for (const curva& k : curve(c))
@@ -333,11 +335,13 @@ std::string svg_profilo(const compilati& c) {
          num(k.destra ? curve_c.y + 1 : curve_c.y + curve_c.h / 2) + "\" width=\"" +
          num(std::max(0.5, X(static_cast<double>(k.fine + 1)) - X(static_cast<double>(k.inizio)))) + "\" height=\"" +
          num(curve_c.h / 2 - 1) + "\" fill=\"" + (k.destra ? "#e67e22" : "#16a085") + "\"/></g>\n";
+  // Each drawn object carries its place as the author wrote it (data-da,
+  // data-a, data-metri), the same the summary and the viewer give.
   for (const montagna& m : montagne(c))
-    o += "<g class=\"montagna\"><rect x=\"" + num(X(static_cast<double>(inizio_cella(m.da_cella)))) + "\" y=\"" +
-         num(monti_c.y + 1) + "\" width=\"" +
-         num(std::max(1.0, X(static_cast<double>(inizio_cella(m.a_cella + 1))) -
-                               X(static_cast<double>(inizio_cella(m.da_cella))))) +
+    o += "<g class=\"montagna\" data-codice=\"" + std::to_string(m.codice_autore()) + "\" data-da=\"" +
+         std::to_string(m.da_metri()) + "\" data-a=\"" + std::to_string(m.a_metri()) + "\"><rect x=\"" +
+         num(X(static_cast<double>(m.da_metri()))) + "\" y=\"" + num(monti_c.y + 1) + "\" width=\"" +
+         num(std::max(1.0, X(static_cast<double>(m.a_metri())) - X(static_cast<double>(m.da_metri())))) +
          "\" height=\"" + num(monti_c.h - 2) + "\" fill=\"#b08050\"/></g>\n";
   spazio posti;
   std::string etichette;
@@ -349,30 +353,44 @@ std::string svg_profilo(const compilati& c) {
     const double da = static_cast<double>(posizione_oggetto(static_cast<std::int64_t>(n)));
     const double a =
         static_cast<double>(posizione_oggetto(static_cast<std::int64_t>(std::min(fine_r, cel.size() - 1))));
-    const double avviso = da - distanza_avviso;
-    o += "<g class=\"rallentamento\"><line x1=\"" + num(X(avviso)) + "\" x2=\"" + num(X(da)) + "\" y1=\"" +
-         num(rall_c.y + 6) + "\" y2=\"" + num(rall_c.y + 6) +
-         "\" stroke=\"#d35400\" stroke-dasharray=\"2 2\"/><rect x=\"" + num(X(da)) + "\" y=\"" + num(rall_c.y + 2) +
-         "\" width=\"" + num(std::max(2.0, X(a) - X(da))) + "\" height=\"8\" fill=\"#d35400\"/></g>\n";
+    // The advance cell, when the slowdown has one, 24 cells before its start.
+    constexpr auto prima = static_cast<std::size_t>(celle_avviso);
+    const bool con_avviso = n >= prima && cel[n - prima].tipo == tipo_cella::avviso_rallentamento;
+    const double avviso =
+        con_avviso ? static_cast<double>(posizione_oggetto(static_cast<std::int64_t>(n - prima))) : da;
+    o += "<g class=\"rallentamento\" data-da=\"" + intero(da) + "\" data-a=\"" + intero(a) + "\"";
+    if (con_avviso)
+      o += " data-avviso=\"" + intero(avviso) + "\"><line x1=\"" + num(X(avviso)) + "\" x2=\"" + num(X(da)) +
+           "\" y1=\"" + num(rall_c.y + 6) + "\" y2=\"" + num(rall_c.y + 6) +
+           "\" stroke=\"#d35400\" stroke-dasharray=\"2 2\"/>";
+    else
+      o += ">";
+    o += "<rect x=\"" + num(X(da)) + "\" y=\"" + num(rall_c.y + 2) + "\" width=\"" + num(std::max(2.0, X(a) - X(da))) +
+         "\" height=\"8\" fill=\"#d35400\"/></g>\n";
     etichette += posti.etichetta(X(avviso), rall_c.y + 20, std::to_string(cel[n].valore_a) + " km/h",
                                  "fill=\"#d35400\"", 9, {{0, 0}}) +
                  "\n";
   }
   const segni s = raccogli(c);
   for (const auto& b : s.stazioni) {
-    o += "<g class=\"stazione\"><line x1=\"" + num(X(b.metri)) + "\" y1=\"" + num(pannelli[0].alto) + "\" x2=\"" +
-         num(X(b.metri)) + "\" y2=\"" + num(base) + "\" stroke=\"black\" stroke-dasharray=\"4 3\"/></g>\n";
+    o += "<g class=\"stazione\" data-metri=\"" + intero(b.metri) + "\"><line x1=\"" + num(X(b.metri)) + "\" y1=\"" +
+         num(pannelli[0].alto) + "\" x2=\"" + num(X(b.metri)) + "\" y2=\"" + num(base) +
+         "\" stroke=\"black\" stroke-dasharray=\"4 3\"/></g>\n";
     etichette += posti.etichetta(X(b.metri), pannelli[0].alto + 12, b.nome, "font-weight=\"bold\"", 11,
                                  {{3, 0}, {-3, 0}, {3, 14}, {-3, 14}}) +
                  "\n";
   }
   for (const auto& b : s.segnali) {
-    o += "<g class=\"segnale\"><path d=\"M" + num(X(b.metri)) + " " + num(segnali_c.y + 2) +
-         " l4 8 l-8 0 z\" fill=\"#d00\"/></g>\n";
+    o += "<g class=\"segnale\" data-metri=\"" + intero(b.metri) + "\"><path d=\"M" + num(X(b.metri)) + " " +
+         num(segnali_c.y + 2) + " l4 8 l-8 0 z\" fill=\"#d00\"/></g>\n";
   }
+  // The maximum-speed indicator boards beside the indication boards.
+  for (const auto& b : s.indicatori)
+    o += "<g class=\"indicatore\" data-metri=\"" + intero(b.metri) + "\"><rect x=\"" + num(X(b.metri) - 1.5) +
+         "\" y=\"" + num(cartelli_c.y + 1) + "\" width=\"3\" height=\"5\" fill=\"#06c\"/></g>\n";
   for (const auto& b : s.cartelli) {
-    o += "<g class=\"cartello\"><rect x=\"" + num(X(b.metri) - 1.5) + "\" y=\"" + num(cartelli_c.y + 1) +
-         "\" width=\"3\" height=\"5\" fill=\"#c80\"/></g>\n";
+    o += "<g class=\"cartello\" data-metri=\"" + intero(b.metri) + "\"><rect x=\"" + num(X(b.metri) - 1.5) + "\" y=\"" +
+         num(cartelli_c.y + 1) + "\" width=\"3\" height=\"5\" fill=\"#c80\"/></g>\n";
     std::string t;
     for (char ch : b.nome)
       if (ch != ' ' || (t.empty() || t.back() != ' ')) t += ch;

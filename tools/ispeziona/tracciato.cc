@@ -100,7 +100,21 @@ std::vector<montagna> montagne(const compilati& c) {
     if (!out.empty() && out.back().a_cella == k - 1 && out.back().codice == codice)
       out.back().a_cella = k;
     else
-      out.push_back({k, k, codice});
+      out.push_back({k, k, codice, std::nullopt, {}});
+  }
+  // The marks: on the cells the compile marks, where nothing was laid later.
+  for (montagna& m : out) {
+    bool libera = false;
+    for (std::int64_t k = m.da_cella, conta = 1; k <= m.a_cella; ++k, ++conta) {
+      if (!conta_con_segno(conta)) continue;
+      const std::uint8_t tipo = celle[static_cast<std::size_t>(k)].tipo;
+      if (tipo == tipo_cella::segno_montagna) m.segni.push_back(k);
+      if (tipo == tipo_cella::vuota) libera = true;
+    }
+    if (!m.segni.empty())
+      m.segnata = true;
+    else if (libera)
+      m.segnata = false;
   }
   return out;
 }

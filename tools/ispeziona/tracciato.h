@@ -38,11 +38,27 @@ struct curva {
 std::vector<curva> curve(const compilati& c);
 
 struct montagna {
-  std::int64_t da_cella = 0, a_cella = 0;
-  int codice = 0;
+  std::int64_t da_cella = 0, a_cella = 0;  // the first and the last cell
+  int codice = 0;                          // as the cells hold it: 1, 2 or 3
+  // Whether the stretch carries a mark on its 4th, 8th, ... cell (an
+  // author's code 11 or 12); empty when the cells cannot tell: fewer than
+  // four of them, or every mark's cell taken by a later object.
+  std::optional<bool> segnata;
+  std::vector<std::int64_t> segni;  // the cells that hold a mark
+
+  // The code as the author wrote it: 11 or 12 for a marked 1 or 2.
+  int codice_autore() const { return segnata.value_or(false) && codice < 3 ? codice + 10 : codice; }
+  // Where it begins and ends as the author wrote it (the compile takes the
+  // cells from the start's nearest boundary to the end's).
+  std::int64_t da_metri() const { return inizio_cella(da_cella); }
+  std::int64_t a_metri() const { return inizio_cella(a_cella + 1); }
 };
 
 // The mountain-side stretches: runs of cells of the same non-zero code.
 std::vector<montagna> montagne(const compilati& c);
+
+// A maximum-speed indicator board's, a signal's, an indication board's,
+// a slowdown's mark's position as the author wrote it, from its cell.
+inline std::int64_t metri_oggetto(std::int64_t cella) { return posizione_oggetto(cella); }
 
 }  // namespace scenario::ispeziona

@@ -1,0 +1,79 @@
+// The cell planner: a listener of the compile's reading loop that notes, for
+// every record of the two description files, the cells its values give: a
+// station's zone, stop cell and stop marks, a signal's cell and approach
+// marks, a slowdown's start, end, advance and approach cells and the cells
+// the post-pass looks at for its points, a board's cell, where a gradient,
+// a speed limit or an adhesion begins, a mountain stretch and its marks. It
+// uses the same cell arithmetic as the compile and the post-pass
+// (compiler/celle.h), on the values as the reading loop read them; whether
+// the compile laid the record (a cell already taken, reading ended before
+// it) is the diagnostics' to say.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compiler/ascoltatore.h"
+
+namespace scenario {
+
+// How a use's metres relate to its cells.
+enum class metri_uso : std::uint8_t {
+  oggetto,  // the positions that lay an object on the cells
+  inizio,   // the positions whose nearest cell boundary is the cell (where a value begins)
+  tratto,   // the metres the cells cover, a stretch from its start to its end
+  piano,    // metres of the plan grid (a curve): no cell
+};
+
+// One use of cells by a record.
+struct uso_celle {
+  std::string cosa;  // what lies there, in the author's words
+  std::int64_t da_cella = 0;
+  std::int64_t a_cella = 0;  // equal to da_cella for one cell
+  std::int64_t da_metri = 0;
+  std::int64_t a_metri = 0;
+  metri_uso metri = metri_uso::oggetto;
+  bool passata = false;  // a cell the post-pass looks at, not one the record lays
+};
+
+// One record and the cells it takes.
+struct record_piano {
+  quale_file file = quale_file::nessuno;
+  punto_file dove;        // where its key began
+  std::string chiave;     // the key as written
+  std::string_view nome;  // the record's name in the table of records
+  std::vector<uso_celle> usi;
+};
+
+class piano_celle final : public ascoltatore_lettura {
+ public:
+  void file_aperto(quale_file f, std::string_view dati) override;
+  void senza_generale(quale_file) override {}
+  void chiave_letta(punto_file dove) override { dove_ = dove; }
+  void valore_letto(const forma_record&, std::size_t, const valori_letti&, const lettore_campi&) override {}
+  void record_letto(const forma_record& r, const valori_letti& v, const lettore_campi& l) override;
+  void chiave_senza_record(parte_file, const std::string&, bool) override {}
+
+  // The records that take cells, in the order read (the line file first).
+  const std::vector<record_piano>& records() const { return records_; }
+
+ private:
+  std::string chiave_scritta() const;
+
+  std::vector<record_piano> records_;
+  quale_file file_ = quale_file::nessuno;
+  std::string dati_;
+  punto_file dove_{};
+  // The track's last cell, once the route length has been read.
+  std::optional<std::int64_t> ultima_;
+  // The end of the mountain stretch before, in file order.
+  std::optional<std::int64_t> fine_montagna_;
+};
+
+// The text of one use: "signal, cell 101, 4976 to 5024 m".
+std::string testo_uso(const uso_celle& u);
+
+}  // namespace scenario
