@@ -242,7 +242,14 @@ TEST(Diagnostica, TheCheckNamesWhatTheCompileTakesSilently) {
          1,
          {},
          "\"velocita\" at 6000 m lies past the route's end (5000 m), in the 7000 m of track after it: keep every "
-         "record within the route length"}}},
+         "record within the route length"},
+        {"warning",
+         nt,
+         2,
+         1,
+         {},
+         "the first \"velocita\" record is at 6000 m and none is at 0 m: the cells before it, up to 6000 m, get the "
+         "speed limit 0 km/h; add one at 0 m"}}},
       {"station times",
        L,
        treno_minimo(stazione(1000, "A") + stazione(2000, "B", 5) + stazione(3000, "C", 75)),
