@@ -154,8 +154,8 @@ void controllo_descrizioni::file_aperto(quale_file f, std::string_view dati) {
   riga_in_piu_ = 0;
   riga_ignota_ = 0;
   testa_mancante_ = false;
+  sospendi_in_piu();
   primo_della_chiave_ = nullptr;
-  in_piu_.reset();
   generale_.reset();
   // Lines ended as the field reader ends them.
   inizi_riga_.assign(1, 0);
@@ -224,6 +224,9 @@ void controllo_descrizioni::chiave_letta(punto_file dove) {
 
 void controllo_descrizioni::file_finito(quale_file f) {
   sospendi_in_piu();
+  // The file's bytes are the reading's, gone once it ends.
+  dati_ = {};
+  inizi_riga_.clear();
   if (f == quale_file::linea) progressive_alla_fine();
   if (f == quale_file::treno && generale_) profili_alla_fine();
 }
@@ -376,8 +379,15 @@ void controllo_descrizioni::progressive_alla_fine() {
   for (std::size_t i = 0; i < 3; ++i) inizio[i] = progressive_[i] ? progressive_[i]->inizio : 0;
   const std::int64_t somma = basso32(inizio[0] + inizio[1] + inizio[2]);
   const std::int64_t massimo = *std::max_element(inizio.begin(), inizio.end());
+  // Said at each record that shares it, in the file's order.
+  std::array<std::size_t, 3> ordine{0, 1, 2};
+  std::sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
+    const std::int32_t ra = progressive_[a] ? progressive_[a]->dove.riga : 0;
+    const std::int32_t rb = progressive_[b] ? progressive_[b]->dove.riga : 0;
+    return ra < rb;
+  });
   if (somma != 0 && std::count(inizio.begin(), inizio.end(), massimo) >= 2)
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (const std::size_t i : ordine) {
       if (!progressive_[i] || inizio[i] != massimo) continue;
       testo_autore altre;
       for (std::size_t j = 0; j < 3; ++j) {
