@@ -370,6 +370,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "the key \"velocita-limite\" holds a hyphen, so it is passed over like a line of hyphens: its "
                         "\"velocita\" record is lost and the values after it are read as keys; write the key without "
                         "the hyphen"}}},
+        errore_autore{"a negative value read as a key is no hyphenated key",
+                      linea_minima(5000, "pendnza, 300, -2, 4\r\npendenza, 400, 2, -4, 5\r\n"),
+                      T0,
+                      {{av, fl, 4, 1, "chiave_sconosciuta",
+                        "the key \"pendnza\" names no record and is dropped; the values after it are read as keys; "
+                        "did you mean \"pendenza\"?"},
+                       {av, fl, 5, 1, "campi_in_piu",
+                        "the line has more fields than \"pendenza\" takes (2 values): the rest is read as keys and "
+                        "dropped"}}},
         errore_autore{"a general record with a hyphen",
                       "[generale]\r\nlunghezza-percorso, 5000\r\n[curve]\r\n[fine]\r\n",
                       T0,

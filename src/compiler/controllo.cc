@@ -533,7 +533,11 @@ void controllo_descrizioni::stazione(const valori_letti& n) {
 // A hyphenated key with values after it on its line is a record lost.
 void controllo_descrizioni::chiave_saltata(parte_file p, punto_file dove, const std::string& k) {
   sospendi_in_piu();
+  // A line already named, a line of hyphens, or a negative number read as
+  // a key where values went out of step.
+  if (dove.riga == riga_in_piu_ || dove.riga == riga_ignota_) return;
   if (std::all_of(k.begin(), k.end(), [](char c) { return c == '-' || c == ' '; })) return;
+  if (numero_scritto(senza_spazi_finali(k))) return;
   const std::size_t da = scostamento(dove);
   const std::size_t a = dati_.find_first_of(",\r\n", da);
   if (a == std::string_view::npos || dati_[a] != ',') return;
