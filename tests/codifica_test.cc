@@ -30,5 +30,22 @@ TEST(Codifica1252, TheDelByteIsAscii) {
   EXPECT_EQ(da_1252_a_utf8("x\x7Fz"), "x\x7Fz");
 }
 
+// An author's text quoted in a message: a tab as \t, every other control
+// byte (and DEL) as \x with two digits, the rest as UTF-8.
+TEST(Codifica1252, TextShownVisibly) {
+  const struct {
+    std::string testo, visibile;
+  } casi[] = {
+      {"Citt\xE0", "Citt\xC3\xA0"},
+      {"a\tb", "a\\tb"},
+      {std::string("\x01x\x1F\x7F", 4), "\\x01x\\x1F\\x7F"},
+      {std::string("\0", 1), "\\x00"},
+      {"\r\n", "\\x0D\\x0A"},
+      {"back\\slash \"q\"", "back\\slash \"q\""},
+      {"", ""},
+  };
+  for (const auto& c : casi) EXPECT_EQ(testo_visibile(c.testo), c.visibile) << c.visibile;
+}
+
 }  // namespace
 }  // namespace scenario

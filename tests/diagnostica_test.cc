@@ -3,10 +3,15 @@
 // JSON result, through the real executable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
+#include <tuple>
 
 #include "aiuti.h"
+#include "base/messaggi.h"
 #include "description/righe.h"
 #include "description/scenario_incorporato.h"
 
@@ -242,7 +247,14 @@ TEST(Diagnostica, TheCheckNamesWhatTheCompileTakesSilently) {
          1,
          {},
          "\"velocita\" at 6000 m lies past the route's end (5000 m), in the 7000 m of track after it: keep every "
-         "record within the route length"}}},
+         "record within the route length"},
+        {"warning",
+         nt,
+         2,
+         1,
+         {},
+         "the first \"velocita\" record is at 6000 m and none is at 0 m: the cells before it, up to 6000 m, get the "
+         "speed limit 0 km/h; add one at 0 m"}}},
       {"station times",
        L,
        treno_minimo(stazione(1000, "A") + stazione(2000, "B", 5) + stazione(3000, "C", 75)),
@@ -426,6 +438,107 @@ TEST(Diagnostica, AMissingLineFileIsReportedAsMissing) {
   EXPECT_EQ(d[0]["codice"], 101);
   EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
             "Rt_linea.txt: error: no line description file (status 101); put the line description file in place");
+}
+
+// A few of the check's findings in both languages, through the real
+// executable: the same places, level and rule, the words of each language.
+TEST(Diagnostica, TheCheckSpeaksEnglishAndItalian) {
+  struct caso {
+    const char* nome;
+    std::string linea, treno;
+    int riga;
+    const char* regola;
+    const char *inglese, *italiano;
+  };
+  const std::string T0 = treno_minimo("velocita, 0, 80\r\naderenza, 0, 30\r\n");
+  const caso casi[] = {
+      {"a hyphenated record key", linea_minima(5000, "pendenza-x, 400, 2\r\n"), T0, 4, "chiave_con_trattino",
+       "the key \"pendenza-x\" holds a hyphen, so it is passed over like a line of hyphens: its \"pendenza\" record is "
+       "lost and the values after it are read as keys; write the key without the hyphen",
+       "la chiave \"pendenza-x\" contiene un trattino, quindi viene saltata come una riga di trattini: il suo record "
+       "\"pendenza\" va perso e i valori che la seguono vengono letti come chiavi; scrivete la chiave senza "
+       "trattino"},
+      {"a gradient stored wrapped", linea_minima(5000, "pendenza, 300, 200\r\n"), T0, 4, "valore_avvolto",
+       "the gradient 200 per mille does not fit: it must lie between -100 and 155, and is stored wrapped as -56 per "
+       "mille",
+       "la pendenza 200 per mille non è rappresentabile: deve stare fra -100 e 155, e si memorizza come -56 per "
+       "mille"},
+      {"no speed record at 0 m", linea_minima(5000), treno_minimo("velocita, 1000, 80\r\naderenza, 0, 30\r\n"), 2,
+       "senza_primo_a_zero",
+       "the first \"velocita\" record is at 1000 m and none is at 0 m: the cells before it, up to 1000 m, get the "
+       "speed limit 0 km/h; add one at 0 m",
+       "il primo record \"velocita\" è a 1000 m e nessuno è a 0 m: le celle prima di esso, fino a 1000 m, hanno il "
+       "limite di velocità 0 km/h; aggiungetene uno a 0 m"},
+  };
+  for (const caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    cartella_temporanea dir;
+    scrivi(dir.file(nl), c.linea);
+    scrivi(dir.file(nt), c.treno);
+    const std::string file = c.regola == std::string("senza_primo_a_zero") ? nt : nl;
+    for (const auto& [lingua, atteso, etichetta] :
+         {std::tuple{"en", c.inglese, "warning"}, std::tuple{"it", c.italiano, "avviso"}}) {
+      const risultato_processo r = esegui({COMPILA_EXE, "--lingua", lingua, nl, nt}, dir.percorso());
+      EXPECT_EQ(r.stato, 0) << r.err;
+      const auto d = nlohmann::json::parse(r.out)["diagnostica"];
+      ASSERT_EQ(d.size(), 1u) << r.err;
+      EXPECT_EQ(d[0]["livello"], "warning");
+      EXPECT_EQ(d[0]["file"], file);
+      EXPECT_EQ(d[0]["riga"], c.riga);
+      EXPECT_EQ(d[0]["colonna"], 1);
+      EXPECT_EQ(d[0]["regola"], c.regola);
+      EXPECT_EQ(d[0]["messaggio"], atteso);
+      EXPECT_TRUE(r.err.starts_with(file + ":" + std::to_string(c.riga) + ":1: " + etichetta + ": " + atteso + "\n"))
+          << r.err;
+    }
+  }
+}
+
+// The rows of the message table's section of the authors' check that are
+// checks (level errore or avviso), as the table's source file gives them.
+std::vector<const riga_messaggio*> righe_del_controllo() {
+  const std::string def = leggi(MESSAGGI_DEF);
+  const std::size_t da = def.find("// --- the authors' check");
+  const std::size_t a = def.find("// ---", da + 1);
+  EXPECT_NE(da, std::string::npos);
+  std::vector<const riga_messaggio*> r;
+  for (std::size_t i = def.find("MESSAGGIO(", da); i < a; i = def.find("MESSAGGIO(", i + 1)) {
+    const std::size_t inizio = i + std::string_view("MESSAGGIO(").size();
+    const std::string nome = def.substr(inizio, def.find(',', inizio) - inizio);
+    const auto righe = righe_messaggi();
+    const auto t = std::find_if(righe.begin(), righe.end(), [&](const riga_messaggio& x) { return x.nome == nome; });
+    EXPECT_NE(t, righe.end()) << nome;
+    if (t != righe.end() && t->genere != genere_messaggio::frase) r.push_back(&*t);
+  }
+  return r;
+}
+
+// The guide's table of what compila checks is the check's rows: each with
+// its level, and no other.
+TEST(Diagnostica, TheGuideListsEveryCheckWithItsLevel) {
+  const std::string guida = leggi(GUIDA_DESCRIZIONI);
+  const std::size_t da = guida.find("### What `compila` checks besides the statuses");
+  ASSERT_NE(da, std::string::npos);
+  const std::string sezione = guida.substr(da, guida.find("\n#", da + 1) - da);
+  const std::vector<const riga_messaggio*> righe = righe_del_controllo();
+  EXPECT_GE(righe.size(), 40u);
+  std::map<std::string, std::string> nel_controllo;
+  for (const riga_messaggio* r : righe)
+    nel_controllo[std::string(r->nome)] = r->genere == genere_messaggio::errore ? "error" : "warning";
+  // The table's rows: | finding | level | `rule` | example |
+  std::map<std::string, std::string> nella_guida;
+  std::istringstream in(sezione);
+  for (std::string riga; std::getline(in, riga);) {
+    if (!riga.starts_with("| ")) continue;
+    std::vector<std::string> colonne;
+    for (std::size_t i = 2, j; (j = riga.find(" | ", i)) != std::string::npos; i = j + 3)
+      colonne.push_back(riga.substr(i, j - i));
+    if (colonne.size() < 3 || !colonne[2].starts_with('`')) continue;
+    const std::string nome = colonne[2].substr(1, colonne[2].size() - 2);
+    EXPECT_EQ(nella_guida.count(nome), 0u) << nome << " twice";
+    nella_guida[nome] = colonne[1];
+  }
+  EXPECT_EQ(nella_guida, nel_controllo);
 }
 
 }  // namespace

@@ -39,6 +39,12 @@ class ascoltatore_lettura {
   // A key no row of its part read: `non_letta` when it names a row that is
   // not read in this compile (a curve without the plan grid).
   virtual void chiave_senza_record(parte_file p, const std::string& chiave, bool non_letta) = 0;
+  // A key passed over because it holds a hyphen, where it began: the field
+  // after it is taken as the key instead.
+  virtual void chiave_saltata(parte_file /*p*/, punto_file /*dove*/, const std::string& /*chiave*/) {}
+  // Reading of file `f` is over, for the compile and for the listener: every
+  // record it holds has been told.
+  virtual void file_finito(quale_file /*f*/) {}
 };
 
 // Several listeners of one reading loop: each is told everything, in the

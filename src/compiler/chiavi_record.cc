@@ -10,11 +10,13 @@ bool trova_generale(lettore_campi& l) {
   }
 }
 
-std::optional<std::string> prossima_chiave(lettore_campi& l, regola_trattini regola) {
+std::optional<std::string> prossima_chiave(lettore_campi& l, regola_trattini regola,
+                                           std::vector<std::pair<punto_file, std::string>>* saltate) {
   if (l.fine()) return std::nullopt;
   std::string chiave = l.testo();
   if (l.fine()) return std::nullopt;
   for (int i = 0; i < regola.salti && contiene(chiave, "-"); ++i) {
+    if (saltate) saltate->emplace_back(l.ultimo(), chiave);
     chiave = l.testo();
     if (regola.fine_dopo_salto && l.fine()) return std::nullopt;
   }

@@ -151,8 +151,10 @@ inline constexpr regola_trattini trattini_record{2, true};
 bool trova_generale(lettore_campi& l);
 
 // The next key, the hyphenated ones passed over by the rule; nullopt when
-// reading is over (the file's end before the key or right after it).
-std::optional<std::string> prossima_chiave(lettore_campi& l, regola_trattini regola);
+// reading is over (the file's end before the key or right after it). Each
+// key passed over is added to `saltate`, when given, with where it began.
+std::optional<std::string> prossima_chiave(lettore_campi& l, regola_trattini regola,
+                                           std::vector<std::pair<punto_file, std::string>>* saltate = nullptr);
 
 // The general section ends with its first bracketed key that does not begin
 // with a hyphen.

@@ -1,7 +1,9 @@
 #include "compiler/controllo.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "base/guasti.h"
 #include "base/numeri.h"
 #include "compiler/celle.h"
 #include "compiler/misure.h"
@@ -11,15 +13,11 @@ namespace scenario {
 
 namespace {
 
-std::string u8(std::string_view s) { return da_1252_a_utf8(std::string(s)); }
+// An author's text as a message quotes it: UTF-8, tabs and control bytes
+// shown.
+std::string vis(std::string_view s) { return testo_visibile(s); }
 
-// A name in double quotes.
-std::string q(std::string_view s) {
-  std::string r(1, '"');
-  r.append(s);
-  r.push_back('"');
-  return r;
-}
+std::string n_(std::int64_t v) { return std::to_string(v); }
 
 std::string minuscolo(std::string_view s) {
   std::string r(s);
@@ -71,14 +69,54 @@ std::optional<punto_file> primo_non_ascii(std::string_view byte) {
   return std::nullopt;
 }
 
+// A number field's text, sign and digits only.
+bool numero_scritto(std::string_view s) {
+  std::size_t j = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+  return j < s.size() &&
+         std::all_of(s.begin() + static_cast<std::ptrdiff_t>(j), s.end(), [](char x) { return x >= '0' && x <= '9'; });
+}
+
+std::string senza_spazi_finali(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Which of the three kilometre progressives a record is: "tre", "due",
+// "uno" in the order of their entries.
+std::size_t indice_progressiva(std::string_view nome) {
+  return nome.ends_with("tre") ? 0 : nome.ends_with("due") ? 1 : 2;
+}
+
+// A division that rounds towards minus infinity, as the packed values are
+// read back digit by digit.
+std::int64_t quoziente(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t resto(std::int64_t a, std::int64_t b) { return a - quoziente(a, b) * b; }
+
+// The rows of a part of a description file.
+std::span<const forma_record> righe_parte(parte_file p, std::vector<forma_record>& r) {
+  r.clear();
+  const auto aggiungi = [&](const auto& tabella) {
+    for (const forma_record& f : tabella) r.push_back(f);
+  };
+  if (p == parte_file::generale) aggiungi(righe_generali);
+  if (p == parte_file::percorso) aggiungi(righe_percorso);
+  if (p == parte_file::treno) aggiungi(righe_treno);
+  return r;
+}
+
 }  // namespace
 
-void controllo_descrizioni::trova(genere_problema g, punto_file p, std::string testo) {
+problema controllo_descrizioni::fatto(punto_file p, messaggio m, std::initializer_list<testo_autore> valori) const {
   problema x;
-  x.genere = g;
+  x.genere = riga_di(m).genere == genere_messaggio::errore ? genere_problema::errore : genere_problema::avviso;
   x.dove = {file_, p.riga, p.colonna};
-  x.dettaglio = std::move(testo);
-  problemi_.push_back(std::move(x));
+  x.dettaglio = testo(m, valori);
+  x.regola = m;
+  return x;
+}
+
+void controllo_descrizioni::trova(punto_file p, messaggio m, std::initializer_list<testo_autore> valori) {
+  problemi_.push_back(fatto(p, m, valori));
 }
 
 bool controllo_descrizioni::ha_errori() const {
@@ -86,135 +124,431 @@ bool controllo_descrizioni::ha_errori() const {
                      [](const problema& x) { return x.genere == genere_problema::errore; });
 }
 
-// The file's encoding: a file saved as UTF-8 is read byte for byte.
+std::size_t controllo_descrizioni::scostamento(punto_file p) const {
+  if (p.riga < 1 || static_cast<std::size_t>(p.riga) > inizi_riga_.size()) return dati_.size();
+  return std::min(dati_.size(), inizi_riga_[static_cast<std::size_t>(p.riga - 1)] +
+                                    static_cast<std::size_t>(std::max(p.colonna, 1) - 1));
+}
+
+std::string controllo_descrizioni::campo_a(punto_file p) const {
+  const std::size_t da = scostamento(p);
+  std::size_t a = dati_.find_first_of(",\r\n", da);
+  if (a == std::string_view::npos) a = dati_.size();
+  return senza_spazi_finali(std::string(dati_.substr(da, a - da)));
+}
+
+std::string controllo_descrizioni::luogo(punto_file p) const {
+  return (file_ == quale_file::linea ? nome_linea_ : nome_treno_) + ":" + n_(p.riga) + ":" + n_(p.colonna);
+}
+
+bool controllo_descrizioni::sul_binario(std::int64_t p, std::int64_t margine) const {
+  return lunghezza_ && p + margine <= fine_binario(ultima_cella(*lunghezza_));
+}
+
+// The file's encoding, its length in lines, and the records before its
+// "[generale]" line: a file saved as UTF-8 is read byte for byte.
 void controllo_descrizioni::file_aperto(quale_file f, std::string_view dati) {
   file_ = f;
+  dati_ = dati;
   dove_ = {};
   riga_in_piu_ = 0;
   riga_ignota_ = 0;
   testa_mancante_ = false;
-  if (!sembra_utf8(dati)) return;
-  const std::optional<punto_file> p = primo_non_ascii(dati);
-  avviso(p.value_or(punto_file{}),
-         "the file looks like UTF-8, not Windows-1252: each accented letter is read as two wrong characters; "
-         "convert it, for instance with iconv -f UTF-8 -t WINDOWS-1252 " +
-             (f == quale_file::linea ? nome_linea_ : nome_treno_) + " > converted.txt");
+  sospendi_in_piu();
+  primo_della_chiave_ = nullptr;
+  generale_.reset();
+  // Lines ended as the field reader ends them.
+  inizi_riga_.assign(1, 0);
+  for (std::size_t i = 0; i < dati.size(); ++i)
+    if (dati[i] == '\n' || (dati[i] == '\r' && !(i + 1 < dati.size() && dati[i + 1] == '\n')))
+      inizi_riga_.push_back(i + 1);
+  const std::size_t righe = inizi_riga_.size() - (inizi_riga_.back() == dati.size() ? 1 : 0);
+  if (sembra_utf8(dati)) {
+    const std::optional<punto_file> p = primo_non_ascii(dati);
+    trova(p.value_or(punto_file{}), messaggio::file_utf8, {f == quale_file::linea ? nome_linea_ : nome_treno_});
+  }
+  constexpr std::size_t righe_pacchetto = 1000;
+  if (righe > righe_pacchetto)
+    trova({static_cast<std::int32_t>(righe_pacchetto + 1), 1}, messaggio::file_troppo_lungo,
+          {n_(static_cast<std::int64_t>(righe)), n_(righe_pacchetto)});
+
+  // The fields the compile passes over to reach "[generale]": the first
+  // that names a record is dropped with all the others.
+  std::vector<forma_record> r;
+  std::vector<forma_record> tutte;
+  if (f == quale_file::linea) {
+    for (const forma_record& x : righe_parte(parte_file::generale, r)) tutte.push_back(x);
+    for (const forma_record& x : righe_parte(parte_file::percorso, r)) tutte.push_back(x);
+  } else {
+    for (const forma_record& x : righe_parte(parte_file::treno, r)) tutte.push_back(x);
+  }
+  lettore_campi l(dati);
+  std::optional<std::pair<punto_file, std::string_view>> prima;
+  try {
+    for (;;) {
+      const std::string campo = l.testo();
+      if (l.fine()) return;
+      if (contiene_ic(campo, "[generale]")) break;
+      if (!prima)
+        for (const forma_record& x : tutte)
+          if (x.riconosce(campo)) {
+            prima.emplace(l.ultimo(), x.nome);
+            break;
+          }
+    }
+  } catch (const guasto_compilazione&) {
+    return;
+  }
+  generale_ = l.ultimo();
+  if (prima)
+    trova(prima->first, messaggio::record_prima_di_generale, {std::string(prima->second), n_(generale_->riga)});
 }
 
 void controllo_descrizioni::senza_generale(quale_file f) {
   // Without it the line file stops the compile (status 102).
   if (f != quale_file::treno) return;
-  errore({},
-         "no \"[generale]\" line: the train file is not read at all and the scenario gets no train; "
-         "begin the file with a \"[generale]\" line");
+  trova({}, messaggio::treno_senza_generale);
+}
+
+void controllo_descrizioni::sospendi_in_piu() {
+  if (in_piu_) problemi_.push_back(std::move(*in_piu_));
+  in_piu_.reset();
+}
+
+void controllo_descrizioni::chiave_letta(punto_file dove) {
+  sospendi_in_piu();
+  dove_ = dove;
+  primo_della_chiave_ = nullptr;
+  due_della_chiave_ = false;
+}
+
+void controllo_descrizioni::file_finito(quale_file f) {
+  sospendi_in_piu();
+  // The file's bytes are the reading's, gone once it ends.
+  dati_ = {};
+  inizi_riga_.clear();
+  if (f == quale_file::linea) progressive_alla_fine();
+  if (f == quale_file::treno && generale_) profili_alla_fine();
 }
 
 // What the compile would take silently in the value's field itself.
 void controllo_descrizioni::valore_letto(const forma_record& f, std::size_t i, const valori_letti& v,
                                          const lettore_campi& l) {
   if (i == 0) scarsi_ = false;
-  const std::string n = std::to_string(i + 1);
+  const std::string n = n_(static_cast<std::int64_t>(i + 1));
   if (f.valori[i].larghezza == 't') {
-    if (l.virgolette_aperte())
-      errore(l.ultimo(), "the double quote that opens value " + n + " of \"" + std::string(f.nome) +
-                             "\" is never closed: the text takes the rest of the file");
+    if (l.virgolette_aperte()) trova(l.ultimo(), messaggio::virgolette_aperte, {n, std::string(f.nome)});
   } else {
     const std::string_view c = l.campo();
-    std::size_t j = (!c.empty() && (c[0] == '-' || c[0] == '+')) ? 1 : 0;
-    const bool solo_cifre =
-        std::all_of(c.begin() + static_cast<std::ptrdiff_t>(j), c.end(), [](char x) { return x >= '0' && x <= '9'; });
+    const bool solo_cifre = numero_scritto(c) || c.empty() || c == "-" || c == "+";
     if (!solo_cifre && l.ultimo().riga == dove_.riga)
-      avviso(l.ultimo(), "value " + n + " of " + q(f.nome) + " reads \"" + u8(c) + "\" as " + std::to_string(v[i]) +
-                             (c.find('.') != std::string_view::npos || c.find(',') != std::string_view::npos
-                                  ? ": a number field takes whole numbers only, without a decimal point"
-                                  : ": a number field takes only digits, with an optional sign"));
+      trova(l.ultimo(),
+            c.find('.') != std::string_view::npos || c.find(',') != std::string_view::npos
+                ? messaggio::numero_con_decimali
+                : messaggio::numero_con_lettere,
+            {n, std::string(f.nome), vis(c), n_(v[i])});
   }
   if (!scarsi_ && l.ultimo().riga != dove_.riga) {
     scarsi_ = true;
-    avviso(dove_, q(f.nome) + " takes " + std::to_string(f.valori.size()) + " values but its line ends before value " +
-                      n + ", which is read from line " + std::to_string(l.ultimo().riga));
+    trova(dove_, messaggio::valori_mancanti,
+          {std::string(f.nome), n_(static_cast<std::int64_t>(f.valori.size())), n, n_(l.ultimo().riga)});
   }
 }
 
 void controllo_descrizioni::oltre_la_fine(std::string_view nome, std::int64_t p, std::int64_t margine) {
-  if (!lunghezza_) return;
+  if (!lunghezza_ || *lunghezza_ < 0) return;
   if (p <= *lunghezza_ || p + margine > fine_binario(ultima_cella(*lunghezza_))) return;
-  avviso(dove_, q(nome) + " at " + std::to_string(p) + " m lies past the route's end (" + std::to_string(*lunghezza_) +
-                    " m), in the " + std::to_string(coda_percorso) +
-                    " m of track after it: keep every record within the route length");
+  trova(dove_, messaggio::oltre_fine_percorso, {std::string(nome), n_(p), n_(*lunghezza_), n_(coda_percorso)});
 }
 
-void controllo_descrizioni::avviso_avvolto(const std::string& cosa, std::int64_t v, std::int64_t min, std::int64_t max,
+void controllo_descrizioni::avviso_avvolto(messaggio cosa, std::int64_t v, std::int64_t min, std::int64_t max,
                                            std::int64_t memorizzato, const std::string& unita) {
   if (v >= min && v <= max) return;
-  avviso(dove_, cosa + " " + std::to_string(v) + unita + " does not fit: it must lie between " + std::to_string(min) +
-                    " and " + std::to_string(max) + ", and is stored wrapped as " + std::to_string(memorizzato) +
-                    unita);
+  trova(dove_, messaggio::valore_avvolto, {testo(cosa), n_(v), unita, n_(min), n_(max), n_(memorizzato)});
+}
+
+// The line as a whole once the record's values are read: read out of step,
+// the rest of the line the record ended on is keys the author never meant,
+// and one warning is enough.
+void controllo_descrizioni::campi_dopo(const forma_record& f, const valori_letti& n, const lettore_campi& l) {
+  if (scarsi_) riga_in_piu_ = l.ultimo().riga;
+  if (l.a_capo() || scarsi_) return;
+  riga_in_piu_ = l.ultimo().riga;
+  const std::string valori = n_(static_cast<std::int64_t>(f.valori.size()));
+  if (f.valori.back().larghezza != 't') {
+    in_piu_ = fatto(dove_, messaggio::campi_in_piu, {std::string(f.nome), valori});
+    return;
+  }
+  // The text ended at a comma: inside the text, or after a value too many
+  // that took the text's place.
+  const std::size_t da = scostamento(l.ultimo());
+  const bool tra_virgolette = da < dati_.size() && dati_[da] == '"';
+  const std::string t = senza_spazi_finali(n.testo);
+  if (tra_virgolette) {
+    in_piu_ = fatto(dove_, messaggio::campi_in_piu, {std::string(f.nome), valori});
+  } else if (t.empty() || numero_scritto(t)) {
+    std::size_t dopo = dati_.find(',', da);
+    dopo = dopo == std::string_view::npos ? dati_.size() : dopo + 1;
+    while (dopo < dati_.size() && dati_[dopo] == ' ') ++dopo;
+    std::size_t fine = dati_.find_first_of("\r\n", dopo);
+    if (fine == std::string_view::npos) fine = dati_.size();
+    in_piu_ = fatto(dove_, messaggio::valore_in_piu,
+                    {std::string(f.nome), valori, std::string(f.valori.back().nome), vis(t),
+                     vis(senza_spazi_finali(std::string(dati_.substr(dopo, fine - dopo))))});
+  } else {
+    in_piu_ = fatto(l.ultimo(), messaggio::testo_tagliato, {vis(n.testo)});
+  }
 }
 
 // The line as a whole, then what the record's row says the check looks at.
 void controllo_descrizioni::record_letto(const forma_record& f, const valori_letti& n, const lettore_campi& l) {
-  // Read out of step, the rest of the line the record ended on is keys the
-  // author never meant: one warning is enough.
-  if (scarsi_) riga_in_piu_ = l.ultimo().riga;
-  if (!l.a_capo() && !scarsi_) {
-    riga_in_piu_ = l.ultimo().riga;
-    if (f.valori.back().larghezza == 't')
-      avviso(l.ultimo(), "the text " + q(u8(n.testo)) +
-                             " is cut by a comma: the rest of the line is read as keys; write the text in "
-                             "double quotes to keep the comma");
-    else
-      avviso(dove_, "the line has more fields than \"" + std::string(f.nome) + "\" takes (" +
-                        std::to_string(f.valori.size()) + " values): the rest is read as keys and dropped");
+  if (primo_della_chiave_) {
+    // A second record of the same key reads the fields after the first's.
+    in_piu_.reset();
+    if (!due_della_chiave_)
+      trova(dove_, messaggio::chiave_due_record,
+            {vis(campo_a(dove_)), std::string(primo_della_chiave_->nome), std::string(f.nome)});
+    due_della_chiave_ = true;
+  } else {
+    primo_della_chiave_ = &f;
   }
-  if (f.margine != 0) oltre_la_fine(f.nome, n[0], f.margine);
+  campi_dopo(f, n, l);
+  const bool curva_letta = f.solo_con_griglia;
+  if (f.margine != 0) oltre_la_fine(curva_letta ? vis(campo_a(dove_)) : std::string(f.nome), n[0], f.margine);
+  const std::string_view nome = f.nome;
+  if (nome.starts_with("progressiva")) progressiva(f, n);
+  if (curva_letta) curva(n);
+  if (nome == "montagna") montagna(n);
+  if (nome == "indicatori_vmax") indicatori(f, n);
+  if (nome == "velocita" && !prima_velocita_) prima_velocita_.emplace(n[0], dove_);
+  if (nome == "aderenza" && !prima_aderenza_) prima_aderenza_.emplace(n[0], dove_);
   switch (f.controllo) {
     case verifica::nessuna:
       break;
-    case verifica::lunghezza:
+    case verifica::lunghezza: {
       lunghezza_ = n[0];
+      if (n[0] >= 0) break;
+      // The finishing needs the track's cell 1.
+      if (ultima_cella(n[0]) < 1)
+        trova(dove_, messaggio::lunghezza_senza_binario, {n_(n[0]), n_(metri_cella / 2 - coda_percorso)});
+      else
+        trova(dove_, messaggio::lunghezza_negativa, {n_(n[0]), n_(fine_binario(ultima_cella(n[0])))});
       break;
+    }
     case verifica::pendenza:
-      avviso_avvolto("the gradient", n[1], -scarto_pendenza, 255 - scarto_pendenza,
+      avviso_avvolto(messaggio::cosa_pendenza, n[1], -scarto_pendenza, 255 - scarto_pendenza,
                      basso8(n[1] + scarto_pendenza) - scarto_pendenza, " per mille");
       break;
     case verifica::aderenza:
-      avviso_avvolto("the adhesion", n[1], 0, 255, basso8(n[1]), " %");
+      avviso_avvolto(messaggio::cosa_aderenza, n[1], 0, 255, basso8(n[1]), " %");
       break;
-    case verifica::rallentamento:
-      avviso_avvolto("the slowdown's speed", n[1], INT16_MIN, INT16_MAX, basso16(n[1]), " km/h");
-      break;
-    case verifica::abbattimento:
-      if (n[1] > 0) avviso_avvolto("the point's value", n[1], 1, INT16_MAX, basso16(n[1]), "");
-      break;
-    case verifica::segnale:
-      if (n[1] == 2) {
-        const std::int64_t tempo = (n[10] >= 1 && n[10] <= 100) ? 101 : n[10];
-        avviso_avvolto("the signal's time", tempo, 0, 255, basso8(tempo), "");
-      }
-      break;
-    case verifica::orologio:
-      if (n[1] > 59 || n[2] > 59)
-        avviso(dove_, "the clock " + ore(n[0], n[1], n[2]) +
-                          " has minutes or seconds above 59: its three values are stored as given");
-      break;
-    case verifica::stazione: {
-      std::string nome = n.testo;
-      while (!nome.empty() && nome.back() == ' ') nome.pop_back();
-      nome = u8(nome);
-      const std::int64_t h = n[13], m = n[14], s = n[15];
-      const std::int64_t secondi = (h * 60 + m) * 60 + s;
-      if (m > 59 || s > 59)
-        avviso(dove_, "station " + q(nome) + ": the time " + ore(h, m, s) +
-                          " has minutes or seconds above 59; it is stored as " + ore(secondi));
-      if (ora_prima_ && secondi < *ora_prima_)
-        avviso(dove_, "station " + q(nome) + " at " + ore(secondi) + " is timed before station " + q(nome_prima_) +
-                          " at " + ore(*ora_prima_) + ", the station before it: station times must not go back");
-      ora_prima_ = secondi;
-      nome_prima_ = nome;
+    case verifica::rallentamento: {
+      avviso_avvolto(messaggio::cosa_velocita_rallentamento, n[1], INT16_MIN, INT16_MAX, basso16(n[1]), " km/h");
+      const std::int64_t x = n[0], fine = n[0] + n[2];
+      if (lunghezza_ && sul_binario(x, margine_record) && x <= *lunghezza_ && fine > *lunghezza_ &&
+          cella_oggetto(fine) <= ultima_cella(*lunghezza_))
+        trova(dove_, messaggio::rallentamento_oltre_fine, {n_(x), n_(n[2]), n_(fine), n_(*lunghezza_)});
       break;
     }
+    case verifica::abbattimento:
+      if (n[1] > 0) avviso_avvolto(messaggio::cosa_valore_punto, n[1], 1, INT16_MAX, basso16(n[1]), "");
+      break;
+    case verifica::segnale:
+      segnale(f, n);
+      break;
+    case verifica::orologio:
+      if (n[1] > 59 || n[2] > 59) trova(dove_, messaggio::orologio_oltre_59, {ore(n[0], n[1], n[2])});
+      break;
+    case verifica::stazione:
+      stazione(n);
+      break;
   }
+}
+
+void controllo_descrizioni::progressiva(const forma_record& f, const valori_letti& n) {
+  progressive_[indice_progressiva(f.nome)] = progressiva_letta{n[0], dove_};
+  if (n[2] != 0 && n[2] != 1) trova(dove_, messaggio::verso_progressiva, {n_(n[2]), std::string(f.nome)});
+}
+
+// The compile orders the three progressives by their starts, in 32 bits,
+// and clears all three when two share the greatest.
+void controllo_descrizioni::progressive_alla_fine() {
+  static constexpr std::string_view nomi[] = {"progressiva chilometrica tre", "progressiva chilometrica due",
+                                              "progressiva chilometrica uno"};
+  std::array<std::int64_t, 3> inizio{};
+  for (std::size_t i = 0; i < 3; ++i) inizio[i] = progressive_[i] ? progressive_[i]->inizio : 0;
+  const std::int64_t somma = basso32(inizio[0] + inizio[1] + inizio[2]);
+  const std::int64_t massimo = *std::max_element(inizio.begin(), inizio.end());
+  // Said at each record that shares it, in the file's order.
+  std::array<std::size_t, 3> ordine{0, 1, 2};
+  std::sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
+    const std::int32_t ra = progressive_[a] ? progressive_[a]->dove.riga : 0;
+    const std::int32_t rb = progressive_[b] ? progressive_[b]->dove.riga : 0;
+    return ra < rb;
+  });
+  if (somma != 0 && std::count(inizio.begin(), inizio.end(), massimo) >= 2)
+    for (const std::size_t i : ordine) {
+      if (!progressive_[i] || inizio[i] != massimo) continue;
+      testo_autore altre;
+      for (std::size_t j = 0; j < 3; ++j) {
+        if (j == i || inizio[j] != massimo) continue;
+        if (!altre.empty()) altre += testo(messaggio::congiunzione_e);
+        altre += progressive_[j] ? testo(messaggio::progressiva_a, {std::string(nomi[j]), luogo(progressive_[j]->dove)})
+                                 : testo(messaggio::progressiva_non_data, {std::string(nomi[j])});
+      }
+      trova(progressive_[i]->dove, messaggio::progressive_stesso_inizio, {std::string(nomi[i]), n_(massimo), altre});
+    }
+  progressive_ = {};
+  montagna_prima_.reset();
+}
+
+// The cells before the first speed or adhesion record take 0.
+void controllo_descrizioni::profili_alla_fine() {
+  const struct {
+    const std::optional<std::pair<std::int64_t, punto_file>>& primo;
+    const char* nome;
+    messaggio valore;
+  } profili[] = {{prima_velocita_, "velocita", messaggio::limite_zero},
+                 {prima_aderenza_, "aderenza", messaggio::aderenza_zero}};
+  for (const auto& p : profili) {
+    // A file without one is a train without that profile: every cell 0.
+    if (!p.primo) continue;
+    if (const std::int64_t c = cella_di(p.primo->first); c > 0)
+      trova(p.primo->second, messaggio::senza_primo_a_zero,
+            {std::string(p.nome), n_(p.primo->first), n_(inizio_cella(c)), testo(p.valore)});
+  }
+  prima_velocita_.reset();
+  prima_aderenza_.reset();
+  ora_prima_.reset();
+}
+
+// A curve is drawn point by point up to the plan grid's last point, which
+// lies where the track ends.
+void controllo_descrizioni::curva(const valori_letti& n) {
+  if (!lunghezza_ || !sul_binario(n[0], margine_record)) return;
+  const std::int64_t fine = n[0] + n[1];
+  const std::int64_t ultimo = ultimo_punto(*lunghezza_);
+  if (std::min<std::int64_t>(fine, punti_piano_massimi) > ultimo)
+    trova(dove_, messaggio::curva_oltre_piano,
+          {vis(campo_a(dove_)), n_(n[0]), n_(n[1]), n_(fine), n_(ultimo), n_(*lunghezza_)});
+  else if (fine > *lunghezza_ && n[0] <= *lunghezza_)
+    trova(dove_, messaggio::curva_oltre_fine, {vis(campo_a(dove_)), n_(n[0]), n_(n[1]), n_(fine), n_(*lunghezza_)});
+}
+
+// The stretch's code as the compile stores it, and where its cells end.
+void controllo_descrizioni::montagna(const valori_letti& n) {
+  if (!lunghezza_ || !sul_binario(n[0], margine_record)) return;
+  const std::int64_t inizio = n[0], fine = n[1], tipo = n[2];
+  const bool segnato = tipo > 10;
+  const std::int64_t codice = segnato ? tipo - 10 : tipo;
+  // A stretch 150 m or less after the one before gets code 3: meant for a
+  // stretch that goes on from the one before (the built-in line does so),
+  // it also catches one that begins before the other's end, out of order or
+  // overlapping, which the author never means.
+  if (montagna_prima_ && inizio < montagna_prima_->first) {
+    trova(dove_, messaggio::montagna_codice_3,
+          {n_(inizio), luogo(montagna_prima_->second), n_(montagna_prima_->first), n_(codice)});
+  } else if (tipo != 1 && tipo != 2 && tipo != 11 && tipo != 12) {
+    trova(dove_, messaggio::codice_montagna_fuori,
+          {n_(tipo), n_(basso8(codice)), segnato ? testo(messaggio::con_segni) : testo_autore{}});
+  }
+  montagna_prima_.emplace(fine, dove_);
+  const std::int64_t ultima = ultima_cella(*lunghezza_);
+  if (cella_prima_di(fine) >= cella_di(inizio) && cella_prima_di(fine) > ultima)
+    trova(dove_, messaggio::montagna_oltre_binario, {n_(inizio), n_(fine), n_(fine_binario(ultima)), n_(*lunghezza_)});
+  else if (fine > *lunghezza_ && inizio <= *lunghezza_)
+    trova(dove_, messaggio::montagna_oltre_fine, {n_(inizio), n_(fine), n_(*lunghezza_)});
+}
+
+// Each of the board's three members packs a left and a right speed, and its
+// fourth the two stripe counts.
+void controllo_descrizioni::indicatori(const forma_record& f, const valori_letti& n) {
+  if (!sul_binario(n[0], margine_record)) return;
+  for (std::size_t r = 0; r < 3; ++r) {
+    const std::int64_t sinistra = n[1 + r], destra = n[5 + r];
+    if (destra >= 0 && destra < 100 && destra % passo_velocita == 0) continue;
+    const std::int64_t v =
+        arrotonda(static_cast<double>(destra) / passo_velocita + static_cast<double>(sinistra) * peso_sinistra);
+    // One that does not fit 16 bits stops the compile.
+    if (v < INT16_MIN || v > INT16_MAX) continue;
+    trova(dove_, messaggio::velocita_cartello_fuori,
+          {std::string(f.valori[5 + r].nome), n_(destra), std::string(f.valori[1 + r].nome), n_(sinistra), n_(v),
+           n_(quoziente(v, peso_sinistra)), n_(resto(v, peso_sinistra) * passo_velocita)});
+  }
+  if (n[8] < 0 || n[8] > 9) {
+    const std::int64_t v = coppia(n[4], n[8]);
+    trova(dove_, messaggio::strisce_fuori,
+          {n_(n[8]), n_(n[4]), n_(v), n_(quoziente(v, base_coppia)), n_(resto(v, base_coppia))});
+  }
+}
+
+// The signal's kinds and codes are packed in decimal digits; its time is
+// kept by a left signal of kind 2 only.
+void controllo_descrizioni::segnale(const forma_record& f, const valori_letti& n) {
+  if (n[1] == 2) {
+    const std::int64_t tempo = (n[10] >= 1 && n[10] <= 100) ? 101 : n[10];
+    avviso_avvolto(messaggio::cosa_tempo_segnale, tempo, 0, 255, basso8(tempo), "");
+  }
+  if (!sul_binario(n[0], margine_record)) return;
+  const std::int64_t sx = n[1], dx = n[6], rapp = n[5];
+  if (sx < 0 || sx > 2 || dx < 0 || dx > 2) {
+    const std::int64_t v = coppia(rapp, tipi_segnale(sx, dx));
+    const std::int64_t tipi = resto(v, base_coppia);
+    trova(dove_, messaggio::tipi_segnale_fuori,
+          {n_(sx), n_(dx), n_(rapp), n_(v), n_(quoziente(tipi, base_lati)), n_(resto(tipi, base_lati)),
+           n_(quoziente(v, base_coppia))});
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::int64_t s = n[2 + k], d = n[7 + k];
+    if (s >= 0 && s <= 9 && d >= 0 && d <= 9) continue;
+    const std::int64_t v = coppia(s, d);
+    trova(dove_, messaggio::codici_segnale_fuori,
+          {std::string(f.valori[2 + k].nome), n_(s), std::string(f.valori[7 + k].nome), n_(d), n_(v),
+           n_(quoziente(v, base_coppia)), n_(resto(v, base_coppia))});
+  }
+}
+
+void controllo_descrizioni::stazione(const valori_letti& n) {
+  const std::string nome = vis(senza_spazi_finali(n.testo));
+  const std::int64_t h = n[13], m = n[14], s = n[15];
+  const std::int64_t secondi = (h * 60 + m) * 60 + s;
+  if (m > 59 || s > 59) trova(dove_, messaggio::ora_stazione_oltre_59, {nome, ore(h, m, s), ore(secondi)});
+  if (ora_prima_ && secondi < *ora_prima_)
+    trova(dove_, messaggio::orari_indietro, {nome, ore(secondi), nome_prima_, ore(*ora_prima_)});
+  ora_prima_ = secondi;
+  nome_prima_ = nome;
+  // The zone as the compile lays it, for a station it reads that far.
+  const std::int64_t p = n[0], tipo = n[1], lunghezza = n[2];
+  if (!sul_binario(p, margine_stazione) || p % metri_cella != 0 || lunghezza % passo_lunghezza_stazione != 0) return;
+  std::int64_t inizio = p - lunghezza, fine = p + lunghezza;
+  if (tipo_stazione::breve(tipo))
+    fine = p + coda_stazione_breve;
+  else if (!tipo_stazione::doppio(tipo))
+    inizio = p - lunghezza / 2, fine = p + lunghezza / 2 + (n[5] != 0 ? allungamento_zona : 0);
+  if (lunghezza < 0) trova(dove_, messaggio::stazione_lunghezza_negativa, {nome, n_(lunghezza), n_(inizio), n_(fine)});
+  if (p <= *lunghezza_ && fine > *lunghezza_)
+    trova(dove_, messaggio::zona_oltre_fine, {nome, n_(inizio), n_(fine), n_(*lunghezza_)});
+}
+
+// A hyphenated key with values after it on its line is a record lost.
+void controllo_descrizioni::chiave_saltata(parte_file p, punto_file dove, const std::string& k) {
+  sospendi_in_piu();
+  // A line already named, a line of hyphens, or a negative number read as
+  // a key where values went out of step.
+  if (dove.riga == riga_in_piu_ || dove.riga == riga_ignota_) return;
+  if (std::all_of(k.begin(), k.end(), [](char c) { return c == '-' || c == ' '; })) return;
+  if (numero_scritto(senza_spazi_finali(k))) return;
+  const std::size_t da = scostamento(dove);
+  const std::size_t a = dati_.find_first_of(",\r\n", da);
+  if (a == std::string_view::npos || dati_[a] != ',') return;
+  riga_ignota_ = dove.riga;
+  std::vector<forma_record> r;
+  for (const forma_record& f : righe_parte(p, r))
+    if (f.riconosce(k) && (griglia_ || !f.solo_con_griglia)) {
+      trova(dove, messaggio::chiave_con_trattino, {vis(k), std::string(f.nome)});
+      return;
+    }
+  trova(dove, messaggio::chiave_con_trattino_ignota, {vis(k)});
 }
 
 void controllo_descrizioni::chiave_senza_record(parte_file p, const std::string& k, bool non_letta) {
@@ -224,15 +558,12 @@ void controllo_descrizioni::chiave_senza_record(parte_file p, const std::string&
       for (const forma_record& f : righe_percorso)
         if (f.riconosce(k) && (griglia_ || !f.solo_con_griglia)) traccia = true;
       if (traccia) {
-        if (!testa_mancante_)
-          errore(dove_, "the track record " + q(u8(k)) +
-                            " stands in the general section, where track records are not read: put a head "
-                            "line such as \"[pendenze]\" after the general records");
+        if (!testa_mancante_) trova(dove_, messaggio::traccia_in_generale, {vis(k)});
         testa_mancante_ = true;
         riga_ignota_ = dove_.riga;
         return;
       }
-      sconosciuta(k, righe_generali, false, "");
+      sconosciuta(k, righe_generali, false, messaggio::dopo_sezione_generale);
       return;
     }
     case parte_file::percorso:
@@ -242,10 +573,10 @@ void controllo_descrizioni::chiave_senza_record(parte_file p, const std::string&
         riga_ignota_ = dove_.riga;
         return;
       }
-      sconosciuta(k, righe_percorso, true, "after the general section");
+      sconosciuta(k, righe_percorso, true, messaggio::dopo_sezione_generale);
       return;
     case parte_file::treno:
-      sconosciuta(k, righe_treno, true, "of the line file");
+      sconosciuta(k, righe_treno, true, messaggio::del_file_linea);
       return;
   }
 }
@@ -254,26 +585,24 @@ void controllo_descrizioni::chiave_senza_record(parte_file p, const std::string&
 // it most likely means.
 template <typename P>
 void controllo_descrizioni::sconosciuta(const std::string& k, std::span<const P> proprie, bool altre,
-                                        const char* dove_altre) {
+                                        messaggio dove_altre) {
   if (dove_.riga == riga_in_piu_ || dove_.riga == riga_ignota_) return;
   const std::string b = minuscolo(k);
   if (b.empty() || std::all_of(b.begin(), b.end(), [](char c) { return c == '-' || c == ' '; })) return;
   if (contiene(b, "[") && contiene(b, "]")) return;
   riga_ignota_ = dove_.riga;
-  const std::string chi = "the key " + q(u8(k)) + " ";
   for (const forma_record& f : proprie) {
     forma_record ic = f;
     ic.regola = maiuscole::ignorate;
     if (f.regola == maiuscole::esatte && ic.riconosce(k)) {
-      avviso(dove_, chi + "names no record: the words of \"" + std::string(f.nome) +
-                        "\" must be written in lower case, exactly as shown");
+      trova(dove_, messaggio::chiave_maiuscole, {vis(k), std::string(f.nome)});
       return;
     }
   }
   if (altre)
     for (const forma_record& f : righe_generali)
       if (f.riconosce(k)) {
-        avviso(dove_, chi + "is a \"" + std::string(f.nome) + "\" record " + dove_altre + ", where it is not read");
+        trova(dove_, messaggio::generale_fuori_posto, {vis(k), std::string(f.nome), testo(dove_altre)});
         return;
       }
   const forma_record* vicina = nullptr;
@@ -292,9 +621,9 @@ void controllo_descrizioni::sconosciuta(const std::string& k, std::span<const P>
     }
     if (d < migliore) migliore = d, vicina = &f;
   }
-  std::string m = chi + "names no record and is dropped; the values after it are read as keys";
-  if (vicina) m += "; did you mean \"" + std::string(vicina->nome) + "\"?";
-  avviso(dove_, m);
+  problema x = fatto(dove_, messaggio::chiave_sconosciuta, {vis(k)});
+  if (vicina) x.dettaglio += testo(messaggio::forse_intendevate, {std::string(vicina->nome)});
+  problemi_.push_back(std::move(x));
 }
 
 }  // namespace scenario

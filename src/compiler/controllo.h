@@ -1,11 +1,13 @@
 // The authors' check: a listener of the compile's reading loop that names
 // what the compile accepts without a word (a key that names no record, a
 // value a member cannot hold, a line with more or fewer fields than its
-// record takes, ...). It looks at what is read only; the compile's result is
-// never touched. Its findings are problems of genere errore or avviso, in
-// the order found.
+// record takes, a record that reaches past the route, ...). It looks at
+// what is read only; the compile's result is never touched. Its findings
+// are problems of genere errore or avviso, in the order found, each with
+// its row of the message table ("the authors' check") as its rule.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,37 +22,70 @@ class controllo_descrizioni final : public ascoltatore_lettura {
  public:
   // `griglia`: the compile builds the plan grid, so curve records are read.
   // `nome_linea`, `nome_treno`: how the author names each description file
-  // (UTF-8), for the advice to a file saved in another encoding.
+  // (UTF-8), for the advice to a file saved in another encoding and for the
+  // places of other records named in a finding.
   controllo_descrizioni(bool griglia, std::string nome_linea, std::string nome_treno)
       : griglia_(griglia), nome_linea_(std::move(nome_linea)), nome_treno_(std::move(nome_treno)) {}
 
   void file_aperto(quale_file f, std::string_view dati) override;
   void senza_generale(quale_file f) override;
-  void chiave_letta(punto_file dove) override { dove_ = dove; }
+  void chiave_letta(punto_file dove) override;
   void valore_letto(const forma_record& r, std::size_t i, const valori_letti& v, const lettore_campi& l) override;
   void record_letto(const forma_record& r, const valori_letti& v, const lettore_campi& l) override;
   void chiave_senza_record(parte_file p, const std::string& chiave, bool non_letta) override;
+  void chiave_saltata(parte_file p, punto_file dove, const std::string& chiave) override;
+  void file_finito(quale_file f) override;
 
   const std::vector<problema>& problemi() const { return problemi_; }
   // Whether any finding is an error.
   bool ha_errori() const;
 
  private:
-  void trova(genere_problema g, punto_file p, std::string testo);
-  void avviso(punto_file p, std::string testo) { trova(genere_problema::avviso, p, std::move(testo)); }
-  void errore(punto_file p, std::string testo) { trova(genere_problema::errore, p, std::move(testo)); }
+  // A finding of row `m` at `p`, of the row's level.
+  problema fatto(punto_file p, messaggio m, std::initializer_list<testo_autore> valori) const;
+  void trova(punto_file p, messaggio m, std::initializer_list<testo_autore> valori = {});
+  void sospendi_in_piu();
   template <typename P>
-  void sconosciuta(const std::string& k, std::span<const P> proprie, bool altre, const char* dove_altre);
+  void sconosciuta(const std::string& k, std::span<const P> proprie, bool altre, messaggio dove_altre);
   void oltre_la_fine(std::string_view nome, std::int64_t p, std::int64_t margine);
-  void avviso_avvolto(const std::string& cosa, std::int64_t v, std::int64_t min, std::int64_t max,
-                      std::int64_t memorizzato, const std::string& unita);
+  void avviso_avvolto(messaggio cosa, std::int64_t v, std::int64_t min, std::int64_t max, std::int64_t memorizzato,
+                      const std::string& unita);
+  // The line's fields after a record: too many, a text cut, a value too many.
+  void campi_dopo(const forma_record& f, const valori_letti& n, const lettore_campi& l);
+  // What each record's values do, besides the fields.
+  void progressiva(const forma_record& f, const valori_letti& n);
+  void curva(const valori_letti& n);
+  void montagna(const valori_letti& n);
+  void indicatori(const forma_record& f, const valori_letti& n);
+  void segnale(const forma_record& f, const valori_letti& n);
+  void stazione(const valori_letti& n);
+  void progressive_alla_fine();
+  void profili_alla_fine();
+  // Whether a track record's position passes the compile's range test.
+  bool sul_binario(std::int64_t p, std::int64_t margine) const;
+  // The file's bytes of a field, from where it began to its comma or line
+  // end, without the spaces at its end; and the place's "FILE:LINE:COLUMN".
+  std::string campo_a(punto_file p) const;
+  std::string luogo(punto_file p) const;
+  std::size_t scostamento(punto_file p) const;
 
   const bool griglia_;
   const std::string nome_linea_, nome_treno_;
   std::vector<problema> problemi_;
-  // The file being read and where its record's key began.
+  // The file being read, its bytes, where each of its lines begins, and
+  // where its "[generale]" field is (none: not found).
   quale_file file_ = quale_file::nessuno;
+  std::string_view dati_;
+  std::vector<std::size_t> inizi_riga_;
+  std::optional<punto_file> generale_;
+  // Where the record's key began; the first record read under it, and
+  // whether two were.
   punto_file dove_{};
+  const forma_record* primo_della_chiave_ = nullptr;
+  bool due_della_chiave_ = false;
+  // A line with more fields than its record takes, said once the next key
+  // shows that no second record of the same key reads them.
+  std::optional<problema> in_piu_;
   // Of the record being read: whether its line ended before a value.
   bool scarsi_ = false;
   // The lines whose further keys are not worth a word.
@@ -60,6 +95,17 @@ class controllo_descrizioni final : public ascoltatore_lettura {
   bool testa_mancante_ = false;
   // The route's length, once the line file gave it.
   std::optional<std::int64_t> lunghezza_;
+  // The latest record of each kilometre progressive ("tre", "due", "uno"):
+  // its start and where it stands.
+  struct progressiva_letta {
+    std::int64_t inizio;
+    punto_file dove;
+  };
+  std::array<std::optional<progressiva_letta>, 3> progressive_{};
+  // The mountain stretch before, in file order: its end and where it stands.
+  std::optional<std::pair<std::int64_t, punto_file>> montagna_prima_;
+  // The first speed and adhesion records: position and place.
+  std::optional<std::pair<std::int64_t, punto_file>> prima_velocita_, prima_aderenza_;
   // The station before, for the order of times.
   std::optional<std::int64_t> ora_prima_;
   std::string nome_prima_;

@@ -246,7 +246,10 @@ class lettura {
   dopo_record scorri(L* meta, const sezione<L>& s) {
     righe_chiave memoria;
     for (;;) {
-      const std::optional<std::string> chiave = prossima_chiave(l_, s.regola);
+      saltate_.clear();
+      const std::optional<std::string> chiave = prossima_chiave(l_, s.regola, a_ ? &saltate_ : nullptr);
+      if (a_)
+        for (const auto& [dove, saltata] : saltate_) a_->chiave_saltata(s.parte, dove, saltata);
       if (!chiave) return dopo_record::fine_lettura;
       dove_ = l_.ultimo();
       if (!solo_controllo_) {
@@ -310,6 +313,8 @@ class lettura {
   bool lettura_fallita_ = false;             // the reader met a field it cannot read
   std::exception_ptr guasto_;                // the compile's run-time failure, rethrown at the end
   std::optional<lettore_campi> fermo_;       // the reader where the compile stopped
+  // The hyphenated keys passed over before the key being read.
+  std::vector<std::pair<punto_file, std::string>> saltate_;
 };
 
 }  // namespace scenario

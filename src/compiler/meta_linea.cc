@@ -321,9 +321,12 @@ esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello) {
   lettore_campi l(dati);
   lettura_linea lettura(c, l);
   try {
-    return lettura.esegui(voce_cartello);
+    const esito_linea e = lettura.esegui(voce_cartello);
+    if (c.ascoltatore) c.ascoltatore->file_finito(file_linea);
+    return e;
   } catch (const guasto_compilazione& g) {
     lettura.registra_guasto(g);
+    if (c.ascoltatore) c.ascoltatore->file_finito(file_linea);
     throw;
   }
 }
@@ -335,6 +338,7 @@ void meta_linea_per_ascoltatore(compilazione& c) {
   c.ascoltatore->file_aperto(file_linea, *dati);
   lettore_campi l(*dati);
   lettura(c, l, file_linea).leggi_soltanto(sezione_generale, &sezione_binario);
+  c.ascoltatore->file_finito(file_linea);
 }
 
 }  // namespace scenario

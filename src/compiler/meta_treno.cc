@@ -381,8 +381,10 @@ void meta_treno(compilazione& c, std::int32_t voce_cartello) {
     lettura.esegui();
   } catch (const guasto_compilazione& g) {
     lettura.registra_guasto(g);
+    if (c.ascoltatore) c.ascoltatore->file_finito(file_treno);
     throw;
   }
+  if (c.ascoltatore) c.ascoltatore->file_finito(file_treno);
 }
 
 void meta_treno_per_ascoltatore(compilazione& c) {
@@ -392,6 +394,7 @@ void meta_treno_per_ascoltatore(compilazione& c) {
   c.ascoltatore->file_aperto(file_treno, *dati);
   lettore_campi l(*dati);
   lettura(c, l, file_treno).leggi_soltanto(sezione_treno);
+  c.ascoltatore->file_finito(file_treno);
 }
 
 }  // namespace scenario

@@ -100,4 +100,26 @@ bool sembra_utf8(std::string_view byte) {
   return alto;
 }
 
+std::string testo_visibile(std::string_view testo) {
+  static constexpr char cifre[] = "0123456789ABCDEF";
+  std::string r;
+  std::size_t da = 0;
+  const auto visibili = [&](std::size_t fino) { r += da_1252_a_utf8(testo.substr(da, fino - da)); };
+  for (std::size_t i = 0; i < testo.size(); ++i) {
+    const auto b = static_cast<unsigned char>(testo[i]);
+    if (b >= 0x20 && b != 0x7F) continue;
+    visibili(i);
+    if (b == '\t') {
+      r += "\\t";
+    } else {
+      r += "\\x";
+      r.push_back(cifre[b >> 4]);
+      r.push_back(cifre[b & 0xF]);
+    }
+    da = i + 1;
+  }
+  visibili(testo.size());
+  return r;
+}
+
 }  // namespace scenario

@@ -16,6 +16,12 @@ std::optional<std::string> utf8_a_1252(std::string_view utf8);
 // become U+FFFD.
 std::string da_1252_a_utf8(std::string_view testo);
 
+// Windows-1252 bytes as UTF-8 to quote an author's text in a message: a tab
+// shows as \t, every other control byte (below 20 and 7F) as \x and two
+// hexadecimal digits, so that nothing of the text is hidden or moves the
+// message about.
+std::string testo_visibile(std::string_view testo);
+
 // One character of UTF-8 text at byte i, with i moved past it; nullopt, i
 // unchanged, when the bytes there are not a well-formed UTF-8 sequence.
 std::optional<char32_t> carattere_utf8(std::string_view utf8, std::size_t& i);
