@@ -209,8 +209,10 @@ TEST(PianoCelle, TheCompiledTrackHoldsThePlannedCells) {
 // The planner beside the check: the compiled bytes, the statuses and the
 // check's findings are those of the check alone.
 TEST(PianoCelle, BesideTheCheckChangesNothing) {
-  // A key that names no record, which the check finds.
-  const std::string treno = treno_minimo("segnali, 6000\r\nrallentamento, 3000, 60, 1000, 3, 1, 9\r\n");
+  // A key that names no record, and a speed profile that does not begin at
+  // 0 m, which the check finds (the second when the file has ended).
+  const std::string treno =
+      treno_minimo("velocita, 100, 80\r\nsegnali, 6000\r\nrallentamento, 3000, 60, 1000, 3, 1, 9\r\n");
   controllo_descrizioni solo(true, "l_linea.txt", "l_t-.txt");
   const compilato a = compila_ascoltando(linea_piano, treno, &solo);
   controllo_descrizioni controllo(true, "l_linea.txt", "l_t-.txt");
@@ -226,8 +228,8 @@ TEST(PianoCelle, BesideTheCheckChangesNothing) {
     EXPECT_EQ(solo.problemi()[i].dettaglio.inglese(), controllo.problemi()[i].dettaglio.inglese());
     EXPECT_EQ(solo.problemi()[i].dettaglio.italiano(), controllo.problemi()[i].dettaglio.italiano());
   }
-  ASSERT_EQ(piano.records().size(), 4u) << "the planner heard every record";
-  EXPECT_EQ(piano.records().back().dove.riga, 3);
+  ASSERT_EQ(piano.records().size(), 5u) << "the planner heard every record";
+  EXPECT_EQ(piano.records().back().dove.riga, 4);
 }
 
 // The written key, not the record's name: a curve by its own key, a

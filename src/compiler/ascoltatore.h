@@ -41,10 +41,10 @@ class ascoltatore_lettura {
   virtual void chiave_senza_record(parte_file p, const std::string& chiave, bool non_letta) = 0;
   // A key passed over because it holds a hyphen, where it began: the field
   // after it is taken as the key instead.
-  virtual void chiave_saltata(parte_file /*p*/, punto_file /*dove*/, const std::string& /*chiave*/) {}
+  virtual void chiave_saltata(parte_file p, punto_file dove, const std::string& chiave) = 0;
   // Reading of file `f` is over, for the compile and for the listener: every
   // record it holds has been told.
-  virtual void file_finito(quale_file /*f*/) {}
+  virtual void file_finito(quale_file f) = 0;
 };
 
 // Several listeners of one reading loop: each is told everything, in the
@@ -70,6 +70,12 @@ class ascoltatori final : public ascoltatore_lettura {
   }
   void chiave_senza_record(parte_file p, const std::string& chiave, bool non_letta) override {
     for (ascoltatore_lettura* x : a_) x->chiave_senza_record(p, chiave, non_letta);
+  }
+  void chiave_saltata(parte_file p, punto_file dove, const std::string& chiave) override {
+    for (ascoltatore_lettura* x : a_) x->chiave_saltata(p, dove, chiave);
+  }
+  void file_finito(quale_file f) override {
+    for (ascoltatore_lettura* x : a_) x->file_finito(f);
   }
 
  private:

@@ -56,6 +56,8 @@ class piano_celle final : public ascoltatore_lettura {
   void valore_letto(const forma_record&, std::size_t, const valori_letti&, const lettore_campi&) override {}
   void record_letto(const forma_record& r, const valori_letti& v, const lettore_campi& l) override;
   void chiave_senza_record(parte_file, const std::string&, bool) override {}
+  void chiave_saltata(parte_file, punto_file, const std::string&) override {}
+  void file_finito(quale_file) override {}
 
   // The records that take cells, in the order read (the line file first).
   const std::vector<record_piano>& records() const { return records_; }
