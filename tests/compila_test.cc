@@ -127,9 +127,9 @@ TEST(Compila, WarningsWithTheirLinesAndSevero) {
   const std::string t = treno_minimo();
   const caso casi[] = {
       {linea_minima(5000, "curvad4, 1000, 300\r\ncurvas4, 1200, 100\r\n"), t,
-       "Rt_linea.txt:5:1: warning: curve at 1200 m"},
+       "Rt_linea.txt:5:1: warning: curve \"curvas4\" at 1200 m"},
       {linea_minima(5000, "curvad4, 1000, 300\r\ncurvas4, 500, 100\r\n"), t,
-       "Rt_linea.txt:5:1: warning: curve at 500 m"},
+       "Rt_linea.txt:5:1: warning: curve \"curvas4\" at 500 m"},
       {linea_minima(5000, "pendenza, 1000, 3\r\npendenza, 1000, 4\r\n"), t,
        "Rt_linea.txt:5:1: warning: gradient at 1000 m"},
       {linea_minima(5000), treno_minimo("velocita, 0, 60\r\nvelocita, 0, 70\r\n"),
@@ -298,7 +298,7 @@ TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
     {"livello": "error", "file": "Rt_77-.txt", "riga": 3, "colonna": 1, "codice": 8,
      "regola": null, "messaggio": "\"stazione\" at 1025 m: station position not a multiple of 50 (status 8); give the station a position that is a multiple of 50"},
     {"livello": "warning", "file": "Rt_77-.txt", "riga": 2, "colonna": 1, "codice": null,
-     "regola": null, "messaggio": "speed limit 62 km/h is not a multiple of 5: it is stored in fifths"}])");
+     "regola": "velocita_non_multipla", "messaggio": "speed limit 62 km/h is not a multiple of 5: it is stored in fifths"}])");
   EXPECT_EQ(j["diagnostica"], atteso);
   EXPECT_EQ(r.err,
             "Rt_77-.txt:3:1: error: \"stazione\" at 1025 m: station position not a multiple of 50 (status 8); "
@@ -307,12 +307,13 @@ TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
             "compila: note: no compiled file written; compiled files of an earlier run are left as they were\n"
             "1 error, 1 warning\n");
 
-  // Without a place in a file: the finishing check and a missing file.
+  // The finishing check at the record that put the object on cell 1; a
+  // missing file without a place in it.
   autore b(linea_minima(5000, "cartello_indicatore, 0, (A)\r\n"), treno_minimo());
   const auto fine = nlohmann::json::parse(b.compila({"Rt_linea.txt", "Rt_77-.txt"}).out)["diagnostica"];
   ASSERT_EQ(fine.size(), 1u);
-  EXPECT_EQ(fine[0]["file"], nullptr);
-  EXPECT_EQ(fine[0]["riga"], nullptr);
+  EXPECT_EQ(fine[0]["file"], "Rt_linea.txt");
+  EXPECT_EQ(fine[0]["riga"], 4);
   EXPECT_EQ(fine[0]["codice"], nullptr);
   EXPECT_EQ(fine[0]["messaggio"].get<std::string>().substr(0, 15), "Errore n. 1250 ");
   const risultato_processo manca = b.compila({"No_linea.txt", "Rt_77-.txt", "--treno", "77"});
@@ -453,7 +454,8 @@ TEST(Compila, AFileSizeLimitIsAWriteFailure) {
   for (const auto& e : std::filesystem::directory_iterator(a.dir.percorso())) prima.insert(e.path().filename());
   const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"}, 100000);
   EXPECT_EQ(r.stato, 2);
-  EXPECT_NE(r.err.find("compila: error: File too large: impossibile scrivere ./Rt_linea.dat"), std::string::npos)
+  EXPECT_NE(r.err.find("compila: error: Errore di esecuzione 61: File too large: impossibile scrivere ./Rt_linea.dat"),
+            std::string::npos)
       << r.err;
   EXPECT_TRUE(nlohmann::json::parse(r.out)["files"].empty());
   EXPECT_EQ(compilati(a.dir), buoni);

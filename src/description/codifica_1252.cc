@@ -91,6 +91,24 @@ std::string da_1252_a_utf8(std::string_view testo) {
   return out;
 }
 
+std::string testo_visibile(std::string_view byte_1252) {
+  static constexpr char cifre[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : byte_1252) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b == '\t') {
+      out += "\\t";
+    } else if (b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out += cifre[b >> 4];
+      out += cifre[b & 0xF];
+    } else {
+      out += da_1252_a_utf8(std::string_view(&ch, 1));
+    }
+  }
+  return out;
+}
+
 bool sembra_utf8(std::string_view byte) {
   bool alto = false;
   for (std::size_t i = 0; i < byte.size();) {

@@ -23,6 +23,11 @@ std::optional<char32_t> carattere_utf8(std::string_view utf8, std::size_t& i);
 // The Windows-1252 byte of a character; nullopt when it has none.
 std::optional<char> byte_1252(char32_t c);
 
+// Windows-1252 bytes as UTF-8 for a message that quotes them: a tab shown as
+// \t and every other control byte as \xNN (two upper-case hex digits), so
+// that nothing the author wrote is invisible or moves the message around.
+std::string testo_visibile(std::string_view byte_1252);
+
 // Whether Windows-1252 gives the byte a character: all but 81, 8D, 8F, 90
 // and 9D.
 bool definito_1252(unsigned char b);

@@ -4,6 +4,7 @@
 #include "base/numeri.h"
 #include "base/stato.h"
 #include "compiler/celle.h"
+#include "compiler/memorizza_dati.h"
 #include "compiler/misure.h"
 
 namespace scenario {
@@ -26,7 +27,8 @@ constexpr std::int64_t cerca_segnale = 12;
 
 class passata {
  public:
-  passata(percorso& p, stato_build& stato) : p_(p), stato_(stato), ultima_(p.ultima()) {}
+  passata(percorso& p, stato_build& stato, const nota_passata& nota)
+      : p_(p), stato_(stato), nota_(nota), ultima_(p.ultima()) {}
 
   void esegui() {
     const std::int64_t limite = static_cast<std::int64_t>(ultima_) - 2;
@@ -48,9 +50,12 @@ class passata {
     p_(n).valore_a = valore_punto_passata;
   }
   void limita(std::int64_t n) { p_(n).valore_a = minimo<std::int16_t>(valore_punto_passata, p_(n).valore_a); }
-  void registra(std::int32_t codice, std::int64_t cella) {
+  void registra(std::int32_t codice, std::int64_t cella, mancanza_passata m) {
     stato_.codice_errore = codice;
     stato_.posizione_errore = basso32(inizio_cella(cella));
+    m.codice = codice;
+    m.cella = cella;
+    if (nota_) nota_(m);
   }
 
   // Every signal within 20 cells before an advance cell gets a point just
@@ -69,7 +74,7 @@ class passata {
       else if (punto_n(s - 2))
         limita(s - 2);
       else
-        registra(codice::punto_segnale_mancante, s);
+        registra(codice::punto_segnale_mancante, s, {.genere = mancanza_passata::segnale, .record = s, .altra = i});
     }
   }
 
@@ -82,7 +87,8 @@ class passata {
         return;
       }
     }
-    registra(codice::punto_inizio_mancante, i);
+    registra(codice::punto_inizio_mancante, i,
+             {.genere = mancanza_passata::finestra, .record = i, .altra = std::nullopt, .da = da});
   }
 
   void inizio(std::int64_t i) {
@@ -95,7 +101,8 @@ class passata {
     std::int64_t k = i;
     for (;;) {
       if (k >= ultima_) {
-        registra(codice::punto_rallentamento_mancante, k);
+        registra(codice::punto_rallentamento_mancante, k,
+                 {.genere = mancanza_passata::senza_fine, .record = i, .altra = std::nullopt});
         return;
       }
       ++k;
@@ -111,7 +118,8 @@ class passata {
           segna(k + 1);
           c = -1;
         } else {
-          registra(codice::punto_rallentamento_mancante, k);
+          registra(codice::punto_rallentamento_mancante, k,
+                   {.genere = mancanza_passata::dentro, .record = i, .altra = std::nullopt});
         }
       }
       if (p_(k).tipo == tipo_cella::fine_rallentamento) break;
@@ -132,22 +140,77 @@ class passata {
       else if (libera_n(t - 1))
         segna(t - 1);
       else
-        registra(codice::punto_rallentamento_mancante, k);
+        registra(codice::punto_rallentamento_mancante, k,
+                 {.genere = mancanza_passata::dopo, .record = i, .altra = t + 1});
     }
   }
 
   percorso& p_;
   stato_build& stato_;
+  const nota_passata& nota_;
   std::int32_t ultima_;
 };
 
 }  // namespace
 
-void passata_percorso(percorso& p, stato_build& stato) {
+void passata_percorso(percorso& p, stato_build& stato, const nota_passata& nota) {
   if (!p.esiste())
     throw guasto_non_gestito(guasto_percorso_assente,
                              "nessun percorso: la compilazione si e' fermata prima della lunghezza del percorso");
-  passata(p, stato).esegui();
+  passata(p, stato, nota).esegui();
+}
+
+namespace {
+
+// The record that put the object on a cell, and what it put there.
+const riferimento* autore_di(const compilazione& c, std::optional<std::int64_t> cella) {
+  if (!cella) return nullptr;
+  const auto a = c.autori_celle.find(*cella);
+  return a == c.autori_celle.end() ? nullptr : &a->second;
+}
+
+std::string metri(std::int64_t celle) { return std::to_string(celle * metri_cella); }
+
+// What the pass could not place, in the author's words.
+testo_autore spiega(const compilazione& c, const mancanza_passata& m) {
+  const riferimento* altro = autore_di(c, m.altra);
+  const testo_autore cosa_altra = altro ? altro->cosa : testo_autore(std::to_string(m.altra.value_or(0)));
+  switch (m.genere) {
+    case mancanza_passata::segnale:
+      return testo(messaggio::passata_segnale,
+                   {std::to_string(m.record - 1), std::to_string(m.record - 2), cosa_altra});
+    case mancanza_passata::finestra:
+      return testo(messaggio::passata_finestra, {metri(m.da), metri(m.da + 2), std::to_string(m.record - m.da),
+                                                 std::to_string(m.record - m.da - 2)});
+    case mancanza_passata::dentro:
+      return testo(messaggio::passata_dentro, {std::to_string(m.cella), metri(m.cella)});
+    case mancanza_passata::senza_fine:
+      return testo(messaggio::passata_senza_fine, {std::to_string(m.cella)});
+    case mancanza_passata::dopo:
+      return testo(messaggio::passata_dopo, {cosa_altra, std::to_string(*m.altra - 1), std::to_string(*m.altra - 2)});
+  }
+  return {};
+}
+
+}  // namespace
+
+void passata_percorso(compilazione& c) {
+  passata_percorso(c.m.percorso, c.stato, [&c](const mancanza_passata& m) {
+    // At the record the status belongs to: the signal, or the slowdown
+    // whose start the pass was treating.
+    problema a;
+    a.genere = genere_problema::stato;
+    a.codice = m.codice;
+    a.dettaglio = spiega(c, m);
+    if (const riferimento* r = autore_di(c, m.record)) {
+      a.dove = r->dove;
+      a.record = r->record;
+      a.posizione = r->posizione;
+    }
+    if (const riferimento* r = autore_di(c, m.altra)) a.collegato = *r;
+    c.origine = a.dove;
+    c.problemi.push_back(std::move(a));
+  });
 }
 
 }  // namespace scenario
