@@ -182,6 +182,19 @@ TEST(RilieviCompilazione, EveryStatusOfThePostPassAtItsRecord) {
          "the first signal after the slowdown's end: cells 82 and 81 are taken (the \"segnale\" record at "
          "Rc_77-.txt:3:1) (status 13, no free cell for a point inside a slowdown or before the next signal); free "
          "some cells inside the slowdown, or move the signal after it"}}},
+      {"1250 at the slowdown whose point the post-pass lays on cell 1",
+       L,
+       treno("abbattimento, 150, 3\r\nabbattimento, 100, 3\r\nrallentamento, 350, 130, 500, 0,0,0\r\n"),
+       {{"error",
+         nt,
+         4,
+         1,
+         {},
+         "Errore n. 1250 (an object stands on cell 1, whose first value is reserved): the \"abbattimento\" point "
+         "laid for the start of the slowdown at 350 m lands on cell 1, put there by the \"rallentamento\" record at "
+         "Rc_77-.txt:4:1"}},
+       {},
+       2},
       {"1250 at the board on cell 1",
        G + "cartello_indicatore, 0, (A)\r\n[fine]\r\n",
        treno(""),
@@ -246,6 +259,13 @@ TEST(RilieviCompilazione, TheRootCauseFirstInTheAuthorsWords) {
          {},
          "signal at 325 m lies within the first 350 m: its farthest approach mark, 400 m before it, falls before "
          "the route's start and is laid on cell 0 instead"}}},
+      {"a slowdown reaching past the track, with the route length that made it",
+       L,
+       treno("rallentamento, 4000, 130, 9000, 0,0,0\r\n"),
+       {{"error", nt, 2, 1, 25,
+         "\"rallentamento\": the record reaches a cell outside the track: a position or a stretch of it lies before "
+         "the route's start or past the track's end (cells 0 to 240, up to 12000 m); the route is 5000 m long (line "
+         "2 of the line file) (status 25, the compile stopped at this record)"}}},
       {"a curve named by its own key",
        "[generale]\r\nlunghezza percorso, 5000\r\n[curve]\r\ncurvas2, 13000, 300\r\n[fine]\r\n",
        treno(""),
@@ -297,6 +317,31 @@ TEST(RilieviCompilazione, InItalianToo) {
        0},
   };
   for (const caso& c : casi) verifica(c);
+}
+
+// No run-time failure speaks the program's own words, in either language.
+TEST(RilieviCompilazione, NoInternalWordsInAnyMessage) {
+  const std::pair<std::string, std::string> casi[] = {
+      {L, treno("segnale, 100" + S)},
+      {L, treno("abbattimento, -200, 3\r\n")},
+      {G + "montagna, 4000, 20000, 1\r\n[fine]\r\n", treno("")},
+      {"[generale]\r\n[pendenze]\r\npendenza, 700, 2\r\n[fine]\r\n", treno("")},
+      {"[generale]\r\n[curve]\r\ncurvad4, 700, 200\r\n[fine]\r\n", treno("")},
+      {L, treno("velocita, 0, 9000\r\nvelocita, 100, 60\r\n")},
+  };
+  for (const auto& [linea, tr] : casi) {
+    cartella_temporanea dir;
+    scrivi(dir.file(nl), linea);
+    scrivi(dir.file(nt), tr);
+    for (const char* l : {"en", "it"}) {
+      const risultato_processo r = esegui({COMPILA_EXE, nl, nt, "--treno", "77", "--lingua", l}, dir.percorso());
+      SCOPED_TRACE(r.err);
+      EXPECT_NE(r.stato, 0);
+      for (const char* interno : {"fuori dalla tabella", "non creata", "inside the compiler", "non ancora", "indice",
+                                  "oltre 80", "fuori dagli 8 bit"})
+        EXPECT_EQ(r.err.find(interno), std::string::npos) << interno;
+    }
+  }
 }
 
 TEST(RilieviCompilazione, QuotedTextShowsTabsAndControlBytes) {

@@ -109,9 +109,17 @@ void registra_guasto(compilazione& c, problema p) {
 
 void registra_guasto(compilazione& c, quale_file f, const lettore_campi& l, const guasto& g) {
   if (c.guasto_fissato) return;
-  problema a = annotato(codice::guasto_esecuzione, f, l.ultimo());
+  // A record that reaches outside the track is told at its key, with the
+  // route length that made the track; a field the reader cannot deliver
+  // at the field.
+  const bool fuori = g.genere() == genere_guasto::fuori_tabella && c.m.percorso.esiste();
+  problema a = annotato(codice::guasto_esecuzione, f, fuori ? c.dove_chiave : l.ultimo());
   a.record = c.chiave_in_lettura;
   a.dettaglio = spiega_guasto(c, g, l);
+  if (fuori) {
+    a.dettaglio += lunghezza_percorso(c, f);
+    a.collegato = c.record_lunghezza;
+  }
   registra_guasto(c, std::move(a));
 }
 

@@ -192,9 +192,23 @@ testo_autore spiega(const compilazione& c, const mancanza_passata& m) {
   return {};
 }
 
+// The record a point of the pass on cell 1 is laid for: a signal on cell 3
+// (its point two cells before it), or a slowdown whose start's windows
+// last cells reach cell 1 (starts on cells 8, 14 and 21).
+const riferimento* per_cella_1(const compilazione& c) {
+  const auto di = [&](std::int64_t n, std::uint8_t tipo) -> const riferimento* {
+    return n <= c.m.percorso.ultima() && c.m.percorso(n).tipo == tipo ? autore_di(c, n) : nullptr;
+  };
+  if (const riferimento* r = di(3, tipo_cella::segnale)) return r;
+  for (std::int64_t i : {8, 14, 21})
+    if (const riferimento* r = di(i, tipo_cella::inizio_rallentamento)) return r;
+  return nullptr;
+}
+
 }  // namespace
 
 void passata_percorso(compilazione& c) {
+  const bool cella_1_libera = c.m.percorso.esiste() && c.m.percorso.ultima() >= 1 && libera(c.m.percorso(1));
   passata_percorso(c.m.percorso, c.stato, [&c](const mancanza_passata& m) {
     // At the record the status belongs to: the signal, or the slowdown
     // whose start the pass was treating.
@@ -211,6 +225,14 @@ void passata_percorso(compilazione& c) {
     c.origine = a.dove;
     c.problemi.push_back(std::move(a));
   });
+  // A point the pass laid on cell 1 is told by the finishing check with the
+  // record it was laid for.
+  if (cella_1_libera && c.m.percorso(1).tipo == tipo_cella::abbattimento && !c.autori_celle.contains(1))
+    if (const riferimento* r = per_cella_1(c)) {
+      riferimento punto = *r;
+      punto.cosa = testo(messaggio::cosa_punto_passata, {r->cosa});
+      c.autori_celle[1] = std::move(punto);
+    }
 }
 
 }  // namespace scenario
