@@ -319,6 +319,27 @@ TEST(RilieviCompilazione, InItalianToo) {
   for (const caso& c : casi) verifica(c);
 }
 
+// The other record is given in the JSON result too, for a tool to point
+// at it; a diagnostic without one has none.
+TEST(RilieviCompilazione, TheOtherRecordInTheJsonResult) {
+  cartella_temporanea dir;
+  scrivi(dir.file(nl), G + "indicatori_vmax, 1050, 60,60,60,0,,,,0\r\n[fine]\r\n");
+  scrivi(dir.file(nt), treno(A + "rallentamento, 3000, 30, 10, 0,0,0\r\n"));
+  const risultato_processo r = esegui({COMPILA_EXE, nl, nt, "--treno", "77"}, dir.percorso());
+  EXPECT_EQ(r.stato, 1);
+  const auto d = nlohmann::json::parse(r.out)["diagnostica"];
+  ASSERT_EQ(d.size(), 3u) << r.err;
+  EXPECT_EQ(d[0]["messaggio"],
+            "the stop cell of station \"A\" (cell 22) is written over, and destroys, the maximum-speed indicator "
+            "board at 1050 m, put there by the \"indicatori_vmax\" record at Rc_linea.txt:4:1");
+  EXPECT_EQ(d[0]["regola"], "fermata_sopra_oggetto");
+  EXPECT_EQ(d[0]["collegato"], nlohmann::json::parse(R"({"file": "Rc_linea.txt", "riga": 4, "colonna": 1,
+                                                         "record": "indicatori_vmax"})"));
+  EXPECT_EQ(d[1]["regola"], "rallentamento_senza_fine");
+  EXPECT_FALSE(d[1].contains("collegato"));
+  EXPECT_EQ(d[2]["codice"], 13);
+}
+
 // No run-time failure speaks the program's own words, in either language.
 TEST(RilieviCompilazione, NoInternalWordsInAnyMessage) {
   const std::pair<std::string, std::string> casi[] = {

@@ -160,6 +160,7 @@ int compila_descrizioni(const opzioni& o) {
     diagnostica x{livello::errore, std::nullopt, 0, 0, std::nullopt, {}};
     if (const auto a = c.autori_celle.find(1); a != c.autori_celle.end()) {
       m += testo(messaggio::finitura_oggetto, {a->second.cosa}) + messo_da(a->second, nome);
+      x.collegato = altro_di(a->second, nome);
       x.file = nome(a->second.dove.file);
       x.riga = a->second.dove.riga;
       x.colonna = a->second.dove.colonna;
@@ -183,12 +184,21 @@ int compila_descrizioni(const opzioni& o) {
                   std::nullopt,
                   p.dettaglio,
                   p.regola};
-    if (p.collegato) x.messaggio += messo_da(*p.collegato, nome);
+    if (p.collegato) {
+      x.messaggio += messo_da(*p.collegato, nome);
+      x.collegato = altro_di(*p.collegato, nome);
+    }
     return x;
   };
   for (const problema& p : controllo.problemi()) rilievi.push_back(rilievo(p));
+  // The compile's own errors, in the order recorded (file by file, line by
+  // line), go with its statuses.
+  std::vector<diagnostica> propri;
   for (const problema& p : c.problemi)
-    if (p.genere != genere_problema::stato) rilievi.push_back(rilievo(p));
+    if (p.genere == genere_problema::avviso)
+      rilievi.push_back(rilievo(p));
+    else if (p.genere == genere_problema::errore)
+      propri.push_back(rilievo(p));
   std::stable_sort(rilievi.begin(), rilievi.end(), [&](const diagnostica& x, const diagnostica& y) {
     const bool lx = x.file == o.file_linea, ly = y.file == o.file_linea;
     if (lx != ly) return lx;
@@ -197,8 +207,9 @@ int compila_descrizioni(const opzioni& o) {
 
   // A problem that explains later ones comes before them: the findings at
   // a record whose value a status names as its cause (the route length)
-  // open the list, and the compile's own errors at a status's record come
-  // just before that status.
+  // open the list, and each of the compile's own errors comes before the
+  // first status at its record or after it (a slowdown with no end before
+  // the post-pass's status at it).
   std::vector<bool> usato(rilievi.size(), false);
   const auto alla_riga = [&](const std::optional<std::string>& file, std::int32_t riga) {
     std::vector<diagnostica> r;
@@ -214,15 +225,17 @@ int compila_descrizioni(const opzioni& o) {
     if (p.genere == genere_problema::stato && p.collegato)
       for (diagnostica& x : alla_riga(nome(p.collegato->dove.file), p.collegato->dove.riga))
         errori.insert(errori.begin(), std::move(x));
+  const auto non_dopo = [&](const diagnostica& x, const diagnostica& y) {
+    const bool lx = x.file == o.file_linea, ly = y.file == o.file_linea;
+    if (lx != ly) return lx;
+    return x.riga <= y.riga;
+  };
+  std::size_t k = 0;
   for (const diagnostica& s : stati) {
-    for (std::size_t i = 0; i < rilievi.size(); ++i)
-      if (!usato[i] && s.riga > 0 && rilievi[i].grado == livello::errore && rilievi[i].file == s.file &&
-          rilievi[i].riga == s.riga) {
-        usato[i] = true;
-        errori.push_back(rilievi[i]);
-      }
+    while (k < propri.size() && s.riga > 0 && non_dopo(propri[k], s)) errori.push_back(std::move(propri[k++]));
     errori.push_back(s);
   }
+  while (k < propri.size()) errori.push_back(std::move(propri[k++]));
   if (fermata) errori.push_back(std::move(*fermata));
 
   elenco_diagnostiche d;

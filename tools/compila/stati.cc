@@ -107,6 +107,10 @@ testo_autore messo_da(const riferimento& r, const nome_di& nome) {
   return testo(messaggio::messo_da, {chiave, dove});
 }
 
+diagnostica::altro_record altro_di(const riferimento& r, const nome_di& nome) {
+  return {nome(r.dove.file), r.dove.riga, r.dove.colonna, testo_visibile(senza_spazi_finali(r.record))};
+}
+
 std::vector<diagnostica> stati_registrati(const compilazione& c, const nome_di& nome) {
   std::vector<diagnostica> d;
   const problema* ultimo_proprio = nullptr;
@@ -114,6 +118,7 @@ std::vector<diagnostica> stati_registrati(const compilazione& c, const nome_di& 
   for (const problema& a : c.problemi) {
     if (a.genere != genere_problema::stato) continue;
     d.push_back(di_stato(c, a, nome, ultimo_proprio));
+    if (a.collegato) d.back().collegato = altro_di(*a.collegato, nome);
     if (!a.conseguenza) ultimo_proprio = &a;
     ultimo = &a;
   }

@@ -19,6 +19,9 @@ using nome_di = std::function<std::optional<std::string>(quale_file)>;
 // put an object on a cell, or gave what a message names.
 scenario::testo_autore messo_da(const riferimento& r, const nome_di& nome);
 
+// The other record as the JSON result gives it.
+diagnostica::altro_record altro_di(const riferimento& r, const nome_di& nome);
+
 // Every status in the order recorded, root cause first; a status left by a
 // step after the compile (the post-pass) closes the list.
 std::vector<diagnostica> stati_registrati(const compilazione& c, const nome_di& nome);
