@@ -230,6 +230,27 @@ TEST(RilieviCompilazione, TheRootCauseFirstInTheAuthorsWords) {
          "\"pendenza\" at 7000 m: position 7000 m lies beyond the track: the track ends at 7000 m, so this record's "
          "position may be at most 6900 m; the route is 12 m long (line 2) (status 15, a record's position beyond the "
          "track); keep the record within the route length, or lengthen the route"}}},
+      {"a finding in the general section before any status",
+       "[generale]\r\nlunghezza percorso, 12 000\r\n[pendenze]\r\n[fine]\r\n",
+       treno("segnale, 300" + S),
+       {{"warning",
+         nl,
+         2,
+         1,
+         {},
+         "the line has more fields than \"lunghezza percorso\" takes (1 values): the rest is read as keys and "
+         "dropped"},
+        {"error", nt, 2, 1, 25,
+         "\"segnale\": the signal at 300 m lies less than 325 m from the route's start: its farthest approach mark, "
+         "400 m before it, would fall before the track's first cell, which the compile cannot do; place the signal "
+         "at 350 m or further (status 25, the compile stopped at this record)"},
+        {"warning",
+         nt,
+         2,
+         1,
+         {},
+         "\"segnale\" at 300 m lies past the route's end (12 m), in the 7000 m of track after it: keep every record "
+         "within the route length"}}},
       {"no route length, with the plan grid",
        "[generale]\r\n[pendenze]\r\npendenza, 700, 2\r\n[fine]\r\n",
        treno(""),

@@ -205,26 +205,28 @@ int compila_descrizioni(const opzioni& o) {
     return x.riga < y.riga;
   });
 
-  // A problem that explains later ones comes before them: the findings at
-  // a record whose value a status names as its cause (the route length)
-  // open the list, and each of the compile's own errors comes before the
+  // A problem that explains later ones comes before them: the findings in
+  // the general section, then those at a record whose value a status names
+  // as its cause (the route length), open the list, and each of the compile's own errors comes before the
   // first status at its record or after it (a slowdown with no end before
   // the post-pass's status at it).
   std::vector<bool> usato(rilievi.size(), false);
-  const auto alla_riga = [&](const std::optional<std::string>& file, std::int32_t riga) {
-    std::vector<diagnostica> r;
-    for (std::size_t i = 0; i < rilievi.size(); ++i)
-      if (!usato[i] && riga > 0 && rilievi[i].file == file && rilievi[i].riga == riga) {
-        usato[i] = true;
-        r.push_back(rilievi[i]);
-      }
-    return r;
+  const auto causa = [&](const diagnostica& x) {
+    if (x.riga <= 0) return false;
+    if (x.file == o.file_linea && x.riga < c.fine_generale) return true;
+    return std::any_of(c.problemi.begin(), c.problemi.end(), [&](const problema& p) {
+      return p.genere == genere_problema::stato && p.collegato && nome(p.collegato->dove.file) == x.file &&
+             p.collegato->dove.riga == x.riga;
+    });
   };
+  std::vector<diagnostica> cause;
+  for (std::size_t i = 0; i < rilievi.size(); ++i)
+    if (causa(rilievi[i])) {
+      usato[i] = true;
+      cause.push_back(rilievi[i]);
+    }
+  errori.insert(errori.begin(), cause.begin(), cause.end());
   const std::vector<diagnostica> stati = stati_registrati(c, nome);
-  for (const problema& p : c.problemi)
-    if (p.genere == genere_problema::stato && p.collegato)
-      for (diagnostica& x : alla_riga(nome(p.collegato->dove.file), p.collegato->dove.riga))
-        errori.insert(errori.begin(), std::move(x));
   const auto non_dopo = [&](const diagnostica& x, const diagnostica& y) {
     const bool lx = x.file == o.file_linea, ly = y.file == o.file_linea;
     if (lx != ly) return lx;

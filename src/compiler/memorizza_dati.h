@@ -68,6 +68,9 @@ struct compilazione {
   // length it gave; none before it is read.
   std::optional<riferimento> record_lunghezza;
   std::int32_t lunghezza_letta = 0;
+  // The line of the line file's head that ends its general section (every
+  // line of the file when none does); 0 until the section has been read.
+  std::int32_t fine_generale = 0;
   // The record being read, for a run-time failure: its key and where it
   // began; `guasto_fissato` when a step named the record that caused the
   // failure itself (a speed limit written at a later record).

@@ -287,7 +287,9 @@ esito_linea lettura_linea::esegui(std::int32_t& voce_cartello) {
     r_.uscita(codice::manca_generale);
     return esito_linea::ritorna;
   }
-  if (r_.leggi_record(*this, sezione_generale, &sezione_binario) == dopo_record::ritorna) return esito_linea::ritorna;
+  const dopo_record generale = r_.leggi_record(*this, sezione_generale, &sezione_binario);
+  if (generale == dopo_record::ritorna) return esito_linea::ritorna;
+  c_.fine_generale = generale == dopo_record::avanti ? r_.dove().riga : INT32_MAX;
   resto_ = &sezione_binario;
 
   progressive_ordina(m_.scenario);
