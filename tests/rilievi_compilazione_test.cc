@@ -310,8 +310,8 @@ TEST(RilieviCompilazione, InItalianToo) {
          2,
          1,
          {},
-         "la cella di fermata della stazione \"A\" (cella 22) viene scritta sopra il cartello indicatore a 1050 m: "
-         "quell'oggetto va perso, messo lì dal record \"cartello_indicatore\" in Rc_linea.txt:4:1"}},
+         "la cella di fermata della stazione \"A\" (cella 22) viene scritta sopra e cancella il cartello indicatore "
+         "a 1050 m, che viene dal record \"cartello_indicatore\" in Rc_linea.txt:4:1"}},
        {"--lingua", "it"}},
       {"a slowdown too short",
        L,
