@@ -129,9 +129,9 @@ TEST(Compila, WarningsWithTheirLinesAndSevero) {
   const std::string t = treno_minimo();
   const caso casi[] = {
       {linea_minima(5000, "curvad4, 1000, 300\r\ncurvas4, 1200, 100\r\n"), t,
-       "Rt_linea.txt:5:1: warning: curve at 1200 m"},
+       "Rt_linea.txt:5:1: warning: curve \"curvas4\" at 1200 m"},
       {linea_minima(5000, "curvad4, 1000, 300\r\ncurvas4, 500, 100\r\n"), t,
-       "Rt_linea.txt:5:1: warning: curve at 500 m"},
+       "Rt_linea.txt:5:1: warning: curve \"curvas4\" at 500 m"},
       {linea_minima(5000, "pendenza, 1000, 3\r\npendenza, 1000, 4\r\n"), t,
        "Rt_linea.txt:5:1: warning: gradient at 1000 m"},
       {linea_minima(5000), treno_minimo("velocita, 0, 60\r\nvelocita, 0, 70\r\n"),
@@ -294,10 +294,13 @@ TEST(Compila, FinishingNumbersAndPackageModesInBothLanguages) {
   const caso casi[] = {
       {{"LC_ALL=C", COMPILA_EXE, "Rt_linea.txt", "Rt_77-.txt"},
        2,
-       "compila: error: Errore n. 1250 (an object stands on cell 1, whose first value is reserved)"},
+       "Rt_linea.txt:4:1: error: Errore n. 1250 (an object stands on cell 1, whose first value is reserved): the "
+       "indication board at 0 m lands on cell 1, put there by the \"cartello_indicatore\" record at Rt_linea.txt:4:1"},
       {{"LC_ALL=C", COMPILA_EXE, "--lingua", "it", "Rt_linea.txt", "Rt_77-.txt"},
        2,
-       "compila: errore: Errore n. 1250 (un oggetto si trova sulla cella 1, il cui primo valore \xC3\xA8 riservato)"},
+       "Rt_linea.txt:4:1: errore: Errore n. 1250 (un oggetto si trova sulla cella 1, il cui primo valore \xC3\xA8 "
+       "riservato): il cartello indicatore a 0 m cade sulla cella 1, che viene dal record \"cartello_indicatore\" in "
+       "Rt_linea.txt:4:1"},
       {{"LC_ALL=C", COMPILA_EXE, "--pacchetto-nomi", a.dir.percorso()},
        1,
        a.dir.file("Rt_77_note.txt") + ": error: missing: a package has three crew documents, Rt_77_note.txt, "
@@ -337,7 +340,7 @@ TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
     {"livello": "error", "file": "Rt_77-.txt", "riga": 3, "colonna": 1, "codice": 8,
      "regola": null, "messaggio": "\"stazione\" at 1025 m: station position not a multiple of 50 (status 8); give the station a position that is a multiple of 50"},
     {"livello": "warning", "file": "Rt_77-.txt", "riga": 2, "colonna": 1, "codice": null,
-     "regola": null, "messaggio": "speed limit 62 km/h is not a multiple of 5: it is stored in fifths"}])");
+     "regola": "velocita_non_multipla", "messaggio": "speed limit 62 km/h is not a multiple of 5: it is stored in fifths"}])");
   EXPECT_EQ(j["diagnostica"], atteso);
   EXPECT_EQ(r.err,
             "Rt_77-.txt:3:1: error: \"stazione\" at 1025 m: station position not a multiple of 50 (status 8); "
@@ -346,12 +349,13 @@ TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
             "compila: note: no compiled file written; compiled files of an earlier run are left as they were\n"
             "1 error, 1 warning\n");
 
-  // Without a place in a file: the finishing check and a missing file.
+  // The finishing check at the record that put the object on cell 1; a
+  // missing file without a place in it.
   autore b(linea_minima(5000, "cartello_indicatore, 0, (A)\r\n"), treno_minimo());
   const auto fine = nlohmann::json::parse(b.compila({"Rt_linea.txt", "Rt_77-.txt"}).out)["diagnostica"];
   ASSERT_EQ(fine.size(), 1u);
-  EXPECT_EQ(fine[0]["file"], nullptr);
-  EXPECT_EQ(fine[0]["riga"], nullptr);
+  EXPECT_EQ(fine[0]["file"], "Rt_linea.txt");
+  EXPECT_EQ(fine[0]["riga"], 4);
   EXPECT_EQ(fine[0]["codice"], nullptr);
   EXPECT_EQ(fine[0]["messaggio"].get<std::string>().substr(0, 15), "Errore n. 1250 ");
   const risultato_processo manca = b.compila({"No_linea.txt", "Rt_77-.txt", "--treno", "77"});
@@ -586,9 +590,8 @@ TEST(Compila, AFileSizeLimitIsAWriteFailure) {
   for (const auto& e : std::filesystem::directory_iterator(a.dir.percorso())) prima.insert(e.path().filename());
   const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"}, 100000);
   EXPECT_EQ(r.stato, 2);
-  EXPECT_NE(
-      r.err.find("compila: error: Errore di esecuzione 61: File too large: impossibile scrivere ./Rt_linea.dat\n"),
-      std::string::npos)
+  EXPECT_NE(r.err.find("compila: error: Errore di esecuzione 61: File too large: impossibile scrivere ./Rt_linea.dat"),
+            std::string::npos)
       << r.err;
   EXPECT_TRUE(nlohmann::json::parse(r.out)["files"].empty());
   EXPECT_EQ(compilati(a.dir), buoni);
@@ -605,7 +608,8 @@ TEST(Compila, ARunTimeFailureKeepsThePackagesWords) {
   const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt", "--cartella", "fuori"});
   EXPECT_EQ(r.stato, 2);
   const std::string testo =
-      "Errore di esecuzione 75: Is a directory: impossibile sostituire la cartella fuori/Rt_77.sim";
+      "Errore di esecuzione 75: Is a directory: impossibile sostituire la cartella fuori/Rt_77.sim (the run stopped; "
+      "no further file is written)";
   EXPECT_EQ(r.err.find("compila: error: " + testo + "\n"), 0u) << r.err;
   const nlohmann::json j = nlohmann::json::parse(r.out);
   ASSERT_EQ(j["diagnostica"].size(), 1u) << r.out;

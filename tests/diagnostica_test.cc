@@ -293,61 +293,59 @@ TEST(Diagnostica, AnOccupiedCellNamesWhatHoldsIt) {
        L,
        treno_minimo(stazione(1000, "A") + s1 + "1050" + sx),
        {{"error", nt, 3, 1, 16,
-         "\"segnale\" at 1050 m: signal cell occupied: cell 22 already holds the stop cell of station 1 \"A\", put "
-         "there by the record at Rt_77-.txt:2:1 (status 16); move the signal to a free cell"}}},
+         "\"segnale\" at 1050 m: signal cell occupied: cell 22 already holds the stop cell of station 1 \"A\", put there by the \"stazione\" record at Rt_77-.txt:2:1 (status 16); move the signal to a free cell"}}},
       {"signal on an advance mark",
        L,
        treno_minimo("rallentamento, 3000, 30, 100, 0,0,0\r\n" + s1 + "1800" + sx),
        {{"error", nt, 3, 1, 16,
          "\"segnale\" at 1800 m: signal cell occupied: cell 37 already holds the advance mark of the slowdown at "
-         "3000 m, put there by the record at Rt_77-.txt:2:1 (status 16); move the signal to a free cell"}}},
+         "3000 m, put there by the \"rallentamento\" record at Rt_77-.txt:2:1 (status 16); move the signal to a free cell"}}},
       {"advance mark on a signal",
        L,
        treno_minimo(s1 + "1900" + sx + "rallentamento, 3100, 30, 100, 0,0,0\r\n"),
        {{"error", nt, 3, 1, 17,
          "\"rallentamento\" at 3100 m: slowdown advance cell occupied: cell 39 already holds the signal at 1900 m, "
-         "put there by the record at Rt_77-.txt:2:1 (status 17); free the cell 1200 m before the slowdown, or move "
+         "put there by the \"segnale\" record at Rt_77-.txt:2:1 (status 17); free the cell 1200 m before the slowdown, or move "
          "the slowdown"}}},
       {"slowdown start on a signal",
        L,
        treno_minimo(s1 + "2000" + sx + "rallentamento, 2000, 30, 100, 0,0,0\r\n"),
        {{"error", nt, 3, 1, 18,
-         "\"rallentamento\" at 2000 m: slowdown start cell occupied: cell 41 already holds the signal at 2000 m, put "
-         "there by the record at Rt_77-.txt:2:1 (status 18); move the slowdown's start to a free cell"}}},
+         "\"rallentamento\" at 2000 m: slowdown start cell occupied: cell 41 already holds the signal at 2000 m, put there by the \"segnale\" record at Rt_77-.txt:2:1 (status 18); move the slowdown's start to a free cell"}}},
       {"slowdown end on a board",
        linea_minima(5000, "cartello_indicatore, 2100, (F)\r\n"),
        treno_minimo("rallentamento, 2000, 30, 100, 0,0,0\r\n"),
        {{"error", nt, 2, 1, 19,
          "\"rallentamento\" at 2000 m: slowdown end cell occupied: cell 43 already holds the indication board at "
-         "2100 m, put there by the record at Rt_linea.txt:4:1 (status 19); change the slowdown's length so it ends "
+         "2100 m, put there by the \"cartello_indicatore\" record at Rt_linea.txt:4:1 (status 19); change the slowdown's length so it ends "
          "on a free cell"}}},
       {"approach marks on a signal",
        L,
        treno_minimo(s1 + "1750" + sx + "rallentamento, 3000, 30, 100, 0,1,0\r\n"),
        {{"error", nt, 3, 1, 20,
          "\"rallentamento\" at 3000 m: slowdown approach cells occupied: cell 36 already holds the signal at 1750 "
-         "m, put there by the record at Rt_77-.txt:2:1 (status 20); free the four cells before the advance cell, or "
+         "m, put there by the \"segnale\" record at Rt_77-.txt:2:1 (status 20); free the four cells before the advance cell, or "
          "set the approach value to 0"}}},
       {"board on an indicator board",
        linea_minima(5000, "indicatori_vmax, 1000, 60,60,60,0,,,,0\r\ncartello_indicatore, 1000, (F)\r\n"),
        T,
        {{"error", nl, 5, 1, 6,
          "\"cartello_indicatore\" at 1000 m: indication board on an occupied cell: cell 21 already holds the "
-         "maximum-speed indicator board at 1000 m, put there by the record at Rt_linea.txt:4:1 (status 6); move "
+         "maximum-speed indicator board at 1000 m, put there by the \"indicatori_vmax\" record at Rt_linea.txt:4:1 (status 6); move "
          "the board to a cell where no other object stands"}}},
       {"indicator board on a board",
        linea_minima(5000, "cartello_indicatore, 1000, (F)\r\nindicatori_vmax, 1000, 60,60,60,0,,,,0\r\n"),
        T,
        {{"error", nl, 5, 1, 21,
          "\"indicatori_vmax\" at 1000 m: maximum-speed indicator board on an occupied cell: cell 21 already holds "
-         "the indication board at 1000 m, put there by the record at Rt_linea.txt:4:1 (status 21); move the board "
+         "the indication board at 1000 m, put there by the \"cartello_indicatore\" record at Rt_linea.txt:4:1 (status 21); move the board "
          "to a cell where no other object stands"}}},
       {"point on an advance mark",
        L,
        treno_minimo("rallentamento, 3000, 30, 100, 0,0,0\r\nabbattimento, 1850, 0\r\n"),
        {{"error", nt, 3, 1, 7,
          "\"abbattimento\" at 1850 m: \"abbattimento\" point on an occupied cell: cell 37 already holds the advance "
-         "mark of the slowdown at 3000 m, put there by the record at Rt_77-.txt:2:1 (status 7); move the point to "
+         "mark of the slowdown at 3000 m, put there by the \"rallentamento\" record at Rt_77-.txt:2:1 (status 7); move the point to "
          "a cell where no other object stands"}}},
   };
   for (const caso& c : casi) verifica(c);
@@ -362,7 +360,7 @@ TEST(Diagnostica, EveryStatusAtItsRecordRootCauseFirst) {
        treno_minimo(s1 + "1000" + sx),
        {{"error", nl, 4, 1, 15,
          "\"pendenza\" at 12950 m: position 12950 m lies beyond the track: the track ends at 12000 m, so this "
-         "record's position may be at most 11900 m (status 15, a record's position beyond the track); keep the "
+         "record's position may be at most 11900 m; the route is 5000 m long (line 2) (status 15, a record's position beyond the track); keep the "
          "record within the route length, or lengthen the route"},
         {"error", nt, 2, 1, 15,
          "\"segnale\" at 1000 m: reading of the train file stopped at this record, a consequence of the status 15 "
@@ -379,13 +377,13 @@ TEST(Diagnostica, EveryStatusAtItsRecordRootCauseFirst) {
        treno_minimo("velocita, 0, 2000\r\nvelocita, 1000, 60\r\n"),
        {{"error", nt, 2, 1, 25,
          "\"velocita\": the speed limit 2000 km/h is too high: it is stored in fifths in one byte, at most 1275 "
-         "km/h (status 25, run-time failure inside the compiler)"}}},
+         "km/h (status 25, the compile stopped at this record)"}}},
       {"a number too wide, at its field",
        L,
        treno_minimo("orologio, 40000, 0, 0\r\n"),
        {{"error", nt, 2, 11, 25,
-         "\"orologio\": the value 40000 does not fit its 16-bit field (-32768 to 32767) (status 25, run-time "
-         "failure inside the compiler)"}}},
+         "\"orologio\": the value 40000 does not fit its 16-bit field (-32768 to 32767) (status 25, the compile "
+         "stopped at this record)"}}},
       {"stations too close: their zones",
        L,
        treno_minimo(stazione(1000, "A") + stazione(1500, "B", 9)),
@@ -406,10 +404,10 @@ TEST(Diagnostica, EveryStatusAtItsRecordRootCauseFirst) {
        {{"error", nt, 0, 0, {}, "no such file: the train description file is missing"},
         {"error", nl, 4, 1, 15,
          "\"pendenza\" at 12950 m: position 12950 m lies beyond the track: the track ends at 12000 m, so this "
-         "record's position may be at most 11900 m (status 15, a record's position beyond the track); keep the "
+         "record's position may be at most 11900 m; the route is 5000 m long (line 2) (status 15, a record's position beyond the track); keep the "
          "record within the route length, or lengthen the route"},
         {"error", nt, 0, 0, 25,
-         "the description file cannot be read (status 25, run-time failure inside the compiler)"}}},
+         "the description file cannot be read (status 25, the compile stopped at this record)"}}},
   };
   for (const caso& c : casi) verifica(c);
 }

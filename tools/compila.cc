@@ -67,6 +67,13 @@ std::optional<std::string> nome_file(quale_file f, const opzioni& o) {
   }
 }
 
+// Whether the compile itself found data it loses (an error of its own, as
+// opposed to a status).
+bool errori_propri(const compilazione& c) {
+  return std::any_of(c.problemi.begin(), c.problemi.end(),
+                     [](const problema& p) { return p.genere == genere_problema::errore; });
+}
+
 // The folder for the files, made when missing.
 void prepara_cartella(const std::string& cartella) {
   std::error_code ec;
@@ -138,7 +145,7 @@ int compila_descrizioni(const opzioni& o) {
   ascoltatori entrambi{&controllo, &piano};
   if (o.celle) r.ascoltatore = &entrambi;
   r.scrivere = [&](const compilazione& c) {
-    return (c.stato.codice_errore == 0 && !controllo.ha_errori()) || o.scrivi_sempre;
+    return (c.stato.codice_errore == 0 && !controllo.ha_errori() && !errori_propri(c)) || o.scrivi_sempre;
   };
 
   // One run at a time writes in the folder.
@@ -152,59 +159,118 @@ int compila_descrizioni(const opzioni& o) {
   if (!fs::exists(o.file_treno) && fs::exists(o.file_linea))
     errori.push_back({livello::errore, o.file_treno, 0, 0, std::nullopt, testo(messaggio::file_treno_mancante)});
   const auto nome = [&](quale_file f) { return nome_file(f, o); };
-  for (diagnostica& x : stati_registrati(c, nome)) errori.push_back(std::move(x));
   nlohmann::ordered_json errore = nullptr;
   const std::vector<std::string>& scritti = e->scritti;
   int uscita = uscita_pulita;
+  std::optional<diagnostica> fermata;
   if (e->fermata) {
     // A failure that stopped the run: no track to finish, a file that
     // cannot be written. The statuses recorded before it come first.
-    // A run-time failure is told in the package's words, "Errore di
-    // esecuzione N: REASON: WHAT FILE", the same number on every system.
-    scenario::testo_autore perche =
-        testo(messaggio::errore_di_esecuzione, {std::to_string(e->fermata->numero), da_1252_a_utf8(e->fermata->testo)});
-    // No track is the author's compile stopping early: said in English.
     if (e->fermata->numero == guasto_percorso_assente)
-      perche = std::string(
-          "no track to finish: the compile stopped before it read the route length, so nothing is "
-          "written");
-    errori.push_back({livello::errore, std::nullopt, 0, 0, std::nullopt, perche});
+      fermata = {livello::errore, std::nullopt, 0, 0, std::nullopt, testo(messaggio::nessun_binario)};
+    else
+      fermata = {
+          livello::errore,
+          std::nullopt,
+          0,
+          0,
+          std::nullopt,
+          testo(messaggio::errore_esecuzione, {std::to_string(e->fermata->numero), da_1252_a_utf8(e->fermata->testo)})};
     uscita = uscita_fatale;
   } else if (const std::int32_t numero = e->finitura; numero != 0) {
+    // At the record that put the object on cell 1, naming it.
     errore = std::to_string(numero);
-    errori.push_back(
-        {livello::errore, std::nullopt, 0, 0, std::nullopt,
-         testo_errore(std::to_string(numero)).substr(1) + " (" + descrizione_errore(numero) + std::string(")")});
+    scenario::testo_autore m = scenario::testo_autore(testo_errore(std::to_string(numero)).substr(1)) +
+                               testo(messaggio::finitura, {scenario::testo_autore(descrizione_errore(numero))});
+    diagnostica x{livello::errore, std::nullopt, 0, 0, std::nullopt, {}};
+    if (const auto a = c.autori_celle.find(1); a != c.autori_celle.end()) {
+      m += testo(messaggio::finitura_oggetto, {a->second.cosa}) + messo_da(a->second, nome);
+      x.collegato = altro_di(a->second, nome);
+      x.file = nome(a->second.dove.file);
+      x.riga = a->second.dove.riga;
+      x.colonna = a->second.dove.colonna;
+    }
+    x.messaggio = std::move(m);
+    fermata = std::move(x);
     uscita = uscita_fatale;
   }
   const bool errori_controllo = controllo.ha_errori();
-  if ((stato.codice_errore != 0 || errori_controllo) && uscita == uscita_pulita) uscita = uscita_con_stato;
+  if ((stato.codice_errore != 0 || errori_controllo || errori_propri(c)) && uscita == uscita_pulita)
+    uscita = uscita_con_stato;
 
-  elenco_diagnostiche d;
-  for (diagnostica& e : errori) d.aggiungi(std::move(e));
-  // The check's findings and the compile's own warnings, file by file and
-  // line by line.
+  // The check's findings and the compile's own errors and warnings, file
+  // by file and line by line.
   std::vector<diagnostica> rilievi;
   const auto rilievo = [&](const problema& p) {
-    return diagnostica{p.genere == genere_problema::errore ? livello::errore : livello::avviso,
-                       nome_file(p.dove.file, o),
-                       p.dove.riga,
-                       p.dove.colonna,
-                       std::nullopt,
-                       p.dettaglio,
-                       p.regola};
+    diagnostica x{p.genere == genere_problema::errore ? livello::errore : livello::avviso,
+                  nome_file(p.dove.file, o),
+                  p.dove.riga,
+                  p.dove.colonna,
+                  std::nullopt,
+                  p.dettaglio,
+                  p.regola};
+    if (p.collegato) {
+      x.messaggio += messo_da(*p.collegato, nome);
+      x.collegato = altro_di(*p.collegato, nome);
+    }
+    return x;
   };
   for (const nome_diverso& n : nomi_diversi(o))
     rilievi.push_back({livello::avviso, n.file, 0, 0, std::nullopt, n.messaggio});
   for (const problema& p : controllo.problemi()) rilievi.push_back(rilievo(p));
+  // The compile's own errors, in the order recorded (file by file, line by
+  // line), go with its statuses.
+  std::vector<diagnostica> propri;
   for (const problema& p : c.problemi)
-    if (p.genere == genere_problema::avviso) rilievi.push_back(rilievo(p));
+    if (p.genere == genere_problema::avviso)
+      rilievi.push_back(rilievo(p));
+    else if (p.genere == genere_problema::errore)
+      propri.push_back(rilievo(p));
   std::stable_sort(rilievi.begin(), rilievi.end(), [&](const diagnostica& x, const diagnostica& y) {
     const bool lx = x.file == o.file_linea, ly = y.file == o.file_linea;
     if (lx != ly) return lx;
     return x.riga < y.riga;
   });
-  for (diagnostica& r : rilievi) d.aggiungi(std::move(r));
+
+  // A problem that explains later ones comes before them: the findings in
+  // the general section, then those at a record whose value a status names
+  // as its cause (the route length), open the list, and each of the compile's own errors comes before the
+  // first status at its record or after it (a slowdown with no end before
+  // the post-pass's status at it).
+  std::vector<bool> usato(rilievi.size(), false);
+  const auto causa = [&](const diagnostica& x) {
+    if (x.riga <= 0) return false;
+    if (x.file == o.file_linea && x.riga < c.fine_generale) return true;
+    return std::any_of(c.problemi.begin(), c.problemi.end(), [&](const problema& p) {
+      return p.genere == genere_problema::stato && p.collegato && nome(p.collegato->dove.file) == x.file &&
+             p.collegato->dove.riga == x.riga;
+    });
+  };
+  std::vector<diagnostica> cause;
+  for (std::size_t i = 0; i < rilievi.size(); ++i)
+    if (causa(rilievi[i])) {
+      usato[i] = true;
+      cause.push_back(rilievi[i]);
+    }
+  errori.insert(errori.begin(), cause.begin(), cause.end());
+  const std::vector<diagnostica> stati = stati_registrati(c, nome);
+  const auto non_dopo = [&](const diagnostica& x, const diagnostica& y) {
+    const bool lx = x.file == o.file_linea, ly = y.file == o.file_linea;
+    if (lx != ly) return lx;
+    return x.riga <= y.riga;
+  };
+  std::size_t k = 0;
+  for (const diagnostica& s : stati) {
+    while (k < propri.size() && s.riga > 0 && non_dopo(propri[k], s)) errori.push_back(std::move(propri[k++]));
+    errori.push_back(s);
+  }
+  while (k < propri.size()) errori.push_back(std::move(propri[k++]));
+  if (fermata) errori.push_back(std::move(*fermata));
+
+  elenco_diagnostiche d;
+  for (diagnostica& e : errori) d.aggiungi(std::move(e));
+  for (std::size_t i = 0; i < rilievi.size(); ++i)
+    if (!usato[i]) d.aggiungi(std::move(rilievi[i]));
   if (o.severo && d.avvisi() > 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
 
   nlohmann::ordered_json esito;

@@ -24,8 +24,18 @@ struct posizione_file {
 
 enum class genere_problema : std::uint8_t {
   stato,   // a status the compile recorded (codice holds it)
-  errore,  // the authors' check: data the compile would lose or misread
+  errore,  // data the compile loses or misreads (the authors' check, or the compile itself)
   avviso,  // accepted as written, but an author rarely means it
+};
+
+// Another record a problem names: where it is, its key as written
+// (Windows-1252), what it put there or gave, in the author's words ("the
+// signal at 5450 m"), and its position when it has one.
+struct riferimento {
+  posizione_file dove;
+  std::string record;
+  testo_autore cosa;
+  std::optional<std::int32_t> posizione;  // the record's position, metres
 };
 
 struct problema {
@@ -41,6 +51,10 @@ struct problema {
   std::optional<std::int64_t> cella;  // the cell found occupied
   // A status carried from the line half that ended reading at this record.
   bool conseguenza = false;
+  // The other record the problem comes from or meets: the one that put the
+  // object on the cell found taken or written over, or the one whose value
+  // explains this problem (the route length).
+  std::optional<riferimento> collegato;
 };
 
 }  // namespace scenario

@@ -37,40 +37,65 @@ problema& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t 
   return a;
 }
 
-void nota_cella(compilazione& c, std::int64_t cella, quale_file f, punto_file dove, std::string cosa) {
-  c.autori_celle[cella] = {std::move(cosa), {f, dove.riga, dove.colonna}};
+riferimento riferimento_a(const compilazione& c, quale_file f, punto_file dove, testo_autore cosa) {
+  return {{f, dove.riga, dove.colonna}, c.chiave_in_lettura, std::move(cosa), std::nullopt};
+}
+
+void nota_cella(compilazione& c, std::int64_t cella, quale_file f, punto_file dove, testo_autore cosa,
+                std::optional<std::int32_t> posizione) {
+  riferimento r = riferimento_a(c, f, dove, std::move(cosa));
+  r.posizione = posizione;
+  c.autori_celle[cella] = std::move(r);
 }
 
 namespace {
 
-std::string larghezza(std::int64_t minimo, std::int64_t massimo) {
-  if (minimo == 0 && massimo == 255) return "8-bit field (0 to 255)";
-  if (massimo == INT16_MAX) return "16-bit field (-32768 to 32767)";
-  return "32-bit field (-2147483648 to 2147483647)";
+testo_autore larghezza(std::int64_t minimo, std::int64_t massimo) {
+  if (minimo == 0 && massimo == 255) return testo(messaggio::campo_8_bit);
+  if (massimo == INT16_MAX) return testo(messaggio::campo_16_bit);
+  return testo(messaggio::campo_32_bit);
 }
+
+}  // namespace
+
+testo_autore spiega_guasto(const compilazione& c, const guasto& g) {
+  switch (g.genere()) {
+    case genere_guasto::oltre_la_fine:
+      return testo(messaggio::guasto_fine_file);
+    case genere_guasto::troppi_cartelli:
+      return testo(messaggio::guasto_troppi_cartelli);
+    case genere_guasto::troppe_montagne:
+      return testo(messaggio::guasto_troppe_montagne);
+    case genere_guasto::testo_lungo:
+      return testo(messaggio::guasto_testo_lungo);
+    case genere_guasto::senza_percorso:
+    case genere_guasto::senza_griglia:
+      return testo(messaggio::guasto_senza_lunghezza);
+    case genere_guasto::fuori_tabella:
+      if (!c.m.percorso.esiste()) return testo(messaggio::guasto_fuori_binario_senza);
+      return testo(messaggio::guasto_fuori_binario,
+                   {std::to_string(c.m.percorso.ultima()), std::to_string(fine_binario(c.m.percorso.ultima()))});
+    case genere_guasto::descrizione:
+    case genere_guasto::sistema:
+      return testo(messaggio::guasto_descrizione, {da_1252_a_utf8(g.what())});
+    case genere_guasto::fuori_scala:
+      return testo(messaggio::guasto_numero_enorme);
+    case genere_guasto::memoria:
+      return testo(messaggio::guasto_memoria);
+    default:
+      return testo(messaggio::guasto_altro, {da_1252_a_utf8(g.what())});
+  }
+}
+
+namespace {
 
 // The run-time failure in the author's words, from its kind and the field
 // reader's last field.
-std::string spiega_guasto(const guasto& g, const lettore_campi& l) {
-  switch (g.genere()) {
-    case genere_guasto::oltre_la_fine:
-      return "the file ends inside this record: a value is missing, or the file has no line after its last record";
-    case genere_guasto::numero_largo:
-      return "the value " + da_1252_a_utf8(std::string(l.campo())) + " does not fit its " +
-             larghezza(l.minimo(), l.massimo());
-    case genere_guasto::troppi_cartelli:
-      return "more than 80 indication boards (\"cartello_indicatore\")";
-    case genere_guasto::troppe_montagne:
-      return "more than 80 mountain stretches (\"montagna\")";
-    case genere_guasto::testo_lungo:
-      return "the text is longer than the 32767 bytes a text can hold";
-    case genere_guasto::senza_percorso:
-      return "no \"lunghezza percorso\" in the general section: the track does not exist yet";
-    case genere_guasto::fuori_tabella:
-      return "the record reaches a cell or entry outside the track (" + da_1252_a_utf8(g.what()) + ")";
-    default:
-      return da_1252_a_utf8(g.what());
-  }
+testo_autore spiega_guasto(const compilazione& c, const guasto& g, const lettore_campi& l) {
+  if (g.genere() == genere_guasto::numero_largo)
+    return testo(messaggio::guasto_numero_largo,
+                 {testo_visibile(std::string(l.campo())), larghezza(l.minimo(), l.massimo())});
+  return spiega_guasto(c, g);
 }
 
 }  // namespace
@@ -84,26 +109,52 @@ void registra_guasto(compilazione& c, problema p) {
 
 void registra_guasto(compilazione& c, quale_file f, const lettore_campi& l, const guasto& g) {
   if (c.guasto_fissato) return;
-  problema a = annotato(codice::guasto_esecuzione, f, l.ultimo());
+  // A record that reaches outside the track is told at its key, with the
+  // route length that made the track; a field the reader cannot deliver
+  // at the field.
+  const bool fuori = g.genere() == genere_guasto::fuori_tabella && c.m.percorso.esiste();
+  problema a = annotato(codice::guasto_esecuzione, f, fuori ? c.dove_chiave : l.ultimo());
   a.record = c.chiave_in_lettura;
-  a.dettaglio = spiega_guasto(g, l);
+  a.dettaglio = spiega_guasto(c, g, l);
+  if (fuori) {
+    a.dettaglio += lunghezza_percorso(c, f);
+    a.collegato = c.record_lunghezza;
+  }
   registra_guasto(c, std::move(a));
 }
 
-void avvisa(compilazione& c, quale_file f, punto_file dove, std::string testo) {
+namespace {
+
+problema& rileva(compilazione& c, genere_problema g, quale_file f, punto_file dove, messaggio regola,
+                 testo_autore testo) {
   problema a;
-  a.genere = genere_problema::avviso;
+  a.genere = g;
   a.dove = {f, dove.riga, dove.colonna};
   a.dettaglio = std::move(testo);
-  registra_problema(c, std::move(a));
+  a.regola = regola;
+  if (f != quale_file::nessuno && dove.riga == c.dove_chiave.riga && dove.colonna == c.dove_chiave.colonna)
+    a.record = c.chiave_in_lettura;
+  return registra_problema(c, std::move(a));
 }
 
-void avvisa_spazi_finali(compilazione& c, quale_file f, const lettore_campi& l, const std::string& testo) {
+}  // namespace
+
+problema& avvisa(compilazione& c, quale_file f, punto_file dove, messaggio regola, testo_autore testo) {
+  return rileva(c, genere_problema::avviso, f, dove, regola, std::move(testo));
+}
+
+problema& segnala_errore(compilazione& c, quale_file f, punto_file dove, messaggio regola, testo_autore testo) {
+  return rileva(c, genere_problema::errore, f, dove, regola, std::move(testo));
+}
+
+void avvisa_spazi_finali(compilazione& c, quale_file f, const lettore_campi& l, const std::string& testo_letto) {
   if (!l.spazi_finali()) return;
-  const std::size_t n = testo.size() - testo.find_last_not_of(' ') - 1;
-  avvisa(c, f, l.ultimo(),
-         "text \"" + da_1252_a_utf8(testo) + "\" ends in " + std::to_string(n) +
-             (n == 1 ? " space, which is stored with it" : " spaces, which are stored with it"));
+  const std::size_t n = testo_letto.size() - testo_letto.find_last_not_of(' ') - 1;
+  const std::string visto = testo_visibile(testo_letto);
+  if (n == 1)
+    avvisa(c, f, l.ultimo(), messaggio::spazi_finali_uno, testo(messaggio::spazi_finali_uno, {visto}));
+  else
+    avvisa(c, f, l.ultimo(), messaggio::spazi_finali, testo(messaggio::spazi_finali, {visto, std::to_string(n)}));
 }
 
 const std::string& percorso_di(const compilazione& c, quale_file f) {
@@ -129,6 +180,13 @@ std::string leggi_descrizione(compilazione& c, quale_file f) {
   return std::move(*dati);
 }
 
+testo_autore lunghezza_percorso(const compilazione& c, quale_file f) {
+  if (!c.record_lunghezza) return {};
+  const std::string lunghezza = std::to_string(c.lunghezza_letta);
+  const std::string riga = std::to_string(c.record_lunghezza->dove.riga);
+  return testo(f == quale_file::linea ? messaggio::percorso_lungo : messaggio::percorso_lungo_linea, {lunghezza, riga});
+}
+
 bool entro_percorso(const percorso& p, std::int64_t posizione, std::int64_t margine) {
   return posizione + margine <= fine_binario(p.ultima());
 }
@@ -142,7 +200,7 @@ bool lettura::trova_generale() {
 
 void lettura::registra_guasto_qui(const guasto& g) { registra_guasto(c_, f_, lettore_compilazione(), g); }
 
-dopo_record lettura::uscita(std::int32_t codice, std::string dettaglio, std::optional<std::int64_t> cella) {
+dopo_record lettura::uscita(std::int32_t codice, testo_autore dettaglio, std::optional<std::int64_t> cella) {
   elimina_descrizione(c_, f_);
   problema& a = registra(c_, f_, dove_, codice);
   a.dettaglio = std::move(dettaglio);
@@ -150,7 +208,7 @@ dopo_record lettura::uscita(std::int32_t codice, std::string dettaglio, std::opt
   return dopo_record::ritorna;
 }
 
-dopo_record lettura::uscita(std::int32_t codice, std::int32_t posizione, std::string dettaglio,
+dopo_record lettura::uscita(std::int32_t codice, std::int32_t posizione, testo_autore dettaglio,
                             std::optional<std::int64_t> cella) {
   uscita(codice, std::move(dettaglio), cella);
   c_.stato.posizione_errore = posizione;
@@ -164,14 +222,15 @@ dopo_record lettura::fuori_percorso(std::int32_t posizione) {
   const std::int32_t margine = c_.chiave_in_lettura.empty() || !contiene_ic(c_.chiave_in_lettura, "stazione")
                                    ? margine_record
                                    : margine_stazione;
-  a.dettaglio = "position " + std::to_string(posizione) + " m lies beyond the track: the track ends at " +
-                std::to_string(fine) + " m, so this record's position may be at most " +
-                std::to_string(fine - margine) + " m";
+  a.dettaglio = scenario::testo(messaggio::oltre_binario,
+                                {std::to_string(posizione), std::to_string(fine), std::to_string(fine - margine)}) +
+                lunghezza_percorso(c_, f_);
+  a.collegato = c_.record_lunghezza;
   return dopo_record::fine_lettura;
 }
 
 dopo_record lettura::dopo_procedura(std::int32_t posizione, std::int32_t trovato, std::optional<std::int64_t> cella) {
-  if (trovato != codice::nessuno) return uscita(trovato, posizione, "", cella);
+  if (trovato != codice::nessuno) return uscita(trovato, posizione, {}, cella);
   const std::int32_t lasciato = c_.stato.codice_errore;
   if (lasciato <= 0) return dopo_record::avanti;
   // Nothing of this record's own: the status an earlier half left ends
@@ -181,9 +240,17 @@ dopo_record lettura::dopo_procedura(std::int32_t posizione, std::int32_t trovato
   return dopo_record::ritorna;
 }
 
-void lettura::nota(std::int64_t cella, std::string cosa) { nota_cella(c_, cella, f_, dove_, std::move(cosa)); }
+void lettura::nota(std::int64_t cella, testo_autore cosa, std::int32_t posizione) {
+  nota_cella(c_, cella, f_, dove_, std::move(cosa), posizione);
+}
 
-void lettura::avvisa(std::string testo) { scenario::avvisa(c_, f_, dove_, std::move(testo)); }
+problema& lettura::avvisa(messaggio regola, testo_autore testo) {
+  return scenario::avvisa(c_, f_, dove_, regola, std::move(testo));
+}
+
+problema& lettura::errore(messaggio regola, testo_autore testo) {
+  return segnala_errore(c_, f_, dove_, regola, std::move(testo));
+}
 
 void leggi_per_ascoltatore(compilazione& c) {
   if (!c.ascoltatore) return;
@@ -217,7 +284,7 @@ void memorizza_dati(compilazione& c) {
     // it cannot delete is noted for the caller to report.
     c.motivo_guasto = g.what();
     problema a = annotato(codice::guasto_esecuzione, c.origine.file, {c.origine.riga, c.origine.colonna});
-    a.dettaglio = da_1252_a_utf8(g.what());
+    a.dettaglio = spiega_guasto(c, g);
     registra_guasto(c, std::move(a));
     if (c.file.elimina) {
       for (const std::string* f : {&c.file.file_linea, &c.file.file_treno}) {

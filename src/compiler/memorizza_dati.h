@@ -27,12 +27,10 @@ struct descrizioni {
   bool elimina = true;
 };
 
-// Which record last gave a cell its object, in the author's words: kept for
-// the authors' messages only, beside the model and never in it.
-struct autore_cella {
-  std::string cosa;  // "the signal at 5450 m"
-  posizione_file dove;
-};
+// Which record last gave a cell its object, its key and what it put there in
+// the author's words: kept for the authors' messages only, beside the model
+// and never in it.
+using autore_cella = riferimento;
 
 // Everything one compile works on. The description files are reached only
 // through `accesso`: the disk for the package and the authors' compile,
@@ -66,6 +64,13 @@ struct compilazione {
   // something the format accepts silently and an author almost never means.
   std::vector<problema> problemi;
   std::map<std::int64_t, autore_cella> autori_celle;
+  // The "lunghezza percorso" record the track was made from, with the route
+  // length it gave; none before it is read.
+  std::optional<riferimento> record_lunghezza;
+  std::int32_t lunghezza_letta = 0;
+  // The line of the line file's head that ends its general section (every
+  // line of the file when none does); 0 until the section has been read.
+  std::int32_t fine_generale = 0;
   // The record being read, for a run-time failure: its key and where it
   // began; `guasto_fissato` when a step named the record that caused the
   // failure itself (a speed limit written at a later record).

@@ -53,8 +53,10 @@ problema& registra_problema(compilazione& c, problema p);
 problema& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice);
 problema& registra(compilazione& c, quale_file f, punto_file dove, std::int32_t codice, std::int32_t posizione);
 
-// Notes which record gave a cell its object (the authors' side table).
-void nota_cella(compilazione& c, std::int64_t cella, quale_file f, punto_file dove, std::string cosa);
+// Notes which record gave a cell its object (the authors' side table): the
+// record being read, at `dove`.
+void nota_cella(compilazione& c, std::int64_t cella, quale_file f, punto_file dove, testo_autore cosa,
+                std::optional<std::int32_t> posizione = std::nullopt);
 
 // Records the run-time failure that stops the compile (status 25) and sets
 // where it was: once, by the first step that names it; the same failure on
@@ -64,12 +66,25 @@ void registra_guasto(compilazione& c, problema p);
 // on, in the author's words.
 void registra_guasto(compilazione& c, quale_file f, const lettore_campi& l, const guasto& g);
 
-// Notes a warning at the record's key.
-void avvisa(compilazione& c, quale_file f, punto_file dove, std::string testo);
+// Notes a warning, or an error of the compile's own, at the record's key:
+// `regola` is the row of the message table it comes from.
+problema& avvisa(compilazione& c, quale_file f, punto_file dove, messaggio regola, testo_autore testo);
+problema& segnala_errore(compilazione& c, quale_file f, punto_file dove, messaggio regola, testo_autore testo);
+
+// What the record being read put on a cell or gave, for a problem that
+// names it: the record at `dove`, its key being read now.
+riferimento riferimento_a(const compilazione& c, quale_file f, punto_file dove, testo_autore cosa);
 
 // Warns, at the text just read, when it ends in spaces: they are stored with
 // it, which an author rarely means.
 void avvisa_spazi_finali(compilazione& c, quale_file f, const lettore_campi& l, const std::string& testo);
+
+// A run-time failure of the compile in the author's words, from its kind.
+testo_autore spiega_guasto(const compilazione& c, const guasto& g);
+
+// "; the route is N m long (line L)", for a problem in file `f` that the
+// route length explains; empty before the route length is read.
+testo_autore lunghezza_percorso(const compilazione& c, quale_file f);
 
 // The path of a description file.
 const std::string& percorso_di(const compilazione& c, quale_file f);
@@ -206,16 +221,17 @@ class lettura {
   // The failure exit of either half: the description file is deleted, then
   // the status (and the position) is recorded at the record's key, with
   // what the record met in the author's words and the cell it found taken.
-  dopo_record uscita(std::int32_t codice, std::string dettaglio = {}, std::optional<std::int64_t> cella = {});
-  dopo_record uscita(std::int32_t codice, std::int32_t posizione, std::string dettaglio = {},
+  dopo_record uscita(std::int32_t codice, testo_autore dettaglio = {}, std::optional<std::int64_t> cella = {});
+  dopo_record uscita(std::int32_t codice, std::int32_t posizione, testo_autore dettaglio = {},
                      std::optional<std::int64_t> cella = {});
   // Notes that this record gave the cell its object.
-  void nota(std::int64_t cella, std::string cosa);
+  void nota(std::int64_t cella, testo_autore cosa, std::int32_t posizione);
   punto_file dove() const { return dove_; }
   // Status 15 at the record's key: reading ends, the end of reading runs.
   dopo_record fuori_percorso(std::int32_t posizione);
-  // A warning at the record's key.
-  void avvisa(std::string testo);
+  // A warning, or an error of the compile's own, at the record's key.
+  problema& avvisa(messaggio regola, testo_autore testo);
+  problema& errore(messaggio regola, testo_autore testo);
 
  private:
   const valore_record& prossimo() const {

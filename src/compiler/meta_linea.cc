@@ -7,6 +7,7 @@
 #include "compiler/procedure_linea.h"
 #include "compiler/progressive.h"
 #include "compiler/record.h"
+#include "description/codifica_1252.h"
 
 namespace scenario {
 
@@ -163,6 +164,9 @@ const sezione<lettura_linea> sezione_binario{trattini_record, tabella_percorso, 
 dopo_record lettura_linea::lunghezza_percorso(const std::string&) {
   lunghezza_ = r_.numero<std::int32_t>();
   m_.scenario(voce::treno).valore_2 = lunghezza_;
+  // Kept for the messages of the records that the route length explains.
+  c_.record_lunghezza = riferimento_a(c_, file_linea, r_.dove(), testo(messaggio::cosa_lunghezza));
+  c_.lunghezza_letta = lunghezza_;
   if (lunghezza_ > lunghezza_massima) return r_.uscita(codice::lunghezza_eccessiva);
   const std::int64_t ultima = ultima_cella(lunghezza_);
   m_.percorso.crea(ultima);
@@ -182,8 +186,8 @@ dopo_record lettura_linea::progressiva(std::int32_t e) {
   if (v.valore_1 % metri_cella != 0 || v.valore_2 % metri_cella != 0) {
     errata = annotato(codice::progressiva_non_multipla, file_linea, r_.dove());
     errata->record = c_.chiave_in_lettura;
-    errata->dettaglio = "position " + std::to_string(v.valore_1) + " m and value " + std::to_string(v.valore_2) +
-                        " m must both be multiples of " + std::to_string(metri_cella);
+    errata->dettaglio =
+        testo(messaggio::progressiva_non_multipla, {std::to_string(v.valore_1), std::to_string(v.valore_2)});
   }
   return dopo_record::avanti;
 }
@@ -207,8 +211,9 @@ dopo_record lettura_linea::ripetizione_segnali(const std::string& chiave) {
 dopo_record lettura_linea::record_pendenza(const std::string&) {
   return r_.sul_percorso(&pendenza::posizione, [&](const pendenza& r) {
     if (ultima_pendenza_ && r.posizione <= *ultima_pendenza_)
-      r_.avvisa("gradient at " + std::to_string(r.posizione) + " m does not come after the one at " +
-                std::to_string(*ultima_pendenza_) + " m: the gradients after it start one cell later");
+      r_.avvisa(
+          messaggio::pendenza_non_cresce,
+          testo(messaggio::pendenza_non_cresce, {std::to_string(r.posizione), std::to_string(*ultima_pendenza_)}));
     ultima_pendenza_ = r.posizione;
     const std::int64_t n = cella_di(r.posizione);
     if (n > 0) {
@@ -226,8 +231,9 @@ dopo_record lettura_linea::record_curva(const std::string& chiave) {
     if (curvatura == 0.0) return r_.uscita(codice::curva_errata);
     if (contiene_ic(chiave, "s")) curvatura = -curvatura;
     if (punto_piano_ > static_cast<std::int64_t>(r.posizione) + 1)
-      r_.avvisa("curve at " + std::to_string(r.posizione) + " m starts behind the plan drawn so far (to " +
-                std::to_string(punto_piano_ - 1) + " m): out of order or overlapping, it loses metres");
+      r_.avvisa(messaggio::curva_indietro,
+                testo(messaggio::curva_indietro,
+                      {testo_visibile(chiave), std::to_string(r.posizione), std::to_string(punto_piano_ - 1)}));
     const std::int64_t fine_curva = static_cast<std::int64_t>(r.posizione) + r.lunghezza;
     for (int tratto = 0; tratto < 2; ++tratto) {
       const bool in_curva = tratto == 1;
@@ -252,7 +258,7 @@ dopo_record lettura_linea::record_indicatori(const std::string&) {
     const std::int64_t n = cella_oggetto(r.posizione);
     const std::int32_t trovato = memo_indicatori_v_max(m_.percorso, r);
     if (trovato == codice::nessuno)
-      r_.nota(n, "the maximum-speed indicator board at " + std::to_string(r.posizione) + " m");
+      r_.nota(n, testo(messaggio::cosa_indicatori, {std::to_string(r.posizione)}), r.posizione);
     return r_.dopo_procedura(r.posizione, trovato, n);
   });
 }
@@ -265,8 +271,8 @@ dopo_record lettura_linea::record_cartello(const std::string&) {
   if (!entro_percorso(m_.percorso, r.posizione, margine_record)) return r_.fuori_percorso(r.posizione);
   const std::int64_t n = cella_oggetto(r.posizione);
   cella& c = m_.percorso(n);
-  if (!libera(c)) return r_.uscita(codice::cartello_occupato, r.posizione, "", n);
-  r_.nota(n, "the indication board at " + std::to_string(r.posizione) + " m");
+  if (!libera(c)) return r_.uscita(codice::cartello_occupato, r.posizione, {}, n);
+  r_.nota(n, testo(messaggio::cosa_cartello, {std::to_string(r.posizione)}), r.posizione);
   c.tipo = tipo_cella::cartello;
   c.valore_a = basso16(voce_cartello_);
   // Boards take the entries 80 down to 1; entry 0 is no board's.
@@ -281,7 +287,9 @@ esito_linea lettura_linea::esegui(std::int32_t& voce_cartello) {
     r_.uscita(codice::manca_generale);
     return esito_linea::ritorna;
   }
-  if (r_.leggi_record(*this, sezione_generale, &sezione_binario) == dopo_record::ritorna) return esito_linea::ritorna;
+  const dopo_record generale = r_.leggi_record(*this, sezione_generale, &sezione_binario);
+  if (generale == dopo_record::ritorna) return esito_linea::ritorna;
+  c_.fine_generale = generale == dopo_record::avanti ? r_.dove().riga : INT32_MAX;
   resto_ = &sezione_binario;
 
   progressive_ordina(m_.scenario);

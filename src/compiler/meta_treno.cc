@@ -52,8 +52,8 @@ class lettura_treno {
       // The limit in force came from an earlier record: the failure is its.
       problema a = annotato(codice::guasto_esecuzione, file_treno, dove_velocita_);
       a.record = chiave_velocita_;
-      a.dettaglio = "the speed limit " + std::to_string(velocita_corrente_) +
-                    " km/h is too high: it is stored in fifths in one byte, at most 1275 km/h";
+      a.dettaglio = testo(quinti < 0 ? messaggio::velocita_negativa : messaggio::velocita_troppo_alta,
+                          {std::to_string(velocita_corrente_)});
       scenario::registra_guasto(c_, std::move(a));
       throw guasto_compilazione(genere_guasto::velocita_larga, "limite di velocita fuori dagli 8 bit");
     }
@@ -65,11 +65,22 @@ class lettura_treno {
     ++cella_aderenza_;
   }
 
+  // The object on cell `t` that the stop cell of the station `nome` is
+  // written over: an error at the station, naming the record that put it
+  // there.
+  void perso_sotto_fermata(std::int64_t t, const std::string& nome) {
+    const auto a = c_.autori_celle.find(t);
+    const testo_autore cosa = a != c_.autori_celle.end()
+                                  ? a->second.cosa
+                                  : testo(messaggio::cosa_oggetto, {std::to_string(m_.percorso(t).tipo)});
+    problema& p = r_.errore(messaggio::fermata_sopra_oggetto,
+                            testo(messaggio::fermata_sopra_oggetto, {testo_visibile(nome), std::to_string(t), cosa}));
+    if (a != c_.autori_celle.end()) p.collegato = a->second;
+  }
+
   // Warns when a record's position does not come after the last of its kind.
-  void non_cresce(std::optional<std::int32_t>& ultima, std::int32_t posizione, const char* cosa) {
-    if (ultima && posizione <= *ultima)
-      r_.avvisa(std::string(cosa) + " at " + std::to_string(posizione) + " m does not come after the one at " +
-                std::to_string(*ultima) + " m");
+  void non_cresce(std::optional<std::int32_t>& ultima, std::int32_t posizione, messaggio m) {
+    if (ultima && posizione <= *ultima) r_.avvisa(m, testo(m, {std::to_string(posizione), std::to_string(*ultima)}));
     ultima = posizione;
   }
 
@@ -213,28 +224,27 @@ dopo_record lettura_treno::stazione(const std::string&) {
   if (tipo_stazione::con_fermata(tipo)) {
     const std::int64_t t = cella_fermata(st.valore_2);
     if (!cella_di_fermata_valida(t)) return r_.uscita(codice::zona_stazione_corta);
-    // The stop cell is written over whatever the cell held.
+    // The stop cell is written over whatever the cell held: an object there
+    // is lost, which the author is told with the record that put it there.
     cella& fermata = p(t);
+    if (!libera(fermata)) perso_sotto_fermata(t, st.testo);
     fermata.tipo = tipo_cella::fermata;
     fermata.valore_a = basso16(e);
-    r_.nota(t, "the stop cell of station " + std::to_string(e) + " \"" + st.testo + "\"");
+    r_.nota(t, testo(messaggio::cosa_fermata, {std::to_string(e), testo_visibile(st.testo)}), posizione);
   }
   if (e > voce::prima_stazione &&
       static_cast<std::int64_t>(st.valore_1) - distanza_stazioni < m_.scenario(e - 1).valore_2) {
     const voce_scenario& prec = m_.scenario(e - 1);
-    const auto zona = [](const voce_scenario& v) {
-      return std::to_string(v.valore_1) + " to " + std::to_string(v.valore_2) + " m";
-    };
-    std::string d;
+    testo_autore d;
     if (posizione <= prec.valore_3)
-      d = "station \"" + da_1252_a_utf8(st.testo) + "\" at " + std::to_string(posizione) + " m comes after station \"" +
-          da_1252_a_utf8(prec.testo) + "\" at " + std::to_string(prec.valore_3) +
-          " m in the file but not along the route: give the stations in route order";
+      d = testo(messaggio::stazioni_fuori_ordine, {testo_visibile(st.testo), std::to_string(posizione),
+                                                   testo_visibile(prec.testo), std::to_string(prec.valore_3)});
     else
-      d = "the zone of station \"" + da_1252_a_utf8(st.testo) + "\" (" + zona(st) + ") begins " +
-          std::to_string(static_cast<std::int64_t>(st.valore_1) - prec.valore_2) + " m after the zone of station \"" +
-          da_1252_a_utf8(prec.testo) + "\" (" + zona(prec) + ") ends, less than 350 m";
-    return r_.uscita(codice::stazioni_vicine, posizione, d);
+      d = testo(messaggio::stazioni_zone_vicine,
+                {testo_visibile(st.testo), std::to_string(st.valore_1), std::to_string(st.valore_2),
+                 std::to_string(static_cast<std::int64_t>(st.valore_1) - prec.valore_2), testo_visibile(prec.testo),
+                 std::to_string(prec.valore_1), std::to_string(prec.valore_2)});
+    return r_.uscita(codice::stazioni_vicine, posizione, std::move(d));
   }
   ++indice_stazione_;
   if (indice_stazione_ >= voce_cartello_) return r_.uscita(codice::troppe_stazioni);
@@ -243,9 +253,9 @@ dopo_record lettura_treno::stazione(const std::string&) {
 
 dopo_record lettura_treno::record_velocita(const std::string&) {
   return r_.sul_percorso(&velocita::posizione, [&](const velocita& r) {
-    non_cresce(ultima_velocita_, r.posizione, "speed limit");
+    non_cresce(ultima_velocita_, r.posizione, messaggio::velocita_non_cresce);
     if (r.limite % passo_velocita != 0)
-      r_.avvisa("speed limit " + std::to_string(r.limite) + " km/h is not a multiple of 5: it is stored in fifths");
+      r_.avvisa(messaggio::velocita_non_multipla, testo(messaggio::velocita_non_multipla, {std::to_string(r.limite)}));
     const std::int64_t n = cella_di(r.posizione);
     if (n > 0) {
       // Stops at the last cell, tested before every write.
@@ -263,7 +273,7 @@ dopo_record lettura_treno::record_velocita(const std::string&) {
 
 dopo_record lettura_treno::record_aderenza(const std::string&) {
   return r_.sul_percorso(&aderenza::posizione, [&](const aderenza& r) {
-    non_cresce(ultima_aderenza_, r.posizione, "adhesion");
+    non_cresce(ultima_aderenza_, r.posizione, messaggio::aderenza_non_cresce);
     const std::int64_t n = cella_di(r.posizione);
     if (n > 0) {
       do scrivi_aderenza();
@@ -285,12 +295,28 @@ dopo_record lettura_treno::orologio(const std::string&) {
 
 dopo_record lettura_treno::record_segnale(const std::string&) {
   return r_.sul_percorso(&segnale::posizione, [&](segnale& r) {
-    if (r.posizione < primo_segnale)
-      r_.avvisa("signal at " + std::to_string(r.posizione) +
-                " m lies within the first 350 m: its approach marks fall before the route");
     const std::int64_t n = cella_oggetto(r.posizione);
-    const std::int32_t trovato = memo_segnale(m_.percorso, r);
-    if (trovato == codice::nessuno) r_.nota(n, "the signal at " + std::to_string(r.posizione) + " m");
+    // The farthest approach mark lies 8 cells before the signal's cell: on a
+    // cell before the track's first the compile fails (below 325 m); from
+    // 325 m on it is laid on cell 0 or after, short of 400 m before 350 m.
+    const bool segni_prima = n - 2 * segni_avvicinamento < 0;
+    if (r.posizione < primo_segnale && !segni_prima)
+      r_.avvisa(messaggio::segnale_segni_lontani,
+                testo(messaggio::segnale_segni_lontani, {std::to_string(r.posizione)}));
+    std::int32_t trovato = codice::nessuno;
+    try {
+      trovato = memo_segnale(m_.percorso, r);
+    } catch (const guasto_compilazione& g) {
+      if (g.genere() == genere_guasto::fuori_tabella && segni_prima) {
+        problema a = annotato(codice::guasto_esecuzione, file_treno, r_.dove());
+        a.record = c_.chiave_in_lettura;
+        a.dettaglio = testo(messaggio::segnale_prima_inizio, {std::to_string(r.posizione)});
+        scenario::registra_guasto(c_, std::move(a));
+      }
+      throw;
+    }
+    if (trovato == codice::nessuno)
+      r_.nota(n, testo(messaggio::cosa_segnale, {std::to_string(r.posizione)}), r.posizione);
     // A 15 left by the line half ends reading here too.
     return r_.dopo_procedura(r.posizione, trovato, n);
   });
@@ -305,15 +331,26 @@ dopo_record lettura_treno::record_rallentamento(const std::string&) {
     const std::int64_t a = celle.avviso;
     const std::int64_t h = celle.primo_approccio;
     const bool avviso = celle.con_avviso;
-    const std::string di = " of the slowdown at " + std::to_string(r.x) + " m";
+    const std::string x_ = std::to_string(r.x);
     std::optional<std::int64_t> presa;
     if (trovato == codice::nessuno || trovato == codice::approccio_occupato) {
-      r_.nota(e, "the end" + di);
-      r_.nota(s, "the start" + di);
-      if (avviso) r_.nota(a, "the advance mark" + di);
+      r_.nota(e, testo(messaggio::cosa_fine_rallentamento, {x_}), r.x);
+      r_.nota(s, testo(messaggio::cosa_inizio_rallentamento, {x_}), r.x);
+      if (avviso) r_.nota(a, testo(messaggio::cosa_avviso_rallentamento, {x_}), r.x);
     }
     if (trovato == codice::nessuno && avviso && r.f_ta != 0)
-      for (std::int64_t i = 0; i < celle_approccio; ++i) r_.nota(cella_approccio(h, i), "an approach mark" + di);
+      for (std::int64_t i = 0; i < celle_approccio; ++i)
+        r_.nota(cella_approccio(h, i), testo(messaggio::cosa_approccio_rallentamento, {x_}), r.x);
+    // The start is written after the end: an end in the start cell, or
+    // before it, leaves the slowdown with no end ahead of its start.
+    if (trovato == codice::nessuno && e <= s) {
+      if (r.l < 0)
+        r_.errore(messaggio::rallentamento_negativo,
+                  testo(messaggio::rallentamento_negativo, {x_, std::to_string(r.l)}));
+      else
+        r_.errore(messaggio::rallentamento_senza_fine,
+                  testo(messaggio::rallentamento_senza_fine, {x_, std::to_string(r.l), std::to_string(s)}));
+    }
     if (trovato == codice::avviso_occupato) presa = a;
     if (trovato == codice::inizio_occupato) presa = s;
     if (trovato == codice::fine_occupata) presa = e;
@@ -328,8 +365,8 @@ dopo_record lettura_treno::record_abbattimento(const std::string&) {
   return r_.sul_percorso(&abbattimento::posizione, [&](const abbattimento& r) {
     const std::int64_t n = cella_di(r.posizione);
     cella& c = m_.percorso(n);
-    if (!libera(c)) return r_.uscita(codice::abbattimento_occupato, r.posizione, "", n);
-    r_.nota(n, "the \"abbattimento\" point at " + std::to_string(r.posizione) + " m");
+    if (!libera(c)) return r_.uscita(codice::abbattimento_occupato, r.posizione, {}, n);
+    r_.nota(n, testo(messaggio::cosa_abbattimento, {std::to_string(r.posizione)}), r.posizione);
     if (r.valore > 0) {
       c.tipo = tipo_cella::abbattimento;
       c.valore_a = basso16(r.valore);

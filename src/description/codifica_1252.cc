@@ -91,6 +91,24 @@ std::string da_1252_a_utf8(std::string_view testo) {
   return out;
 }
 
+std::string testo_visibile(std::string_view byte_1252) {
+  static constexpr char cifre[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : byte_1252) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b == '\t') {
+      out += "\\t";
+    } else if (b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out += cifre[b >> 4];
+      out += cifre[b & 0xF];
+    } else {
+      out += da_1252_a_utf8(std::string_view(&ch, 1));
+    }
+  }
+  return out;
+}
+
 bool sembra_utf8(std::string_view byte) {
   bool alto = false;
   for (std::size_t i = 0; i < byte.size();) {
@@ -98,28 +116,6 @@ bool sembra_utf8(std::string_view byte) {
     if (!carattere_utf8(byte, i)) return false;
   }
   return alto;
-}
-
-std::string testo_visibile(std::string_view testo) {
-  static constexpr char cifre[] = "0123456789ABCDEF";
-  std::string r;
-  std::size_t da = 0;
-  const auto visibili = [&](std::size_t fino) { r += da_1252_a_utf8(testo.substr(da, fino - da)); };
-  for (std::size_t i = 0; i < testo.size(); ++i) {
-    const auto b = static_cast<unsigned char>(testo[i]);
-    if (b >= 0x20 && b != 0x7F) continue;
-    visibili(i);
-    if (b == '\t') {
-      r += "\\t";
-    } else {
-      r += "\\x";
-      r.push_back(cifre[b >> 4]);
-      r.push_back(cifre[b & 0xF]);
-    }
-    da = i + 1;
-  }
-  visibili(testo.size());
-  return r;
 }
 
 }  // namespace scenario

@@ -10,7 +10,7 @@
 namespace scenario {
 
 std::int32_t rifinisci(compilazione& c) {
-  passata_percorso(c.m.percorso, c.stato);
+  passata_percorso(c);
   return rifinitura(c.m);
 }
 

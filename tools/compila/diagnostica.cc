@@ -49,6 +49,15 @@ nlohmann::ordered_json elenco_diagnostiche::json(lingua l) const {
     o["codice"] = d.codice ? nlohmann::ordered_json(*d.codice) : nlohmann::ordered_json(nullptr);
     o["regola"] = d.regola ? nlohmann::ordered_json(riga_di(*d.regola).nome) : nlohmann::ordered_json(nullptr);
     o["messaggio"] = d.messaggio.in(l);
+    if (d.collegato) {
+      nlohmann::ordered_json c;
+      c["file"] = d.collegato->file ? nlohmann::ordered_json(*d.collegato->file) : nlohmann::ordered_json(nullptr);
+      c["riga"] = d.collegato->riga > 0 ? nlohmann::ordered_json(d.collegato->riga) : nlohmann::ordered_json(nullptr);
+      c["colonna"] =
+          d.collegato->riga > 0 ? nlohmann::ordered_json(d.collegato->colonna) : nlohmann::ordered_json(nullptr);
+      c["record"] = d.collegato->record;
+      o["collegato"] = std::move(c);
+    }
     v.push_back(std::move(o));
   }
   return v;

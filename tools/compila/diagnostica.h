@@ -26,6 +26,14 @@ struct diagnostica {
   // The row of the message table that names the check, for a finding of
   // the authors' check.
   std::optional<scenario::messaggio> regola = std::nullopt;
+  // The other record the diagnostic names (the one that put the object
+  // there, the one whose value explains it): its file, line, column and key.
+  struct altro_record {
+    std::optional<std::string> file;
+    std::int32_t riga = 0, colonna = 0;
+    std::string record;  // UTF-8
+  };
+  std::optional<altro_record> collegato = std::nullopt;
 };
 
 class elenco_diagnostiche {

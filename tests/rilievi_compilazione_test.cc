@@ -1,0 +1,401 @@
+// What the compile itself tells an author: data it loses at a record, each
+// status at the record it belongs to (the post-pass's too), the root cause
+// before what follows from it, in the author's words and in either
+// language, through the real executable.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "aiuti.h"
+#include "description/codifica_1252.h"
+
+namespace scenario::test {
+namespace {
+
+const std::string nl = "Rc_linea.txt", nt = "Rc_77-.txt";
+
+struct atteso {
+  const char* livello;  // "error" or "warning"
+  std::string file;     // empty: the whole run
+  int riga, colonna;    // 0: none
+  std::optional<int> codice;
+  std::string messaggio;
+};
+
+struct caso {
+  const char* nome;
+  std::string linea, treno;         // the files' texts
+  std::vector<atteso> diagnostica;  // every one, in order
+  std::vector<std::string> opzioni = {};
+  int uscita = 1;
+};
+
+std::string riga_di(const atteso& a, const std::string& etichetta) {
+  std::string r = a.file.empty() ? "compila" : a.file;
+  if (a.riga > 0) r.append(":").append(std::to_string(a.riga)).append(":").append(std::to_string(a.colonna));
+  return r + ": " + etichetta + ": " + a.messaggio;
+}
+
+void verifica(const caso& c) {
+  SCOPED_TRACE(c.nome);
+  cartella_temporanea dir;
+  scrivi(dir.file(nl), c.linea);
+  scrivi(dir.file(nt), c.treno);
+  std::vector<std::string> arg = {COMPILA_EXE, nl, nt, "--treno", "77"};
+  arg.insert(arg.end(), c.opzioni.begin(), c.opzioni.end());
+  const bool it = std::find(c.opzioni.begin(), c.opzioni.end(), "it") != c.opzioni.end();
+  const risultato_processo r = esegui(arg, dir.percorso());
+  SCOPED_TRACE("got:\n" + r.err);
+  const auto j = nlohmann::json::parse(r.out);
+  const auto& d = j["diagnostica"];
+  ASSERT_EQ(d.size(), c.diagnostica.size());
+  std::string err;
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    const atteso& a = c.diagnostica[i];
+    EXPECT_EQ(d[i]["livello"], a.livello) << i;
+    EXPECT_EQ(d[i]["file"], a.file.empty() ? nlohmann::json(nullptr) : nlohmann::json(a.file)) << i;
+    EXPECT_EQ(d[i]["riga"], a.riga > 0 ? nlohmann::json(a.riga) : nlohmann::json(nullptr)) << i;
+    EXPECT_EQ(d[i]["colonna"], a.riga > 0 ? nlohmann::json(a.colonna) : nlohmann::json(nullptr)) << i;
+    EXPECT_EQ(d[i]["codice"], a.codice ? nlohmann::json(*a.codice) : nlohmann::json(nullptr)) << i;
+    EXPECT_EQ(d[i]["messaggio"], a.messaggio) << i;
+    const bool errore = a.livello == std::string("error");
+    err += riga_di(a, it ? (errore ? "errore" : "avviso") : a.livello) + "\n";
+  }
+  EXPECT_EQ(r.err.substr(0, err.size()), err);
+  EXPECT_EQ(r.stato, c.uscita);
+  const bool sempre = std::find(c.opzioni.begin(), c.opzioni.end(), "--scrivi-sempre") != c.opzioni.end();
+  EXPECT_EQ(j["files"].empty(), c.uscita != 0 && !sempre);
+}
+
+const std::string G = "[generale]\r\nlunghezza percorso, 5000\r\n[pendenze]\r\n";
+const std::string L = G + "[fine]\r\n";
+std::string treno(const std::string& record) { return "[generale]\r\n" + record + "[fine]\r\n"; }
+const std::string S = ", 1,0,0,0,0,0,0,0,0,0\r\n";
+const std::string A = "stazione, 1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 14,6,0, A\r\n";
+
+// Data the compile destroys is an error at the record that destroys it,
+// naming the record that put it there; no compiled file is written.
+TEST(RilieviCompilazione, DataTheCompileLosesIsAnErrorAtItsRecord) {
+  const caso casi[] = {
+      {"stop cell over a board",
+       G + "cartello_indicatore, 1050, (F)\r\n[fine]\r\n",
+       treno(A),
+       {{"error",
+         nt,
+         2,
+         1,
+         {},
+         "the stop cell of station \"A\" (cell 22) is written over, and destroys, the indication board at 1050 m, "
+         "put there by the \"cartello_indicatore\" record at Rc_linea.txt:4:1"}}},
+      {"stop cell over a signal",
+       L,
+       treno("segnale, 1050" + S + A),
+       {{"error",
+         nt,
+         3,
+         1,
+         {},
+         "the stop cell of station \"A\" (cell 22) is written over, and destroys, the signal at 1050 m, put there by "
+         "the \"segnale\" record at Rc_77-.txt:2:1"}}},
+      {"stop cell over an abbattimento point, written anyway",
+       L,
+       treno("abbattimento, 1100, 5\r\n" + A),
+       {{"error",
+         nt,
+         3,
+         1,
+         {},
+         "the stop cell of station \"A\" (cell 22) is written over, and destroys, the \"abbattimento\" point at 1100 "
+         "m, put there by the \"abbattimento\" record at Rc_77-.txt:2:1"}},
+       {"--scrivi-sempre"}},
+      {"a slowdown too short for its end, root cause before its status",
+       L,
+       treno("rallentamento, 3000, 30, 10, 0,0,0\r\n"),
+       {{"error",
+         nt,
+         2,
+         1,
+         {},
+         "the slowdown at 3000 m is 10 m long: its end falls in its start cell (cell 61), which keeps only the "
+         "start, so the slowdown has no end; give it a length of at least 50 m"},
+        {"error", nt, 2, 1, 13,
+         "\"rallentamento\" at 3000 m: no end of the slowdown found after its start, up to the track's last cell "
+         "(240): its end cell was lost (in its start cell, or under a station's stop cell), so the points inside it "
+         "run to the track's end (status 13, no free cell for a point inside a slowdown or before the next signal); "
+         "free some cells inside the slowdown, or move the signal after it"}}},
+      {"a slowdown of negative length",
+       L,
+       treno("rallentamento, 3000, 130, -100, 0,0,0\r\n"),
+       {{"error",
+         nt,
+         2,
+         1,
+         {},
+         "the slowdown at 3000 m has a negative length (-100 m): its end lies before its start, so the slowdown has "
+         "no end ahead of it; give it a length of at least 50 m"}}},
+      {"a negative speed is negative, not too high",
+       L,
+       treno("velocita, 0, -20\r\nvelocita, 100, 60\r\n"),
+       {{"error", nt, 2, 1, 25,
+         "\"velocita\": the speed limit -20 km/h is negative: it is stored in fifths in one byte, from 0 to 1275 "
+         "km/h (status 25, the compile stopped at this record)"}}},
+  };
+  for (const caso& c : casi) verifica(c);
+}
+
+// The post-pass's statuses each at the signal or slowdown record they
+// belong to, every one of them; the finishing check at the record on cell 1.
+TEST(RilieviCompilazione, EveryStatusOfThePostPassAtItsRecord) {
+  const caso casi[] = {
+      {"11 at the signal, naming the slowdown",
+       L,
+       treno("rallentamento, 3000, 130, 1000, 0,0,0\r\nsegnale, 1450" + S + "segnale, 1400" + S + "segnale, 1350" + S),
+       {{"error", nt, 3, 1, 11,
+         "\"segnale\" at 1450 m: no cell for the point the track needs just before this signal, which stands within "
+         "1 km before the advance mark of the slowdown at 3000 m: cells 29 and 28 hold other objects, neither of "
+         "them an \"abbattimento\" point (the \"rallentamento\" record at Rc_77-.txt:2:1) (status 11, no cell for a "
+         "point before a signal near a slowdown's advance cell); free one of the two cells just before the signal"}}},
+      {"12, 11 and 13 of two slowdowns, all kept, each at its own",
+       L,
+       treno("rallentamento, 3000, 130, 1000, 0,0,0\r\nsegnale, 2750" + S + "segnale, 2700" + S + "segnale, 2650" + S +
+             "rallentamento, 4500, 30, 1000, 0,0,0\r\nsegnale, 4850" + S + "segnale, 4900" + S + "segnale, 4950" + S),
+       // The second slowdown also runs past the route's end, which the
+       // check says first, at the record the status 11 names.
+       {{"warning", nt, 6, 1, std::nullopt,
+         "the slowdown at 4500 m, 1000 m long, ends at 5500 m, past the route's end (5000 m): end it within the route "
+         "length"},
+        {"error", nt, 2, 1, 12,
+         "\"rallentamento\" at 3000 m: no free cell 250 to 350 m before the slowdown's start (cells 56 to 54) for "
+         "the point the track needs there (status 12, no free cell in a window before a slowdown start); move the "
+         "objects standing in the cells before the slowdown's start"},
+        {"error", nt, 3, 1, 11,
+         "\"segnale\" at 2750 m: no cell for the point the track needs just before this signal, which stands within "
+         "1 km before the advance mark of the slowdown at 4500 m: cells 55 and 54 hold other objects, neither of "
+         "them an \"abbattimento\" point (the \"rallentamento\" record at Rc_77-.txt:6:1) (status 11, no cell for a "
+         "point before a signal near a slowdown's advance cell); free one of the two cells just before the signal"},
+        {"error", nt, 6, 1, 13,
+         "\"rallentamento\" at 4500 m: no free cell at or next to cell 99 (4950 m), inside the slowdown, for the "
+         "point the track needs every 400 m; the rest of the slowdown gets no points (status 13, no free cell for a "
+         "point inside a slowdown or before the next signal); free some cells inside the slowdown, or move the "
+         "signal after it"}}},
+      {"13 before the signal after the end",
+       L,
+       treno("rallentamento, 3000, 30, 1000, 0,0,0\r\nsegnale, 4100" + S + "abbattimento, 4100, 5\r\n"),
+       {{"error", nt, 2, 1, 13,
+         "\"rallentamento\" at 3000 m: no free cell for the point the track needs just before the signal at 4100 m, "
+         "the first signal after the slowdown's end: cells 82 and 81 are taken (the \"segnale\" record at "
+         "Rc_77-.txt:3:1) (status 13, no free cell for a point inside a slowdown or before the next signal); free "
+         "some cells inside the slowdown, or move the signal after it"}}},
+      {"1250 at the slowdown whose point the post-pass lays on cell 1",
+       L,
+       treno("abbattimento, 150, 3\r\nabbattimento, 100, 3\r\nrallentamento, 350, 130, 500, 0,0,0\r\n"),
+       {{"error",
+         nt,
+         4,
+         1,
+         {},
+         "Errore n. 1250 (an object stands on cell 1, whose first value is reserved): the \"abbattimento\" point "
+         "laid for the start of the slowdown at 350 m lands on cell 1, put there by the \"rallentamento\" record at "
+         "Rc_77-.txt:4:1"}},
+       {},
+       2},
+      {"1250 at the board on cell 1",
+       G + "cartello_indicatore, 0, (A)\r\n[fine]\r\n",
+       treno(""),
+       {{"error",
+         nl,
+         4,
+         1,
+         {},
+         "Errore n. 1250 (an object stands on cell 1, whose first value is reserved): the indication board at 0 m "
+         "lands on cell 1, put there by the \"cartello_indicatore\" record at Rc_linea.txt:4:1"}},
+       {},
+       2},
+  };
+  for (const caso& c : casi) verifica(c);
+}
+
+// A general record read wrongly comes first, and what follows from it says
+// so; a missing route length is named in those words; a signal's approach
+// marks before the route's start at the boundary the compile really has.
+TEST(RilieviCompilazione, TheRootCauseFirstInTheAuthorsWords) {
+  const caso casi[] = {
+      {"a route length cut by a space",
+       "[generale]\r\nlunghezza percorso, 12 000\r\n[pendenze]\r\npendenza, 7000, 2\r\n[fine]\r\n",
+       treno(""),
+       {{"warning",
+         nl,
+         2,
+         1,
+         {},
+         "the line has more fields than \"lunghezza percorso\" takes (1 values): the rest is read as keys and "
+         "dropped"},
+        {"error", nl, 4, 1, 15,
+         "\"pendenza\" at 7000 m: position 7000 m lies beyond the track: the track ends at 7000 m, so this record's "
+         "position may be at most 6900 m; the route is 12 m long (line 2) (status 15, a record's position beyond the "
+         "track); keep the record within the route length, or lengthen the route"}}},
+      {"a finding in the general section before any status",
+       "[generale]\r\nlunghezza percorso, 12 000\r\n[pendenze]\r\n[fine]\r\n",
+       treno("segnale, 300" + S),
+       {{"warning",
+         nl,
+         2,
+         1,
+         {},
+         "the line has more fields than \"lunghezza percorso\" takes (1 values): the rest is read as keys and "
+         "dropped"},
+        {"error", nt, 2, 1, 25,
+         "\"segnale\": the signal at 300 m lies less than 325 m from the route's start: its farthest approach mark, "
+         "400 m before it, would fall before the track's first cell, which the compile cannot do; place the signal "
+         "at 350 m or further (status 25, the compile stopped at this record)"},
+        {"warning",
+         nt,
+         2,
+         1,
+         {},
+         "\"segnale\" at 300 m lies past the route's end (12 m), in the 7000 m of track after it: keep every record "
+         "within the route length"}}},
+      {"no route length, with the plan grid",
+       "[generale]\r\n[pendenze]\r\npendenza, 700, 2\r\n[fine]\r\n",
+       treno(""),
+       {{"error", nl, 2, 1, 25,
+         "\"[pendenze]\": the general section has no \"lunghezza percorso\" record: the route has no length, so there "
+         "is no track and no plan grid to lay this record on (status 25, the compile stopped at this record)"},
+        {"error",
+         "",
+         0,
+         0,
+         {},
+         "no compiled file: without a \"lunghezza percorso\" record the route has no length, and there is no track "
+         "to finish"}},
+       {},
+       2},
+      {"a signal below 325 m fails, at 325 m it does not",
+       L,
+       treno("segnale, 325" + S + "segnale, 1000" + S + "segnale, 324" + S),
+       {{"error", nt, 4, 1, 25,
+         "\"segnale\": the signal at 324 m lies less than 325 m from the route's start: its farthest approach mark, "
+         "400 m before it, would fall before the track's first cell, which the compile cannot do; place the signal "
+         "at 350 m or further (status 25, the compile stopped at this record)"},
+        {"warning",
+         nt,
+         2,
+         1,
+         {},
+         "signal at 325 m lies within the first 350 m: its farthest approach mark, 400 m before it, falls before "
+         "the route's start and is laid on cell 0 instead"}}},
+      {"a slowdown reaching past the track, with the route length that made it",
+       L,
+       treno("rallentamento, 4000, 130, 9000, 0,0,0\r\n"),
+       {{"error", nt, 2, 1, 25,
+         "\"rallentamento\": the record reaches a cell outside the track: a position or a stretch of it lies before "
+         "the route's start or past the track's end (cells 0 to 240, up to 12000 m); the route is 5000 m long (line "
+         "2 of the line file) (status 25, the compile stopped at this record)"}}},
+      {"a curve named by its own key",
+       "[generale]\r\nlunghezza percorso, 5000\r\n[curve]\r\ncurvas2, 13000, 300\r\n[fine]\r\n",
+       treno(""),
+       {{"error", nl, 4, 1, 15,
+         "\"curvas2\" at 13000 m: position 13000 m lies beyond the track: the track ends at 12000 m, so this "
+         "record's position may be at most 11900 m; the route is 5000 m long (line 2) (status 15, a record's "
+         "position beyond the track); keep the record within the route length, or lengthen the route"}}},
+  };
+  for (const caso& c : casi) verifica(c);
+}
+
+// The same findings in Italian: the keys, the names and the places as they
+// are, the JSON's codes the same.
+TEST(RilieviCompilazione, InItalianToo) {
+  const caso casi[] = {
+      {"stop cell over a board",
+       G + "cartello_indicatore, 1050, (F)\r\n[fine]\r\n",
+       treno(A),
+       {{"error",
+         nt,
+         2,
+         1,
+         {},
+         "la cella di fermata della stazione \"A\" (cella 22) viene scritta sopra e cancella il cartello indicatore "
+         "a 1050 m, che viene dal record \"cartello_indicatore\" in Rc_linea.txt:4:1"}},
+       {"--lingua", "it"}},
+      {"a slowdown too short",
+       L,
+       treno("rallentamento, 3000, 130, 10, 0,0,0\r\n"),
+       {{"error",
+         nt,
+         2,
+         1,
+         {},
+         "il rallentamento a 3000 m è lungo 10 m: la sua fine cade nella sua cella d'inizio (cella 61), che tiene "
+         "solo l'inizio, quindi il rallentamento non ha fine; dategli una lunghezza di almeno 50 m"}},
+       {"--lingua", "it"}},
+      {"a signal too near the start",
+       L,
+       treno("segnale, 330" + S),
+       {{"warning",
+         nt,
+         2,
+         1,
+         {},
+         "il segnale a 330 m è entro i primi 350 m: il suo segno di avvicinamento più lontano, 400 m prima, cade "
+         "prima dell'inizio del percorso ed è posato invece sulla cella 0"}},
+       {"--lingua", "it"},
+       0},
+  };
+  for (const caso& c : casi) verifica(c);
+}
+
+// The other record is given in the JSON result too, for a tool to point
+// at it; a diagnostic without one has none.
+TEST(RilieviCompilazione, TheOtherRecordInTheJsonResult) {
+  cartella_temporanea dir;
+  scrivi(dir.file(nl), G + "indicatori_vmax, 1050, 60,60,60,0,,,,0\r\n[fine]\r\n");
+  scrivi(dir.file(nt), treno(A + "rallentamento, 3000, 30, 10, 0,0,0\r\n"));
+  const risultato_processo r = esegui({COMPILA_EXE, nl, nt, "--treno", "77"}, dir.percorso());
+  EXPECT_EQ(r.stato, 1);
+  const auto d = nlohmann::json::parse(r.out)["diagnostica"];
+  ASSERT_EQ(d.size(), 3u) << r.err;
+  EXPECT_EQ(d[0]["messaggio"],
+            "the stop cell of station \"A\" (cell 22) is written over, and destroys, the maximum-speed indicator "
+            "board at 1050 m, put there by the \"indicatori_vmax\" record at Rc_linea.txt:4:1");
+  EXPECT_EQ(d[0]["regola"], "fermata_sopra_oggetto");
+  EXPECT_EQ(d[0]["collegato"], nlohmann::json::parse(R"({"file": "Rc_linea.txt", "riga": 4, "colonna": 1,
+                                                         "record": "indicatori_vmax"})"));
+  EXPECT_EQ(d[1]["regola"], "rallentamento_senza_fine");
+  EXPECT_FALSE(d[1].contains("collegato"));
+  EXPECT_EQ(d[2]["codice"], 13);
+}
+
+// No run-time failure speaks the program's own words, in either language.
+TEST(RilieviCompilazione, NoInternalWordsInAnyMessage) {
+  const std::pair<std::string, std::string> casi[] = {
+      {L, treno("segnale, 100" + S)},
+      {L, treno("abbattimento, -200, 3\r\n")},
+      {G + "montagna, 4000, 20000, 1\r\n[fine]\r\n", treno("")},
+      {"[generale]\r\n[pendenze]\r\npendenza, 700, 2\r\n[fine]\r\n", treno("")},
+      {"[generale]\r\n[curve]\r\ncurvad4, 700, 200\r\n[fine]\r\n", treno("")},
+      {L, treno("velocita, 0, 9000\r\nvelocita, 100, 60\r\n")},
+  };
+  for (const auto& [linea, tr] : casi) {
+    cartella_temporanea dir;
+    scrivi(dir.file(nl), linea);
+    scrivi(dir.file(nt), tr);
+    for (const char* l : {"en", "it"}) {
+      const risultato_processo r = esegui({COMPILA_EXE, nl, nt, "--treno", "77", "--lingua", l}, dir.percorso());
+      SCOPED_TRACE(r.err);
+      EXPECT_NE(r.stato, 0);
+      for (const char* interno : {"fuori dalla tabella", "non creata", "inside the compiler", "non ancora", "indice",
+                                  "oltre 80", "fuori dagli 8 bit"})
+        EXPECT_EQ(r.err.find(interno), std::string::npos) << interno;
+    }
+  }
+}
+
+TEST(RilieviCompilazione, QuotedTextShowsTabsAndControlBytes) {
+  EXPECT_EQ(testo_visibile("a\tb\x01\x7F"), "a\\tb\\x01\\x7F");
+  EXPECT_EQ(testo_visibile("Citt\xE0"), "Citt\xC3\xA0");
+  EXPECT_EQ(testo_visibile(""), "");
+}
+
+}  // namespace
+}  // namespace scenario::test
