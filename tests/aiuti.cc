@@ -203,4 +203,12 @@ namespace scenario::test {
 esito compila_incorporato(std::int32_t j) {
   return compila(testo_di(righe_dati_linea()), testo_di(righe_dati_treno()), j);
 }
+std::string nota_incorporata(const std::string& file_linea) {
+  return file_linea +
+         ":187:1: note: the mountain stretch from 17400 m begins 50 m after the end of the stretch before it (" +
+         file_linea +
+         ":186:1, ending at 17350 m), 150 m or less: the compile gives it code 3 instead of the 12 written " +
+         "(its marks are kept)\n";
+}
+
 }  // namespace scenario::test

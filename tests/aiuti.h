@@ -30,6 +30,11 @@ class cartella_temporanea {
 
 void scrivi(const std::string& percorso, std::string_view dati);
 std::string leggi(const std::string& percorso);
+
+// The one note compila gives the built-in scenario, named `file_linea`: its
+// mountain stretch at 17 400 m begins 50 m after the one before, so the
+// compile gives it code 3. The line as compila prints it, in English.
+std::string nota_incorporata(const std::string& file_linea);
 bool esiste(const std::string& percorso);
 
 // A line file of the given track length with a general section and the

@@ -39,7 +39,8 @@ TEST(Compila, CleanCompileLeavesTheAuthorsFilesAlone) {
   const std::string l = leggi(a.linea), t = leggi(a.treno);
   const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
   ASSERT_EQ(r.stato, 0) << r.err;
-  EXPECT_EQ(r.err, "") << "no warning for the built-in scenario";
+  EXPECT_EQ(r.err, nota_incorporata("Rt_linea.txt") + "0 errors, 0 warnings, 1 note\n")
+      << "no warning for the built-in scenario, only its one note";
   const auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["codice_errore"], 0);
   EXPECT_EQ(j["errore"], nullptr);
@@ -384,7 +385,7 @@ TEST(Compila, CommandLineHabits) {
     std::filesystem::remove_all(a.dir.file("fuori"));
     const risultato_processo r = a.compila(arg);
     ASSERT_EQ(r.stato, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, nota_incorporata("Rt_linea.txt") + "0 errors, 0 warnings, 1 note\n");
     const auto f = compilati(a.dir, "fuori/uno");
     EXPECT_EQ(f.size(), 3u);
     if (primo.empty()) primo = f;
@@ -471,14 +472,25 @@ TEST(Compila, NamesOtherThanTheFilesNamesAreWarnings) {
     SCOPED_TRACE(c.arg[1] + " " + c.arg[3]);
     const risultato_processo r = a.compila(c.arg);
     EXPECT_EQ(r.stato, 0) << r.err;
+    // File by file: the line file's warning about its name, then its one
+    // note (the built-in line's), then the train file's warning.
+    const std::string linea = c.arg[c.arg.size() - 2];
     std::string atteso;
-    for (const std::string& v : c.avvisi) atteso += v + "\n";
-    if (!c.avvisi.empty())
-      atteso += "0 errors, " + std::to_string(c.avvisi.size()) + " warning" + (c.avvisi.size() == 1 ? "" : "s") + "\n";
+    for (const std::string& v : c.avvisi)
+      if (v.starts_with(linea + ":")) atteso += v + "\n";
+    atteso += nota_incorporata(linea);
+    for (const std::string& v : c.avvisi)
+      if (!v.starts_with(linea + ":")) atteso += v + "\n";
+    atteso +=
+        "0 errors, " + std::to_string(c.avvisi.size()) + " warning" + (c.avvisi.size() == 1 ? "" : "s") + ", 1 note\n";
     EXPECT_EQ(r.err, atteso);
     const nlohmann::json j = nlohmann::json::parse(r.out);
-    ASSERT_EQ(j["diagnostica"].size(), c.avvisi.size());
+    ASSERT_EQ(j["diagnostica"].size(), c.avvisi.size() + 1);
+    EXPECT_EQ(std::count_if(j["diagnostica"].begin(), j["diagnostica"].end(),
+                            [](const nlohmann::json& d) { return d["livello"] == "note"; }),
+              1);
     for (const nlohmann::json& d : j["diagnostica"]) {
+      if (d["livello"] == "note") continue;
       EXPECT_EQ(d["livello"], "warning");
       EXPECT_TRUE(d["riga"].is_null());
     }
@@ -490,9 +502,10 @@ TEST(Compila, NamesOtherThanTheFilesNamesAreWarnings) {
   }
   // In Italian, at the same file.
   const risultato_processo it = a.compila({"--lingua", "it", "--treno", "12", "Rt_linea.txt", "Rt_77-.txt"});
-  EXPECT_EQ(it.err,
-            "Rt_77-.txt: avviso: --treno dà il numero del treno \"12\", il nome di questo file dà \"77\": i file "
-            "compilati prendono \"12\" per i loro nomi e i codici di gara\n0 errori, 1 avviso\n");
+  const std::string avviso_it =
+      "Rt_77-.txt: avviso: --treno dà il numero del treno \"12\", il nome di questo file dà \"77\": i file "
+      "compilati prendono \"12\" per i loro nomi e i codici di gara\n";
+  EXPECT_NE(it.err.find("\n" + avviso_it + "0 errori, 1 avviso, 1 nota\n"), std::string::npos) << it.err;
 }
 
 TEST(Compila, EsempioWritesTheBuiltInScenarioFolder) {
@@ -527,7 +540,7 @@ TEST(Compila, EsempioWritesTheBuiltInScenarioFolder) {
   // The starter compiles cleanly.
   const risultato_processo c = esegui({COMPILA_EXE, file[0].first, file[1].first}, autore_dir.file("nuovo/inizio"));
   EXPECT_EQ(c.stato, 0) << c.err;
-  EXPECT_EQ(c.err, "");
+  EXPECT_EQ(c.err, nota_incorporata(file[0].first) + "0 errors, 0 warnings, 1 note\n");
 
   // Other names for the same content.
   const risultato_processo nomi =
@@ -612,8 +625,9 @@ TEST(Compila, ARunTimeFailureKeepsThePackagesWords) {
       "no further file is written)";
   EXPECT_EQ(r.err.find("compila: error: " + testo + "\n"), 0u) << r.err;
   const nlohmann::json j = nlohmann::json::parse(r.out);
-  ASSERT_EQ(j["diagnostica"].size(), 1u) << r.out;
+  ASSERT_EQ(j["diagnostica"].size(), 2u) << r.out;
   EXPECT_EQ(j["diagnostica"][0]["messaggio"], testo);
+  EXPECT_EQ(j["diagnostica"][1]["regola"], "montagna_vicina_codice_3");
   EXPECT_TRUE(std::filesystem::is_directory(a.dir.file("fuori/Rt_77.sim")));
 }
 

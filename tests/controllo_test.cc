@@ -156,6 +156,7 @@ struct errore_autore {
 
 const auto av = genere_problema::avviso;
 const auto er = genere_problema::errore;
+const auto no = genere_problema::nota;
 const auto fl = quale_file::linea;
 const auto ft = quale_file::treno;
 
@@ -261,6 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "(Rt_linea.txt:5:1, ending at 3500 m): a stretch beginning 150 m or less after the one "
                         "before gets code 3, so the compile stores it with code 3 instead of 2; give the stretches "
                         "in route order, without overlaps"},
+                       {no, fl, 7, 1, "montagna_vicina_codice_3",
+                        "the mountain stretch from 2600 m begins 100 m after the end of the stretch before it "
+                        "(Rt_linea.txt:6:1, ending at 2500 m), 150 m or less: the compile gives it code 3 instead of "
+                        "the 12 written (its marks are kept)"},
                        {av, fl, 8, 1, "montagna_oltre_fine",
                         "the mountain stretch from 4800 m to 5500 m ends past the route's end (5000 m), in the track "
                         "after it: end it within the route length"}}},

@@ -412,8 +412,8 @@ TEST(Diagnostica, EveryStatusAtItsRecordRootCauseFirst) {
   for (const caso& c : casi) verifica(c);
 }
 
-// The built-in scenario gives the check nothing to say, with the plan grid
-// and without it (when curves are no records).
+// The built-in scenario gives the check nothing to say but its one note,
+// with the plan grid and without it (when curves are no records).
 TEST(Diagnostica, TheBuiltInScenarioIsClean) {
   cartella_temporanea dir;
   scrivi(dir.file(nl), testo_di(righe_dati_linea()));
@@ -422,7 +422,7 @@ TEST(Diagnostica, TheBuiltInScenarioIsClean) {
                                               std::vector<std::string>{COMPILA_EXE, nl, nt, "--senza-griglia"}}) {
     const risultato_processo r = esegui(arg, dir.percorso());
     EXPECT_EQ(r.stato, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, nota_incorporata(nl) + "0 errors, 0 warnings, 1 note\n");
   }
 }
 
@@ -522,7 +522,9 @@ TEST(Diagnostica, TheGuideListsEveryCheckWithItsLevel) {
   EXPECT_GE(righe.size(), 40u);
   std::map<std::string, std::string> nel_controllo;
   for (const riga_messaggio* r : righe)
-    nel_controllo[std::string(r->nome)] = r->genere == genere_messaggio::errore ? "error" : "warning";
+    nel_controllo[std::string(r->nome)] = r->genere == genere_messaggio::errore ? "error"
+                                          : r->genere == genere_messaggio::nota ? "note"
+                                                                                : "warning";
   // The table's rows: | finding | level | `rule` | example |
   std::map<std::string, std::string> nella_guida;
   std::istringstream in(sezione);

@@ -202,7 +202,9 @@ int compila_descrizioni(const opzioni& o) {
   // by file and line by line.
   std::vector<diagnostica> rilievi;
   const auto rilievo = [&](const problema& p) {
-    diagnostica x{p.genere == genere_problema::errore ? livello::errore : livello::avviso,
+    diagnostica x{p.genere == genere_problema::errore ? livello::errore
+                  : p.genere == genere_problema::nota ? livello::nota
+                                                      : livello::avviso,
                   nome_file(p.dove.file, o),
                   p.dove.riga,
                   p.dove.colonna,

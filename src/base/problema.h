@@ -26,6 +26,7 @@ enum class genere_problema : std::uint8_t {
   stato,   // a status the compile recorded (codice holds it)
   errore,  // data the compile loses or misreads (the authors' check, or the compile itself)
   avviso,  // accepted as written, but an author rarely means it
+  nota,    // a value the compile changes by its own rule, as the author may well mean
 };
 
 // Another record a problem names: where it is, its key as written

@@ -108,7 +108,16 @@ std::span<const forma_record> righe_parte(parte_file p, std::vector<forma_record
 
 problema controllo_descrizioni::fatto(punto_file p, messaggio m, std::initializer_list<testo_autore> valori) const {
   problema x;
-  x.genere = riga_di(m).genere == genere_messaggio::errore ? genere_problema::errore : genere_problema::avviso;
+  switch (riga_di(m).genere) {
+    case genere_messaggio::errore:
+      x.genere = genere_problema::errore;
+      break;
+    case genere_messaggio::nota:
+      x.genere = genere_problema::nota;
+      break;
+    default:
+      x.genere = genere_problema::avviso;
+  }
   x.dove = {file_, p.riga, p.colonna};
   x.dettaglio = testo(m, valori);
   x.regola = m;
@@ -448,6 +457,12 @@ void controllo_descrizioni::montagna(const valori_letti& n) {
   if (montagna_prima_ && inizio < montagna_prima_->first) {
     trova(dove_, messaggio::montagna_codice_3,
           {n_(inizio), luogo(montagna_prima_->second), n_(montagna_prima_->first), n_(codice)});
+  } else if (montagna_prima_ && inizio - montagna_prima_->first <= distanza_montagne) {
+    // In route order and close: the rule the author may be using on
+    // purpose (the built-in line does), said as a note.
+    trova(dove_, messaggio::montagna_vicina_codice_3,
+          {n_(inizio), n_(inizio - montagna_prima_->first), luogo(montagna_prima_->second), n_(montagna_prima_->first),
+           n_(tipo), segnato ? testo(messaggio::segni_mantenuti) : testo_autore{}});
   } else if (tipo != 1 && tipo != 2 && tipo != 11 && tipo != 12) {
     trova(dove_, messaggio::codice_montagna_fuori,
           {n_(tipo), n_(basso8(codice)), segnato ? testo(messaggio::con_segni) : testo_autore{}});

@@ -4,12 +4,30 @@
 
 namespace scenario::compila {
 
-std::size_t elenco_diagnostiche::errori() const {
+namespace {
+
+std::size_t quanti(const std::vector<diagnostica>& v, livello g) {
   return static_cast<std::size_t>(
-      std::count_if(voci_.begin(), voci_.end(), [](const diagnostica& d) { return d.grado == livello::errore; }));
+      std::count_if(v.begin(), v.end(), [g](const diagnostica& d) { return d.grado == g; }));
 }
 
-std::size_t elenco_diagnostiche::avvisi() const { return voci_.size() - errori(); }
+messaggio etichetta(livello g) {
+  switch (g) {
+    case livello::errore:
+      return messaggio::etichetta_errore;
+    case livello::avviso:
+      return messaggio::etichetta_avviso;
+    case livello::nota:
+      break;
+  }
+  return messaggio::etichetta_nota;
+}
+
+}  // namespace
+
+std::size_t elenco_diagnostiche::errori() const { return quanti(voci_, livello::errore); }
+std::size_t elenco_diagnostiche::avvisi() const { return quanti(voci_, livello::avviso); }
+std::size_t elenco_diagnostiche::note() const { return quanti(voci_, livello::nota); }
 
 std::string riga_diagnostica(const diagnostica& d, lingua l) {
   std::string r = d.file.value_or("compila");
@@ -18,7 +36,7 @@ std::string riga_diagnostica(const diagnostica& d, lingua l) {
     r.append(":").append(std::to_string(d.colonna));
   }
   r.append(": ");
-  r.append(testo(d.grado == livello::errore ? messaggio::etichetta_errore : messaggio::etichetta_avviso).in(l));
+  r.append(testo(etichetta(d.grado)).in(l));
   r.append(": ");
   r.append(d.messaggio.in(l));
   return r;
@@ -31,18 +49,22 @@ void elenco_diagnostiche::stampa(std::ostream& out, lingua l) const {
 }
 
 std::string elenco_diagnostiche::riepilogo(lingua l) const {
-  const std::size_t e = errori(), a = avvisi();
-  return testo(messaggio::riepilogo_errori_avvisi,
-               {std::to_string(e), testo(e == 1 ? messaggio::parola_errore : messaggio::parola_errori),
-                std::to_string(a), testo(a == 1 ? messaggio::parola_avviso : messaggio::parola_avvisi)})
-      .in(l);
+  const std::size_t e = errori(), a = avvisi(), n = note();
+  testo_autore r = testo(messaggio::riepilogo_errori_avvisi,
+                         {std::to_string(e), testo(e == 1 ? messaggio::parola_errore : messaggio::parola_errori),
+                          std::to_string(a), testo(a == 1 ? messaggio::parola_avviso : messaggio::parola_avvisi)});
+  // Notes are counted only where there are some.
+  if (n > 0)
+    r += testo(messaggio::riepilogo_note,
+               {std::to_string(n), testo(n == 1 ? messaggio::parola_nota : messaggio::parola_note)});
+  return r.in(l);
 }
 
 nlohmann::ordered_json elenco_diagnostiche::json(lingua l) const {
   nlohmann::ordered_json v = nlohmann::ordered_json::array();
   for (const diagnostica& d : voci_) {
     nlohmann::ordered_json o;
-    o["livello"] = d.grado == livello::errore ? "error" : "warning";
+    o["livello"] = d.grado == livello::errore ? "error" : d.grado == livello::avviso ? "warning" : "note";
     o["file"] = d.file ? nlohmann::ordered_json(*d.file) : nlohmann::ordered_json(nullptr);
     o["riga"] = d.riga > 0 ? nlohmann::ordered_json(d.riga) : nlohmann::ordered_json(nullptr);
     o["colonna"] = d.riga > 0 ? nlohmann::ordered_json(d.colonna) : nlohmann::ordered_json(nullptr);

@@ -14,7 +14,7 @@
 
 namespace scenario::compila {
 
-enum class livello { errore, avviso };
+enum class livello { errore, avviso, nota };
 
 struct diagnostica {
   livello grado;
@@ -45,6 +45,7 @@ class elenco_diagnostiche {
   const std::vector<diagnostica>& voci() const { return voci_; }
   std::size_t errori() const;
   std::size_t avvisi() const;
+  std::size_t note() const;
 
   // Every diagnostic as FILE:LINE:COLUMN: error|warning: MESSAGE, one a
   // line, then the notes.
