@@ -323,6 +323,54 @@ TEST(Compila, FinishingNumbersAndPackageModesInBothLanguages) {
   }
 }
 
+// A usage error in the language of --lingua, before or after the error, or
+// of the locale; after "--" a "--lingua" is a file name.
+TEST(Compila, UsageErrorsInTheLanguageOfTheWholeLine) {
+  autore a;
+  const std::string en = "Try 'compila --help'.", it = "Provate 'compila --help'.";
+  struct caso {
+    std::vector<std::string> arg;  // after /usr/bin/env
+    std::string messaggio;         // the start of the message
+    std::string prova;
+  };
+  const caso casi[] = {
+      {{"LC_ALL=C", COMPILA_EXE, "--lingua", "it", "Rt_linea.txt", "Rt_77-.txt", "--boh"},
+       "opzione sconosciuta --boh",
+       it},
+      {{"LC_ALL=C", COMPILA_EXE, "Rt_linea.txt", "--cartella", "--lingua=it", "Rt_77-.txt"},
+       "l'opzione --cartella vuole un valore",
+       it},
+      {{"LC_ALL=C", COMPILA_EXE, "--esempio", "x", "Rt_linea.txt", "--lingua", "it"},
+       "--esempio non vuole file di descrizione",
+       it},
+      {{"LC_ALL=C", COMPILA_EXE, "--lingua", "fr", "--lingua", "it"}, "--lingua vuole it o en, non fr", it},
+      {{"LC_ALL=C", COMPILA_EXE, "--lingua", "it", "Rt_linea.txt", "Rt_77-.txt", "--cartella", "Rt_linea.txt"},
+       "non si pu\xC3\xB2 creare la cartella Rt_linea.txt: ",
+       it},
+      {{"LC_ALL=it_IT.UTF-8", COMPILA_EXE, "Rt_linea.txt"}, "servono LINE_FILE e TRAIN_FILE", it},
+      {{"LC_ALL=it_IT.UTF-8", COMPILA_EXE, "Rt_linea.txt", "Rt_77-.txt", "--linea", "../fuori", "--treno", "77"},
+       "\"../fuori\" non pu\xC3\xB2 far parte di un nome di file",
+       it},
+      {{"LC_ALL=it_IT.UTF-8", COMPILA_EXE, "Rt_linea.txt", "Rt_77-.txt", "--linea", "Altro"},
+       "da Rt_77-.txt non si ricava il numero del treno: date --treno",
+       it},
+      {{"LC_ALL=it_IT.UTF-8", COMPILA_EXE, "--severo=si", "--lingua", "en"}, "option --severo takes no value", en},
+      {{"LC_ALL=C", COMPILA_EXE, "--", "--lingua", "it", "x"}, "expected LINE_FILE and TRAIN_FILE", en},
+  };
+  for (const caso& c : casi) {
+    std::vector<std::string> arg = c.arg;
+    arg.insert(arg.begin(), "/usr/bin/env");
+    const risultato_processo r = esegui(arg, a.dir.percorso());
+    EXPECT_EQ(r.stato, 64) << c.messaggio;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["diagnostica"].size(), 1u) << r.out;
+    const std::string m = j["diagnostica"][0]["messaggio"].get<std::string>();
+    EXPECT_EQ(m.find(c.messaggio), 0u) << m;
+    EXPECT_EQ(j["diagnostica"][0]["livello"], "error");
+    EXPECT_EQ(r.err, "compila: " + m + "\n" + c.prova + "\n");
+  }
+}
+
 TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
   // A warning (a speed not a multiple of 5) and a status (station off the
   // 50 m grid): the error comes first, then the warning, then the count.

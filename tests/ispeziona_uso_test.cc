@@ -143,6 +143,7 @@ TEST(IspezionaUso, ConfrontaSaysWhetherTwoBuildsDiffer) {
   const risultato_processo uguali = p.ispeziona({"--confronta", p.sim, copia_sim});
   EXPECT_EQ(uguali.stato, 0);
   EXPECT_EQ(uguali.out, "no difference\n");
+  EXPECT_EQ(p.ispeziona({"--confronta", p.sim, copia_sim, "--lingua", "it"}).out, "nessuna differenza\n");
   std::string b = leggi(p.trk);
   b[15 * 110 + 1] = 41;
   const std::string altro = p.dir.file("altro.dat");

@@ -40,18 +40,17 @@ namespace {
 // A command line compila cannot run: the message on standard error, and on
 // standard output the JSON object of a compile that wrote nothing, with the
 // message as its one diagnostic, so that a program reading the JSON is told
-// too.
-[[noreturn]] void uso(const std::string& messaggio) {
-  std::cerr << "compila: " << messaggio << "\n"
-            << "Try 'compila --help'.\n";
+// too; both in language `l`.
+[[noreturn]] void uso(const scenario::testo_autore& m, lingua l) {
+  std::cerr << "compila: " << m.in(l) << "\n" << testo(messaggio::compila_prova_aiuto).in(l) << "\n";
   elenco_diagnostiche d;
-  d.aggiungi({livello::errore, std::nullopt, 0, 0, std::nullopt, scenario::testo_autore(messaggio)});
+  d.aggiungi({livello::errore, std::nullopt, 0, 0, std::nullopt, m});
   nlohmann::ordered_json esito;
   esito["codice_errore"] = 0;
   esito["posizione_errore"] = 0;
   esito["errore"] = nullptr;
   esito["files"] = nlohmann::ordered_json::array();
-  esito["diagnostica"] = d.json(lingua_ambiente());
+  esito["diagnostica"] = d.json(l);
   std::cout << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n" << std::flush;
   std::exit(uscita_uso);
 }
@@ -75,12 +74,12 @@ bool errori_propri(const compilazione& c) {
 }
 
 // The folder for the files, made when missing.
-void prepara_cartella(const std::string& cartella) {
+void prepara_cartella(const std::string& cartella, lingua l) {
   std::error_code ec;
   if (fs::is_directory(percorso_fs(cartella), ec)) return;
   fs::create_directories(percorso_fs(cartella), ec);
   if (ec || !fs::is_directory(percorso_fs(cartella), ec))
-    uso("cannot make the folder " + cartella + ": " + ec.message());
+    uso(testo(messaggio::uso_cartella, {cartella, ec.message()}), l);
 }
 
 // `al_posto`: printed on standard output in place of the JSON object.
@@ -95,7 +94,7 @@ void esci_con(const nlohmann::ordered_json& esito, const elenco_diagnostiche& d,
 }
 
 int esempio(const opzioni& o) {
-  prepara_cartella(*o.esempio);
+  prepara_cartella(*o.esempio, o.lingua);
   elenco_diagnostiche d;
   std::vector<std::string> scritti;
   const int uscita = scrivi_esempio(*o.esempio, o.linea, o.treno, d, scritti);
@@ -109,9 +108,9 @@ int esempio(const opzioni& o) {
 int compila_descrizioni(const opzioni& o) {
   const std::optional<std::string> linea = utf8_a_1252(o.linea);
   const std::optional<std::string> treno = utf8_a_1252(o.treno);
-  if (!linea) uso("the route name \"" + o.linea + "\" has a character Windows-1252 cannot hold");
-  if (!treno) uso("the train number \"" + o.treno + "\" has a character Windows-1252 cannot hold");
-  prepara_cartella(o.cartella);
+  if (!linea) uso(testo(messaggio::uso_linea_non_1252, {o.linea}), o.lingua);
+  if (!treno) uso(testo(messaggio::uso_treno_non_1252, {o.treno}), o.lingua);
+  prepara_cartella(o.cartella, o.lingua);
 
   richiesta_run r;
   r.nome_linea = *linea;
@@ -132,7 +131,7 @@ int compila_descrizioni(const opzioni& o) {
   for (const std::string& u : uscite) {
     std::error_code ec;
     for (const std::string* f : {&o.file_linea, &o.file_treno})
-      if (fs::equivalent(percorso_fs(u), percorso_fs(*f), ec)) uso(*f + " would be overwritten by a compiled file");
+      if (fs::equivalent(percorso_fs(u), percorso_fs(*f), ec)) uso(testo(messaggio::uso_sovrascritto, {*f}), o.lingua);
   }
 
   // The check listens to the compile's reading of the files: what it finds
@@ -302,7 +301,9 @@ int principale(const std::vector<std::string>& argomenti) {
   try {
     o = leggi_opzioni(argomenti);
   } catch (const errore_uso& e) {
-    uso(e.what());
+    // Told in the language --lingua gives even when it stands after the
+    // error.
+    uso(e.testo_uso(), lingua_degli_argomenti(argomenti));
   }
   if (o.aiuto) {
     std::cout << testo_aiuto;

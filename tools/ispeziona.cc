@@ -163,7 +163,7 @@ int principale(int argc, char** argv) {
     if (!carica(file[0], a, l) || !carica(file[1], b, l)) return 2;
     const std::vector<std::string> differenze = confronta(a, b);
     for (const std::string& d : differenze) std::cout << d << "\n";
-    if (differenze.empty()) std::cout << "no difference\n";
+    if (differenze.empty()) std::cout << testo(messaggio::ispeziona_nessuna_differenza).in(l) << "\n";
     return differenze.empty() ? 0 : 1;
   }
 

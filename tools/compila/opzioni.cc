@@ -80,6 +80,23 @@ const opzione* trova(const std::string& nome) {
 
 }  // namespace
 
+lingua lingua_degli_argomenti(const std::vector<std::string>& argomenti) {
+  lingua l = lingua_ambiente();
+  for (std::size_t i = 0; i < argomenti.size() && argomenti[i] != "--"; ++i) {
+    const std::string& a = argomenti[i];
+    std::string valore;
+    if (a == "--lingua" && i + 1 < argomenti.size())
+      valore = argomenti[i + 1];
+    else if (a.starts_with("--lingua="))
+      valore = a.substr(std::string_view("--lingua=").size());
+    if (valore == "it")
+      l = lingua::italiano;
+    else if (valore == "en")
+      l = lingua::inglese;
+  }
+  return l;
+}
+
 opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
   opzioni o;
   std::vector<std::string> posizionali;
@@ -97,19 +114,19 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
     const std::size_t uguale = a.starts_with("--") ? a.find('=') : std::string::npos;
     const std::string nome = a.substr(0, uguale);
     const opzione* op = trova(nome);
-    if (!op) throw errore_uso("unknown option " + nome);
+    if (!op) throw errore_uso(testo(messaggio::uso_opzione_sconosciuta, {nome}));
     std::string valore;
     if (!op->con_valore) {
-      if (uguale != std::string::npos) throw errore_uso("option " + nome + " takes no value");
+      if (uguale != std::string::npos) throw errore_uso(testo(messaggio::uso_senza_valore, {nome}));
     } else if (uguale != std::string::npos) {
       valore = a.substr(uguale + 1);
-      if (valore.empty()) throw errore_uso("option " + nome + " needs a value");
+      if (valore.empty()) throw errore_uso(testo(messaggio::uso_manca_valore, {nome}));
     } else {
       // A following option is not taken for the value: "--cartella --severo"
       // is a forgotten folder (a folder named so is given as --cartella=...).
       if (i + 1 >= argomenti.size() || (argomenti[i + 1].size() > 1 && argomenti[i + 1][0] == '-') ||
           argomenti[i + 1].empty())
-        throw errore_uso("option " + nome + " needs a value");
+        throw errore_uso(testo(messaggio::uso_manca_valore, {nome}));
       valore = argomenti[++i];
     }
     if (nome == "--help" || nome == "-h") {
@@ -138,7 +155,7 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
       else if (valore == "en")
         o.lingua = lingua::inglese;
       else
-        throw errore_uso("--lingua takes it or en, not " + valore);
+        throw errore_uso(testo(messaggio::uso_lingua, {valore}));
     } else if (nome == "--celle") {
       o.celle = true;
     } else if (nome == "--json") {
@@ -148,15 +165,15 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
     if (o.aiuto || o.versione) return o;
   }
   if (o.esempio) {
-    if (!posizionali.empty()) throw errore_uso("--esempio takes no description files");
+    if (!posizionali.empty()) throw errore_uso(testo(messaggio::uso_esempio_con_file));
     if (!o.con_linea) o.linea = "Velmorano_RocchedorianaC";
     if (!o.con_treno) o.treno = "4471";
     controlla_nome(o.linea);
     controlla_nome(o.treno);
     return o;
   }
-  if (o.json && !o.celle) throw errore_uso("--json goes with --celle");
-  if (posizionali.size() != 2) throw errore_uso("expected LINE_FILE and TRAIN_FILE");
+  if (o.json && !o.celle) throw errore_uso(testo(messaggio::uso_json_senza_celle));
+  if (posizionali.size() != 2) throw errore_uso(testo(messaggio::uso_due_file));
   o.file_linea = posizionali[0];
   o.file_treno = posizionali[1];
   nomi_dai_file(o);
@@ -168,12 +185,12 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
 void nomi_dai_file(opzioni& o) {
   if (!o.con_linea) {
     const auto nomi = leggi_nome_file(nome_in_percorso(o.file_linea), genere_nome_file::linea);
-    if (!nomi) throw errore_uso("cannot tell the route name from " + o.file_linea + ": give --linea");
+    if (!nomi) throw errore_uso(testo(messaggio::uso_nome_linea_ignoto, {o.file_linea}));
     o.linea = nomi->linea;
   }
   if (!o.con_treno) {
     const auto nomi = leggi_nome_file(nome_in_percorso(o.file_treno), genere_nome_file::treno, o.linea);
-    if (!nomi) throw errore_uso("cannot tell the train number from " + o.file_treno + ": give --treno");
+    if (!nomi) throw errore_uso(testo(messaggio::uso_numero_treno_ignoto, {o.file_treno}));
     o.treno = nomi->treno;
   }
 }
@@ -202,9 +219,9 @@ std::vector<nome_diverso> nomi_diversi(const opzioni& o) {
 }
 
 void controlla_nome(const std::string& nome) {
-  if (nome.empty()) throw errore_uso("names may not be empty");
+  if (nome.empty()) throw errore_uso(testo(messaggio::uso_nome_vuoto));
   if (nome.find('/') != std::string::npos || nome.find('\0') != std::string::npos || nome == "." || nome == "..")
-    throw errore_uso("\"" + nome + "\" cannot be part of a file name");
+    throw errore_uso(testo(messaggio::uso_nome_non_file, {nome}));
 }
 
 }  // namespace scenario::compila

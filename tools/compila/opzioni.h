@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/messaggi.h"
@@ -13,10 +14,15 @@
 namespace scenario::compila {
 
 // A command line compila cannot run: the message names the option or the
-// argument, and the exit status is 64.
+// argument, and the exit status is 64. what() is the English.
 class errore_uso : public std::runtime_error {
  public:
-  explicit errore_uso(const std::string& messaggio) : std::runtime_error(messaggio) {}
+  explicit errore_uso(testo_autore m) : std::runtime_error(m.inglese()), messaggio_(std::move(m)) {}
+  // The message in both languages.
+  const testo_autore& testo_uso() const { return messaggio_; }
+
+ private:
+  testo_autore messaggio_;
 };
 
 struct opzioni {
@@ -38,6 +44,12 @@ struct opzioni {
 
 // The usage text of --help.
 extern const char* const testo_aiuto;
+
+// The language of the messages for these arguments, before they are read:
+// the last valid --lingua (or --lingua=) wherever it stands before "--",
+// else the locale's. A usage error found before --lingua is read is told in
+// it too.
+scenario::lingua lingua_degli_argomenti(const std::vector<std::string>& argomenti);
 
 // Reads the arguments (without the program's name): "--option value",
 // "--option=value", "--" before file names. Throws errore_uso.
