@@ -226,6 +226,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "uno\", which is not given and so starts at 0 m, and no kilometre progressive starts further "
                         "along: the compile then clears all three (the route gets no kilometre progressive) and no "
                         "longer tests them for multiples of 50; give each progressive its own start"}}},
+        errore_autore{"numbers cut by a space",
+                      "[generale]\r\nlunghezza percorso, 12 000\r\n[pendenze]\r\npendenza, 0, 5\r\n"
+                      "pendenza, 1 000, 5\r\n[fine]\r\n",
+                      T0,
+                      {{av, fl, 2, 21, "numero_con_spazio",
+                        "value 1 of \"lunghezza percorso\" reads \"12 000\" as 12: a number ends at a space, so "
+                        "\"000\" after it is read as the next field; write the number without spaces"},
+                       {av, fl, 5, 11, "numero_con_spazio",
+                        "value 1 of \"pendenza\" reads \"1 000\" as 1: a number ends at a space, so \"000\" after "
+                        "it is read as the next field; write the number without spaces"}}},
         errore_autore{"a progressive's direction code",
                       "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica uno, 0, 160850, 2\r\n"
                       "[curve]\r\n[fine]\r\n",

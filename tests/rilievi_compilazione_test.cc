@@ -227,10 +227,10 @@ TEST(RilieviCompilazione, TheRootCauseFirstInTheAuthorsWords) {
        {{"warning",
          nl,
          2,
-         1,
+         21,
          {},
-         "the line has more fields than \"lunghezza percorso\" takes (1 values): the rest is read as keys and "
-         "dropped"},
+         "value 1 of \"lunghezza percorso\" reads \"12 000\" as 12: a number ends at a space, so \"000\" after it "
+         "is read as the next field; write the number without spaces"},
         {"error", nl, 4, 1, 15,
          "\"pendenza\" at 7000 m: position 7000 m lies beyond the track: the track ends at 7000 m, so this record's "
          "position may be at most 6900 m; the route is 12 m long (line 2) (status 15, a record's position beyond the "
@@ -241,10 +241,10 @@ TEST(RilieviCompilazione, TheRootCauseFirstInTheAuthorsWords) {
        {{"warning",
          nl,
          2,
-         1,
+         21,
          {},
-         "the line has more fields than \"lunghezza percorso\" takes (1 values): the rest is read as keys and "
-         "dropped"},
+         "value 1 of \"lunghezza percorso\" reads \"12 000\" as 12: a number ends at a space, so \"000\" after it "
+         "is read as the next field; write the number without spaces"},
         {"error", nt, 2, 1, 25,
          "\"segnale\": the signal at 300 m lies less than 325 m from the route's start: its farthest approach mark, "
          "400 m before it, would fall before the track's first cell, which the compile cannot do; place the signal "

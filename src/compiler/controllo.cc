@@ -243,7 +243,10 @@ void controllo_descrizioni::file_finito(quale_file f) {
 // What the compile would take silently in the value's field itself.
 void controllo_descrizioni::valore_letto(const forma_record& f, std::size_t i, const valori_letti& v,
                                          const lettore_campi& l) {
-  if (i == 0) scarsi_ = false;
+  if (i == 0) {
+    scarsi_ = false;
+    spezzato_.reset();
+  }
   const std::string n = n_(static_cast<std::int64_t>(i + 1));
   if (f.valori[i].larghezza == 't') {
     if (l.virgolette_aperte()) trova(l.ultimo(), messaggio::virgolette_aperte, {n, std::string(f.nome)});
@@ -256,6 +259,19 @@ void controllo_descrizioni::valore_letto(const forma_record& f, std::size_t i, c
                 ? messaggio::numero_con_decimali
                 : messaggio::numero_con_lettere,
             {n, std::string(f.nome), vis(c), n_(v[i])});
+    // A number ends at a space: what follows it before the field's comma
+    // or the line's end is read as the next field.
+    const std::size_t da = scostamento(l.ultimo()) + c.size();
+    if (!spezzato_ && !c.empty() && da < dati_.size() && dati_[da] == ' ' && l.ultimo().riga == dove_.riga) {
+      std::size_t resto = da;
+      while (resto < dati_.size() && dati_[resto] == ' ') ++resto;
+      const std::size_t fine = std::min(dati_.find_first_of(",\r\n", resto), dati_.size());
+      if (resto < fine)
+        spezzato_ = fatto(l.ultimo(), messaggio::numero_con_spazio,
+                          {n, std::string(f.nome),
+                           vis(senza_spazi_finali(std::string(dati_.substr(da - c.size(), fine - da + c.size())))),
+                           n_(v[i]), vis(senza_spazi_finali(std::string(dati_.substr(resto, fine - resto))))});
+    }
   }
   if (!scarsi_ && l.ultimo().riga != dove_.riga) {
     scarsi_ = true;
@@ -283,6 +299,10 @@ void controllo_descrizioni::campi_dopo(const forma_record& f, const valori_letti
   if (scarsi_) riga_in_piu_ = l.ultimo().riga;
   if (l.a_capo() || scarsi_) return;
   riga_in_piu_ = l.ultimo().riga;
+  if (spezzato_) {
+    in_piu_ = spezzato_;
+    return;
+  }
   const std::string valori = n_(static_cast<std::int64_t>(f.valori.size()));
   if (f.valori.back().larghezza != 't') {
     in_piu_ = fatto(dove_, messaggio::campi_in_piu, {std::string(f.nome), valori});

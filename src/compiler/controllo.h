@@ -90,6 +90,11 @@ class controllo_descrizioni final : public ascoltatore_lettura {
   bool scarsi_ = false;
   // The lines whose further keys are not worth a word.
   std::int32_t riga_in_piu_ = 0;
+  // Of the record being read: the first number a space ended before its
+  // field's comma, said in place of "more fields" when the line then has
+  // more fields than the record takes (spaces between numbers are
+  // otherwise a way to separate them).
+  std::optional<problema> spezzato_;
   std::int32_t riga_ignota_ = 0;
   // In the general section: a track record already named there.
   bool testa_mancante_ = false;
