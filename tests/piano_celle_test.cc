@@ -434,7 +434,7 @@ TEST(PianoCelle, TheGuidesLinesAreThePlannersOwn) {
   std::string riga, nome;
   bool dentro = false, sezione = false;
   while (std::getline(in, riga)) {
-    if (riga.starts_with("## ")) sezione = riga.starts_with("## 7. ");
+    if (riga.starts_with("## ")) sezione = riga.starts_with("## 8. ");
     if (!dentro && riga.starts_with("```")) {
       nome = riga.substr(3);
       dentro = true;
