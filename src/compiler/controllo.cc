@@ -304,8 +304,10 @@ void controllo_descrizioni::campi_dopo(const forma_record& f, const valori_letti
     return;
   }
   const std::string valori = n_(static_cast<std::int64_t>(f.valori.size()));
+  const testo_autore quanti_valori =
+      f.valori.size() == 1 ? testo(messaggio::un_valore) : testo(messaggio::n_valori, {valori});
   if (f.valori.back().larghezza != 't') {
-    in_piu_ = fatto(dove_, messaggio::campi_in_piu, {std::string(f.nome), valori});
+    in_piu_ = fatto(dove_, messaggio::campi_in_piu, {std::string(f.nome), quanti_valori});
     return;
   }
   // The text ended at a comma: inside the text, or after a value too many
@@ -314,7 +316,7 @@ void controllo_descrizioni::campi_dopo(const forma_record& f, const valori_letti
   const bool tra_virgolette = da < dati_.size() && dati_[da] == '"';
   const std::string t = senza_spazi_finali(n.testo);
   if (tra_virgolette) {
-    in_piu_ = fatto(dove_, messaggio::campi_in_piu, {std::string(f.nome), valori});
+    in_piu_ = fatto(dove_, messaggio::campi_in_piu, {std::string(f.nome), quanti_valori});
   } else if (t.empty() || numero_scritto(t)) {
     std::size_t dopo = dati_.find(',', da);
     dopo = dopo == std::string_view::npos ? dati_.size() : dopo + 1;
