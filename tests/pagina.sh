@@ -3,8 +3,12 @@
 # file with no network, and must log nothing (no script error, no blocked
 # fetch); the page's script must have run to its end, and its text must hold
 # every station and every indication board of the route, and no two labels
-# of the drawings may overlap. Done for the
-# built-in route and for the benchmark's largest-kind scenario (slowdowns,
+# of the drawings may overlap. In a copy of the page with pagina_coperte.js
+# added, the browser must find every text of the drawings on top along its
+# length (no station zone band, curve band or other drawing over a label).
+# Done for the built-in route, for a route whose stations stand as close as
+# they may (each label wider than the gap to the next zone) and for the
+# benchmark's largest-kind scenario (slowdowns,
 # mountain stretches, many boards), the latter with the cell planner's output
 # (compila --celle --json): every drawn signal, station, slowdown, board and
 # mountain stretch then carries its record's FILE:LINE and cells as the
@@ -35,9 +39,13 @@ apri() {
   [ "$(id -u)" -eq 0 ] && opzioni+=(--no-sandbox)
   timeout 120 "$chromium" "${opzioni[@]}" --dump-dom "file://$pagina" >"$lavoro/$nome.dom" 2>"$lavoro/$nome.log"
   timeout 120 "$chromium" "${opzioni[@]}" --screenshot="$uscita/$nome.png" "file://$pagina" >/dev/null 2>>"$lavoro/$nome.log"
-  python3 - "$lavoro/$nome.dom" "$lavoro/$nome.json" "$lavoro/$nome.log" "$nome" "$piano" <<'PY'
-import html.parser, json, re, sys
-dom, riepilogo, log, nome, piano = sys.argv[1:6]
+  python3 -c 'import sys; p = open(sys.argv[1], encoding="utf-8").read(); i = p.rindex("</body>")
+open(sys.argv[3], "w", encoding="utf-8").write(p[:i] + "<script>" + open(sys.argv[2], encoding="utf-8").read() + "</script>\n" + p[i:])' \
+    "$pagina" "$sorgenti/tests/pagina_coperte.js" "$lavoro/$nome-coperte.html"
+  timeout 120 "$chromium" "${opzioni[@]}" --dump-dom "file://$lavoro/$nome-coperte.html" >"$lavoro/$nome-coperte.dom" 2>>"$lavoro/$nome.log"
+  python3 - "$lavoro/$nome.dom" "$lavoro/$nome.json" "$lavoro/$nome.log" "$nome" "$piano" "$lavoro/$nome-coperte.dom" <<'PY'
+import html, html.parser, json, re, sys
+dom, riepilogo, log, nome, piano, dom_coperte = sys.argv[1:7]
 class Testo(html.parser.HTMLParser):
     def __init__(self):
         super().__init__(); self.parti = []; self.stato = None; self.errori = None; self.dentro = None; self.svg = 0
@@ -66,6 +74,12 @@ if t.stato != "pronto": fallito.append("the page's script did not run to its end
 if t.sovrapposte != "0": fallito.append("%s pairs of labels overlap" % t.sovrapposte)
 if t.errori is not True: fallito.append("the page shows script errors")
 if t.svg < 2: fallito.append("the drawings are missing")
+# Every text of the drawings on top of what is drawn there.
+corpo = re.search(r'<body[^>]*>', open(dom_coperte, encoding="utf-8").read()).group(0)
+coperte, punti = re.search(r'data-coperte="([^"]*)"', corpo), re.search(r'data-punti="(\d+)"', corpo)
+if not coperte or not punti or int(punti.group(1)) == 0: fallito.append("the check of covered labels did not run")
+else:
+    for c in json.loads(html.unescape(coperte.group(1))): fallito.append("covered: " + c)
 voci = [s["nome"] for s in r["stazioni"]] + [c["testo"] for c in r["cartelli"]]
 mancano = [v for v in voci if v not in testo]
 if mancano: fallito.append("missing from the page's text: %r" % mancano)
@@ -101,6 +115,19 @@ mkdir "$lavoro/incorporato"
 cp "$pacchetto" "$lavoro/incorporato/"
 (cd "$lavoro/incorporato" && "./$(basename "$pacchetto")" >/dev/null)
 apri vista_percorso "$lavoro/incorporato/Velmorano_RocchedorianaC_4471" Velmorano_RocchedorianaC
+
+# Stations 350 m apart from zone to zone (the least the format allows) on the
+# test scenario's route, with names wider than that on the drawing.
+mkdir "$lavoro/vicine"
+cp "$sorgenti/tests/scenario_prova/Fontanile_Serralta_linea.txt" "$lavoro/vicine/Vicine_linea.txt"
+sed '/^stazione,/d; /^\[stazioni\]/a\
+stazione,       0, 12,  600,  1, 0, 0,  4,1,0,  2,1,1,    1,   9,20, 0, FONTANILE ALTA\
+stazione,     950, 22,  600,  0, 0, 0,  1,1,0,  2,1,1,    0,   9,22, 0, BORGO DI MEZZO\
+stazione,    1900, 22,  600,  0, 0, 0,  1,1,0,  2,1,1,    0,   9,24, 0, CASE NUOVE SCALO\
+stazione,    2850,  1,  600,  0, 0, 0,  1,1,0,  2,1,1,    0,   9,26, 0, SERRALTA' \
+  "$sorgenti/tests/scenario_prova/Fontanile_Serralta_2207-.txt" >"$lavoro/vicine/Vicine_5-.txt"
+(cd "$lavoro/vicine" && "$compila" Vicine_linea.txt Vicine_5-.txt >/dev/null)
+apri stazioni_vicine "$lavoro/vicine/Vicine_5" Vicine
 
 mkdir "$lavoro/massimo"
 python3 "$sorgenti/bench/genera_scenario.py" 100000 "$lavoro/massimo" >/dev/null

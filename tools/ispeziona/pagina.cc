@@ -270,10 +270,14 @@ function leggi(m, altro) {
   lettura.textContent = t + (altro ? " \u00b7 " + altro : "");
 }
 // Labels that may not overlap: each takes the first free place among its
-// candidates, or is left out (its mark stays).
+// candidates, or is left out (its mark stays). A place must lie between x0
+// and x1, where the drawing is not cut off.
 class Spazio {
-  constructor() { this.b = []; }
-  libero(r) { return !this.b.some((a) => r.x < a.x + a.w && a.x < r.x + r.w && r.y < a.y + a.h && a.y < r.y + r.h); }
+  constructor(x0 = -Infinity, x1 = Infinity) { this.b = []; this.x0 = x0; this.x1 = x1; }
+  libero(r) {
+    return r.x >= this.x0 && r.x + r.w <= this.x1 &&
+      !this.b.some((a) => r.x < a.x + a.w && a.x < r.x + r.w && r.y < a.y + a.h && a.y < r.y + r.h);
+  }
   prendi(r) { this.b.push(r); }
 }
 function etichetta(g, spazio, x, y, testo, classe, posti) {
@@ -398,12 +402,15 @@ function profilo() {
     svg.textContent = "";
     el("rect", { width: W, height: H, fill: "#fff" }, svg);
     el("clipPath", { id: "ritaglio" }, el("defs", {}, svg)).appendChild(el("rect", { x: ML, y: 0, width: W - ML - MR, height: H }));
-    const fisso = el("g", {}, svg), g = el("g", { "clip-path": "url(#ritaglio)" }, svg);
+    // The drawings in g, their labels above them all in testi: no band, mark
+    // or line drawn later covers a label.
+    const fisso = el("g", {}, svg), ritagliato = el("g", { "clip-path": "url(#ritaglio)" }, svg);
+    const g = el("g", {}, ritagliato), testi = el("g", {}, ritagliato);
     for (const r of righe) { el("text", { x: ML - 6, y: r.y + r.h / 2 + 4, "text-anchor": "end", class: "e-titolo" }, fisso, r.t); el("rect", { x: ML, y: r.y, width: W - ML - MR, height: r.h, fill: "#f4f6fa" }, g); }
     const lane = Object.fromEntries(righe.map((r) => [r.t, r]));
-    const spazio = new Spazio();
+    const spazio = new Spazio(ML, W - MR);
     const sotto = (r, dy) => [[3, r.y + dy, "start"], [3, r.y + dy + 13, "start"], [-3, r.y + dy, "end"], [-3, r.y + dy + 13, "end"]];
-    const lab = (r, m, testo, classe, dy) => etichetta(g, spazio, X(m), 0, testo, classe, sotto(r, dy));
+    const lab = (r, m, testo, classe, dy) => etichetta(testi, spazio, X(m), 0, testo, classe, sotto(r, dy));
     // Stations: the zone as a band, the stop position as a line through the panels.
     for (const s of D.stazioni) {
       piano(el("rect", { x: X(s.zona[0]), y: lane.Stations.y, width: Math.max(1, X(s.zona[1]) - X(s.zona[0])), height: lane.Stations.h, fill: "#dde" }, g), s);
@@ -424,7 +431,7 @@ function profilo() {
     for (const c of D.curve) {
       const L = lane.Curves, mezzo = L.y + L.h / 2;
       piano(el("rect", { x: X(c.da), y: c.destra ? L.y + 2 : mezzo, width: Math.max(1, X(c.a) - X(c.da)), height: L.h / 2 - 2, fill: c.destra ? "#e67e22" : "#16a085" }, g), c);
-      etichetta(g, spazio, X(c.da), 0, (c.destra ? "R" : "L") + (c.classe || "?"), "e-curva", [[1, c.destra ? mezzo - 2 : L.y + L.h - 3, "start"]]);
+      etichetta(testi, spazio, X(c.da), 0, (c.destra ? "R" : "L") + (c.classe || "?"), "e-curva", [[1, c.destra ? mezzo - 2 : L.y + L.h - 3, "start"]]);
     }
     el("line", { x1: ML, x2: W - MR, y1: lane.Curves.y + lane.Curves.h / 2, y2: lane.Curves.y + lane.Curves.h / 2, stroke: "#999" }, g);
     for (const t of D.montagne) piano(el("rect", { x: X(t.da), y: lane.Mountain.y + 2, width: Math.max(1, X(t.a) - X(t.da)), height: lane.Mountain.h - 4, fill: ["#000", "#b08050", "#8d6e3f", "#5d4037"][t.codice % 10] || "#b08050" }, g), t);
@@ -446,7 +453,7 @@ function profilo() {
     const xf = X(D.lunghezza);
     el("rect", { x: xf, y: righe[0].y, width: Math.max(0, X(lunghezzaCelle) - xf), height: pan[2].y + pan[2].h - righe[0].y, fill: "#888", "fill-opacity": 0.12 }, g);
     el("line", { x1: xf, x2: xf, y1: righe[0].y - 12, y2: pan[2].y + pan[2].h, stroke: "#b00", "stroke-width": 2 }, g);
-    etichetta(g, spazio, xf, 0, "route end " + cifre(D.lunghezza) + " m", "e-fine", [[4, righe[0].y - 3, "start"], [-4, righe[0].y - 3, "end"]]);
+    etichetta(testi, spazio, xf, 0, "route end " + cifre(D.lunghezza) + " m", "e-fine", [[4, righe[0].y - 3, "start"], [-4, righe[0].y - 3, "end"]]);
     // The distance axis: metres and the route's own progressive.
     const base = pan[2].y + pan[2].h, w = v.b - v.a;
     const passo = [50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000].find((s) => w / s <= 12) || 100000;
