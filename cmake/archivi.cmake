@@ -1,9 +1,9 @@
 # The release archives, built by CPack from the install rules below:
 #   Windows: pacchetto-VERSION-windows.zip with the package, the two authors'
-#            tools, the README, the format guide and the starter scenario
-#            folder;
+#            tools, the README for Windows users, the format guide and its
+#            pictures and the starter scenario folder;
 #   Linux:   pacchetto-VERSION-linux.tar.gz with the two tools, the README,
-#            the format guide, the starter scenario folder, the tools' man
+#            the format guide and its pictures, the starter scenario folder, the tools' man
 #            pages and bash completion; and scenario-strumenti_VERSION_ARCH.deb,
 #            the tools alone as a Debian package.
 # The version is the project's, set once in CMakeLists.txt.
@@ -34,10 +34,22 @@ endif()
 if(WIN32)
   install(TARGETS pacchetto RUNTIME DESTINATION .)
 endif()
-install(FILES README.md DESTINATION .)
+# The zip's README is the authors' path on Windows (README_windows.md, with
+# the version filled in); the Linux archive's is the project's README.
+if(WIN32)
+  configure_file(${PROJECT_SOURCE_DIR}/README_windows.md ${CMAKE_BINARY_DIR}/leggimi/README.md @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/leggimi/README.md DESTINATION .)
+else()
+  install(FILES README.md DESTINATION .)
+endif()
 file(GLOB guida CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 if(guida)
   install(FILES ${guida} DESTINATION docs)
+endif()
+# The pictures the READMEs show.
+file(GLOB immagini CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
+if(immagini)
+  install(FILES ${immagini} DESTINATION docs)
 endif()
 
 # On Linux the tools' man pages (docs/man/, with the project's version) and

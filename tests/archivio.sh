@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The release archive of a build, made by CPack, holds exactly the files a
-# user needs: the executables of the platform, the README, the format guide
-# (every docs/*.md), the starter scenario folder and, on Linux, the tools'
+# user needs: the executables of the platform, the README (the zip's is
+# README_windows.md with the version filled in, the Linux archive's the
+# project's), the format guide (every docs/*.md) and the pictures
+# (docs/*.png), the starter scenario folder and, on Linux, the tools'
 # man pages and bash completion; its tools print the project's version.
+# Every link and picture of every markdown file in it points at a file of
+# the archive (or at a heading of the same file): none leads outside.
 # Usage: archivio.sh BUILD_DIR SOURCE_DIR VERSION linux|windows
 set -euo pipefail
 build="$1"; sorgenti="$2"; versione="$3"; sistema="$4"
@@ -17,7 +21,7 @@ esac
 attesi=$( {
   for e in $eseguibili; do echo "$nome/$e"; done
   echo "$nome/README.md"
-  for d in "$sorgenti"/docs/*.md; do [ -e "$d" ] && echo "$nome/docs/$(basename "$d")"; done
+  for d in "$sorgenti"/docs/*.md "$sorgenti"/docs/*.png; do [ -e "$d" ] && echo "$nome/docs/$(basename "$d")"; done
   for f in 4471-.txt linea.txt 4471_note.txt 4471_rallentamenti.txt 4471_scheda_treno.txt; do
     echo "$nome/esempio/Velmorano_RocchedorianaC_$f"
   done
@@ -33,7 +37,12 @@ echo "$(basename "$archivio"), $(stat -c %s "$archivio") bytes:"
 echo "$ottenuti" | sed 's/^/  /'
 [ "$attesi" = "$ottenuti" ] || { echo "FAILED: expected"; echo "$attesi"; exit 1; }
 mkdir "$lavoro/fuori" && (cd "$lavoro/fuori" && cmake -E tar xf "$archivio")
-cmp "$lavoro/fuori/$nome/README.md" "$sorgenti/README.md"
+case "$sistema" in
+  windows) sed "s/@PROJECT_VERSION@/$versione/g" "$sorgenti/README_windows.md" | cmp - "$lavoro/fuori/$nome/README.md" ;;
+  linux) cmp "$lavoro/fuori/$nome/README.md" "$sorgenti/README.md" ;;
+esac
+grep -q @ "$lavoro/fuori/$nome/README.md" && { echo "FAILED: a placeholder left in the README"; exit 1; }
+python3 "$sorgenti/tests/collegamenti.py" "$lavoro/fuori/$nome"
 # The starter description files are the built-in scenario's, Windows-1252
 # with CR LF.
 for f in "$lavoro/fuori/$nome"/esempio/*_linea.txt "$lavoro/fuori/$nome"/esempio/*-.txt; do
