@@ -76,6 +76,19 @@ prova esempio_nome_rifiutato compila --esempio "$cartella/Начало" --linea 
 [ ! -e "$lavoro/win/$cartella/Начало" ] || { echo "FAILED: --esempio wrote for a refused name"; exit 1; }
 prova esempio_cartella compila --esempio "$cartella/Начало è" --linea "Èsempio" --treno 5
 prova compila_file_assente compila "$cartella/Нет_linea.txt" "${desc[1]}" --linea "$linea" --treno 1 --cartella "$uscita"
+# Names Windows cannot have in a file name: both modes refuse them alike,
+# before anything is written.
+for nome in 'a\b' 'c:d' 'e*f' 'g?h' 'i|j'; do
+  for modo in esempio compila; do
+    arg=(--esempio "$cartella/Нет"); [ "$modo" = compila ] && arg=("${desc[@]}" --cartella "$cartella/Нет" --treno 1)
+    s=0; (cd "$lavoro/win" && wine "$compila_w" "${arg[@]}" --linea "$nome" --lingua en >"$lavoro/n.out" 2>"$lavoro/n.err") || s=$?
+    atteso="compila: \"$nome\" cannot be part of a file name"
+    if [ "$s" != 64 ] || [ "$(head -1 "$lavoro/n.err")" != "$atteso" ] || [ -e "$lavoro/win/$cartella/Нет" ]; then
+      echo "FAILED: $modo --linea $nome: status $s, $(head -1 "$lavoro/n.err")"; falliti=$((falliti + 1))
+    fi
+  done
+done
+echo "names Windows refuses: refused by --esempio and the compile alike"
 # Each names the files written, from the work folder on.
 for nome in compila_nomi_dai_file compila_nomi_1252 esempio_cartella; do
   grep -q "; files written: @/$cartella/" "$lavoro/$nome.w.err" || { echo "FAILED: $nome names no file written"; exit 1; }

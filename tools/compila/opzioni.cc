@@ -1,5 +1,7 @@
 #include "compila/opzioni.h"
 
+#include <algorithm>
+
 #include "base/nomi_file.h"
 #include "comune/percorsi.h"
 #include "description/codifica_1252.h"
@@ -225,6 +227,13 @@ void controlla_nome(const std::string& nome) {
   if (nome.empty()) throw errore_uso(testo(messaggio::uso_nome_vuoto));
   if (nome.find('/') != std::string::npos || nome.find('\0') != std::string::npos || nome == "." || nome == "..")
     throw errore_uso(testo(messaggio::uso_nome_non_file, {nome}));
+#ifdef _WIN32
+  // What Windows takes for a folder, a drive, a stream or a wildcard, and the
+  // control characters it refuses in a file name.
+  if (nome.find_first_of("\\:*?\"<>|") != std::string::npos ||
+      std::any_of(nome.begin(), nome.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    throw errore_uso(testo(messaggio::uso_nome_non_file, {nome}));
+#endif
 }
 
 void controlla_nomi(const opzioni& o) {
