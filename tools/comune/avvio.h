@@ -6,8 +6,8 @@
 // the bytes that land in a redirected file (no CR added before LF), and the
 // console is told to show them as UTF-8 (its code page is given back at the
 // end). Where standard output or error is a console, the tool's text reaches
-// it a whole line at a time as UTF-16 (console_windows.h). On every platform the process is readied for its file
-// operations first (prepara_processo).
+// it a whole line at a time as UTF-16 (console_windows.h). On every platform
+// the process is readied for its file operations first (prepara_processo).
 #pragma once
 
 #include <cstdio>
