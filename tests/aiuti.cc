@@ -195,6 +195,13 @@ std::int16_t i16(const std::string& b, std::size_t off) { return get_i16(byte_va
 std::int32_t i32(const std::string& b, std::size_t off) { return get_i32(byte_valore(b, off, 4)); }
 double f64(const std::string& b, std::size_t off) { return get_f64(byte_valore(b, off, 8)); }
 
+std::string file_scritti(const std::string& cartella, const std::vector<std::string>& nomi) {
+  const std::filesystem::path base = std::filesystem::canonical(cartella);
+  std::string r;
+  for (const std::string& n : nomi) r += (r.empty() ? "; files written: " : ", ") + (base / n).string();
+  return r;
+}
+
 }  // namespace scenario::test
 
 #include "description/scenario_incorporato.h"

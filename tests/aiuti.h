@@ -35,6 +35,11 @@ std::string leggi(const std::string& percorso);
 // mountain stretch at 17 400 m begins 50 m after the one before, so the
 // compile gives it code 3. The line as compila prints it, in English.
 std::string nota_incorporata(const std::string& file_linea);
+// The end of compila's closing line, in English, when it wrote the files
+// `nomi` into the folder `cartella`: their full paths. The three compiled
+// files of the route Rt and train 77 when no names are given.
+std::string file_scritti(const std::string& cartella,
+                         const std::vector<std::string>& nomi = {"Rt_linea.dat", "Rt_77.sim", "Rt_77.dat"});
 bool esiste(const std::string& percorso);
 
 // A line file of the given track length with a general section and the

@@ -39,7 +39,8 @@ TEST(Compila, CleanCompileLeavesTheAuthorsFilesAlone) {
   const std::string l = leggi(a.linea), t = leggi(a.treno);
   const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
   ASSERT_EQ(r.stato, 0) << r.err;
-  EXPECT_EQ(r.err, nota_incorporata("Rt_linea.txt") + "0 errors, 0 warnings, 1 note\n")
+  EXPECT_EQ(r.err,
+            nota_incorporata("Rt_linea.txt") + "0 errors, 0 warnings, 1 note" + file_scritti(a.dir.percorso()) + "\n")
       << "no warning for the built-in scenario, only its one note";
   const auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["codice_errore"], 0);
@@ -159,7 +160,9 @@ TEST(Compila, WarningsWithTheirLinesAndSevero) {
     // The warning, the status when there is one (and then the note that no
     // file was written), and the closing line.
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), r.stato == 0 ? 2 : 4) << r.err;
-    EXPECT_TRUE(r.err.ends_with(r.stato == 0 ? "\n0 errors, 1 warning\n" : "\n1 error, 1 warning\n")) << r.err;
+    EXPECT_TRUE(r.err.ends_with(r.stato == 0 ? "\n0 errors, 1 warning" + file_scritti(a.dir.percorso()) + "\n"
+                                             : "\n1 error, 1 warning\n"))
+        << r.err;
     const risultato_processo severo = a.compila({"Rt_linea.txt", "Rt_77-.txt", "--severo"});
     EXPECT_NE(severo.stato, 0) << c.atteso;
     EXPECT_EQ(nlohmann::json::parse(severo.out)["files"], nlohmann::json::parse(r.out)["files"]);
@@ -433,7 +436,8 @@ TEST(Compila, CommandLineHabits) {
     std::filesystem::remove_all(a.dir.file("fuori"));
     const risultato_processo r = a.compila(arg);
     ASSERT_EQ(r.stato, 0) << r.err;
-    EXPECT_EQ(r.err, nota_incorporata("Rt_linea.txt") + "0 errors, 0 warnings, 1 note\n");
+    EXPECT_EQ(r.err, nota_incorporata("Rt_linea.txt") + "0 errors, 0 warnings, 1 note" +
+                         file_scritti(a.dir.file("fuori/uno")) + "\n");
     const auto f = compilati(a.dir, "fuori/uno");
     EXPECT_EQ(f.size(), 3u);
     if (primo.empty()) primo = f;
@@ -530,7 +534,16 @@ TEST(Compila, NamesOtherThanTheFilesNamesAreWarnings) {
     for (const std::string& v : c.avvisi)
       if (!v.starts_with(linea + ":")) atteso += v + "\n";
     atteso +=
-        "0 errors, " + std::to_string(c.avvisi.size()) + " warning" + (c.avvisi.size() == 1 ? "" : "s") + ", 1 note\n";
+        "0 errors, " + std::to_string(c.avvisi.size()) + " warning" + (c.avvisi.size() == 1 ? "" : "s") + ", 1 note";
+    // The compiled files take the names given.
+    std::string n = "Rt", t = "77";
+    for (std::size_t i = 0; i < c.arg.size(); ++i)
+      for (auto [opzione, nome] : {std::pair<std::string, std::string*>{"--linea", &n}, {"--treno", &t}})
+        if (c.arg[i] == opzione && i + 1 < c.arg.size())
+          *nome = c.arg[i + 1];
+        else if (c.arg[i].starts_with(opzione + "="))
+          *nome = c.arg[i].substr(opzione.size() + 1);
+    atteso += file_scritti(a.dir.percorso(), {n + "_linea.dat", n + "_" + t + ".sim", n + "_" + t + ".dat"}) + "\n";
     EXPECT_EQ(r.err, atteso);
     const nlohmann::json j = nlohmann::json::parse(r.out);
     ASSERT_EQ(j["diagnostica"].size(), c.avvisi.size() + 1);
@@ -553,7 +566,7 @@ TEST(Compila, NamesOtherThanTheFilesNamesAreWarnings) {
   const std::string avviso_it =
       "Rt_77-.txt: avviso: --treno dà il numero del treno \"12\", il nome di questo file dà \"77\": i file "
       "compilati prendono \"12\" per i loro nomi e i codici di gara\n";
-  EXPECT_NE(it.err.find("\n" + avviso_it + "0 errori, 1 avviso, 1 nota\n"), std::string::npos) << it.err;
+  EXPECT_NE(it.err.find("\n" + avviso_it + "0 errori, 1 avviso, 1 nota; file scritti: "), std::string::npos) << it.err;
 }
 
 TEST(Compila, EsempioWritesTheBuiltInScenarioFolder) {
@@ -573,12 +586,14 @@ TEST(Compila, EsempioWritesTheBuiltInScenarioFolder) {
 
   const risultato_processo r = esegui({COMPILA_EXE, "--esempio", "nuovo/inizio"}, autore_dir.percorso());
   ASSERT_EQ(r.stato, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  std::vector<std::string> cinque;
+  for (const auto& f : file) cinque.push_back(f.first);
+  EXPECT_EQ(r.err, "0 errors, 0 warnings" + file_scritti(autore_dir.file("nuovo/inizio"), cinque) + "\n");
   const nlohmann::json scritti = nlohmann::json::parse(r.out)["files"];
   ASSERT_EQ(scritti.size(), 5u);
   for (std::size_t i = 0; i < 5; ++i) {
     const auto& [nome, byte] = file[i];
-    EXPECT_EQ(scritti[i], "nuovo/inizio/" + nome);
+    EXPECT_EQ(scritti[i], (std::filesystem::canonical(autore_dir.file("nuovo/inizio")) / nome).string());
     const std::string scritto = leggi(autore_dir.file("nuovo/inizio/" + nome));
     EXPECT_EQ(scritto, leggi(pacchetto.file(nome))) << nome;
     EXPECT_EQ(scritto.size(), byte) << nome;
@@ -588,7 +603,10 @@ TEST(Compila, EsempioWritesTheBuiltInScenarioFolder) {
   // The starter compiles cleanly.
   const risultato_processo c = esegui({COMPILA_EXE, file[0].first, file[1].first}, autore_dir.file("nuovo/inizio"));
   EXPECT_EQ(c.stato, 0) << c.err;
-  EXPECT_EQ(c.err, nota_incorporata(file[0].first) + "0 errors, 0 warnings, 1 note\n");
+  EXPECT_EQ(c.err, nota_incorporata(file[0].first) + "0 errors, 0 warnings, 1 note" +
+                       file_scritti(autore_dir.file("nuovo/inizio"),
+                                    {nome_file_griglia(n), nome_file_scenario(n, t), nome_file_percorso(n, t)}) +
+                       "\n");
 
   // Other names for the same content.
   const risultato_processo nomi =

@@ -73,9 +73,11 @@ void verifica(const caso& c) {
     errori += a.livello == std::string("error");
   }
   EXPECT_EQ(r.err.substr(0, err.size()), err);
+  // The files written, at the end of the closing line, when there is no
+  // error.
   const std::string chiusa = std::to_string(errori) + (errori == 1 ? " error, " : " errors, ") +
-                             std::to_string(d.size() - errori) +
-                             (d.size() - errori == 1 ? " warning\n" : " warnings\n");
+                             std::to_string(d.size() - errori) + (d.size() - errori == 1 ? " warning" : " warnings") +
+                             (errori == 0 ? file_scritti(dir.percorso()) : "") + "\n";
   EXPECT_TRUE(r.err.ends_with(chiusa)) << r.err;
   // An error of any kind leaves no compiled file; warnings alone do not.
   EXPECT_EQ(r.stato == 0, errori == 0) << r.stato;
@@ -422,7 +424,11 @@ TEST(Diagnostica, TheBuiltInScenarioIsClean) {
                                               std::vector<std::string>{COMPILA_EXE, nl, nt, "--senza-griglia"}}) {
     const risultato_processo r = esegui(arg, dir.percorso());
     EXPECT_EQ(r.stato, 0);
-    EXPECT_EQ(r.err, nota_incorporata(nl) + "0 errors, 0 warnings, 1 note\n");
+    const std::vector<std::string> scritti = arg.size() == 3
+                                                 ? std::vector<std::string>{"Rt_linea.dat", "Rt_77.sim", "Rt_77.dat"}
+                                                 : std::vector<std::string>{"Rt_77.sim", "Rt_77.dat"};
+    EXPECT_EQ(r.err,
+              nota_incorporata(nl) + "0 errors, 0 warnings, 1 note" + file_scritti(dir.percorso(), scritti) + "\n");
   }
 }
 

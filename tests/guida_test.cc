@@ -52,7 +52,9 @@ TEST(Guida, WorkedScenarioCompilesCleanly) {
   for (const auto& [nome, testo] : file) scrivi(dir.file(nome), testo);
   const risultato_processo r = esegui({COMPILA_EXE, "Valle_linea.txt", "Valle_1-.txt"}, dir.percorso());
   ASSERT_EQ(r.stato, 0) << r.err;
-  EXPECT_EQ(r.err, "") << "no warning either";
+  EXPECT_EQ(r.err, "0 errors, 0 warnings" +
+                       file_scritti(dir.percorso(), {"Valle_linea.dat", "Valle_1.sim", "Valle_1.dat"}) + "\n")
+      << "no warning either";
   const auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["codice_errore"], 0);
   EXPECT_TRUE(j["diagnostica"].empty());

@@ -82,11 +82,28 @@ void prepara_cartella(const std::string& cartella, lingua l) {
     uso(testo(messaggio::uso_cartella, {cartella, ec.message()}), l);
 }
 
-// `al_posto`: printed on standard output in place of the JSON object.
+// The full paths of the files written, in the order written.
+std::vector<std::string> percorsi_assoluti(const std::vector<std::string>& scritti) {
+  std::vector<std::string> v;
+  for (const std::string& s : scritti) v.push_back(percorso_assoluto(s));
+  return v;
+}
+
+// Standard error's closing line: the summary where there are diagnostics or
+// files written, those files' full paths at its end. `scritti` are full
+// paths. `al_posto`: printed on standard output in place of the JSON object.
 void esci_con(const nlohmann::ordered_json& esito, const elenco_diagnostiche& d, lingua l,
-              const std::optional<std::string>& al_posto = std::nullopt) {
+              const std::vector<std::string>& scritti, const std::optional<std::string>& al_posto = std::nullopt) {
   d.stampa(std::cerr, l);
-  if (!d.voci().empty()) std::cerr << d.riepilogo(l) << "\n";
+  if (!d.voci().empty() || !scritti.empty()) {
+    std::string chiusura = d.riepilogo(l);
+    if (!scritti.empty()) {
+      std::string elenco;
+      for (const std::string& s : scritti) elenco.append(elenco.empty() ? "" : ", ").append(s);
+      chiusura += testo(messaggio::riepilogo_scritti, {elenco}).in(l);
+    }
+    std::cerr << chiusura << "\n";
+  }
   if (al_posto)
     std::cout << *al_posto;
   else
@@ -98,23 +115,22 @@ int esempio(const opzioni& o) {
   elenco_diagnostiche d;
   std::vector<std::string> scritti;
   const int uscita = scrivi_esempio(*o.esempio, o.linea, o.treno, d, scritti);
+  const std::vector<std::string> assoluti = percorsi_assoluti(scritti);
   nlohmann::ordered_json esito;
-  esito["files"] = scritti;
+  esito["files"] = assoluti;
   esito["diagnostica"] = d.json(o.lingua);
-  esci_con(esito, d, o.lingua);
+  esci_con(esito, d, o.lingua, assoluti);
   return uscita;
 }
 
 int compila_descrizioni(const opzioni& o) {
-  const std::optional<std::string> linea = utf8_a_1252(o.linea);
-  const std::optional<std::string> treno = utf8_a_1252(o.treno);
-  if (!linea) uso(testo(messaggio::uso_linea_non_1252, {o.linea}), o.lingua);
-  if (!treno) uso(testo(messaggio::uso_treno_non_1252, {o.treno}), o.lingua);
+  // The names were checked with the options (controlla_nomi): both have
+  // their Windows-1252 form.
   prepara_cartella(o.cartella, o.lingua);
 
   richiesta_run r;
-  r.nome_linea = *linea;
-  r.numero_treno = *treno;
+  r.nome_linea = utf8_a_1252(o.linea).value_or("");
+  r.numero_treno = utf8_a_1252(o.treno).value_or("");
   r.nomi = nomi_della_run(o.linea, o.treno);
   r.cartella = o.cartella;
   r.file_linea = o.file_linea;
@@ -278,11 +294,13 @@ int compila_descrizioni(const opzioni& o) {
   esito["codice_errore"] = stato.codice_errore;
   esito["posizione_errore"] = stato.posizione_errore;
   esito["errore"] = errore;
-  esito["files"] = scritti;
+  const std::vector<std::string> assoluti = percorsi_assoluti(scritti);
+  esito["files"] = assoluti;
   esito["diagnostica"] = d.json(o.lingua);
   if (scritti.empty() && d.errori() > 0) d.aggiungi_nota(testo(messaggio::nessun_file_scritto));
   if (o.celle && o.json) esito["celle"] = json_piano(piano.records(), nome);
-  esci_con(esito, d, o.lingua, o.celle && !o.json ? std::optional(testo_piano(piano.records(), nome)) : std::nullopt);
+  esci_con(esito, d, o.lingua, assoluti,
+           o.celle && !o.json ? std::optional(testo_piano(piano.records(), nome)) : std::nullopt);
   return uscita;
 }
 

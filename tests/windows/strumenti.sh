@@ -4,7 +4,10 @@
 # name has accented, Cyrillic and space characters, compiled with names in
 # Windows-1252 letters, then inspected. Standard output, standard error and
 # the exit status of every run must be the same bytes on both, and so must
-# the compiled files and the pictures.
+# the compiled files and the pictures. The one difference allowed is where the
+# work folder is: compila names the files it wrote by their full paths, on
+# Windows from the drive with backslashes; from the work folder on they must
+# be the same.
 # The page the Windows viewer wrote in that folder is kept, with a screenshot
 # of it when Chromium is there.
 # Usage: strumenti.sh COMPILA_EXE ISPEZIONA_EXE LINUX_BUILD_DIR [OUT_DIR]
@@ -27,6 +30,22 @@ cp "$lavoro/win/$cartella/"*.txt "$lavoro/linux/$cartella/"
 [ "$(ls "$lavoro/linux/$cartella/" | grep -c '\.txt$')" -eq 5 ] || { echo "FAILED: not the five starter files"; exit 1; }
 
 falliti=0
+# The full paths of the files written, from the work folder on, as on Linux:
+# the Windows form (Z:\...\win\..., doubled backslashes in the JSON) and the
+# Linux one (/.../linux/...) both become @/...
+normalizza() {
+  python3 - "$1" "$2" "$lavoro" <<'PY'
+import re, sys
+testo, lato, lavoro = open(sys.argv[1], "rb").read().decode("utf-8", "surrogateescape"), sys.argv[2], sys.argv[3]
+if lato == "win":
+    base = "Z:" + lavoro.replace("/", "\\") + "\\win\\"
+    for b, barra in ((base, "\\"), (base.replace("\\", "\\\\"), "\\\\")):
+        testo = re.sub(re.escape(b) + r'([^,\n"]*)', lambda m: "@/" + m.group(1).replace(barra, "/"), testo)
+else:
+    testo = testo.replace(lavoro + "/linux/", "@/")
+open(sys.argv[1], "wb").write(testo.encode("utf-8", "surrogateescape"))
+PY
+}
 # One run of each build of a tool with the same arguments, from the same
 # relative place, compared byte for byte.
 prova() {
@@ -35,6 +54,7 @@ prova() {
   local sw=0 sl=0
   (cd "$lavoro/win" && wine "$exe_w" "$@" >"$lavoro/$nome.w.out" 2>"$lavoro/$nome.w.err") || sw=$?
   (cd "$lavoro/linux" && "$nativi/$strumento" "$@" >"$lavoro/$nome.l.out" 2>"$lavoro/$nome.l.err") || sl=$?
+  for f in out err; do normalizza "$lavoro/$nome.w.$f" win; normalizza "$lavoro/$nome.l.$f" linux; done
   local esito="ok"
   [ "$sw" = "$sl" ] || esito="exit status $sw on Windows, $sl on Linux"
   cmp -s "$lavoro/$nome.w.out" "$lavoro/$nome.l.out" || esito="standard output differs"
@@ -51,7 +71,29 @@ linea="Città_Ærø-Œuvre"; treno="Ñ44ß"
 prova compila_nomi_dai_file compila "${desc[@]}" --cartella "$uscita"
 prova compila_nomi_1252 compila "${desc[@]}" --linea "$linea" --treno "$treno" --cartella "$uscita"
 prova compila_cirillico compila "${desc[@]}" --linea "Проба" --cartella "$uscita"
+# Names --esempio refuses as the compile does: told the same, nothing written.
+prova esempio_nome_rifiutato compila --esempio "$cartella/Начало" --linea "ферма"
+[ ! -e "$lavoro/win/$cartella/Начало" ] || { echo "FAILED: --esempio wrote for a refused name"; exit 1; }
+prova esempio_cartella compila --esempio "$cartella/Начало è" --linea "Èsempio" --treno 5
 prova compila_file_assente compila "$cartella/Нет_linea.txt" "${desc[1]}" --linea "$linea" --treno 1 --cartella "$uscita"
+# Names Windows cannot have in a file name: both modes refuse them alike,
+# before anything is written.
+for nome in 'a\b' 'c:d' 'e*f' 'g?h' 'i|j'; do
+  for modo in esempio compila; do
+    arg=(--esempio "$cartella/Нет"); [ "$modo" = compila ] && arg=("${desc[@]}" --cartella "$cartella/Нет" --treno 1)
+    s=0; (cd "$lavoro/win" && wine "$compila_w" "${arg[@]}" --linea "$nome" --lingua en >"$lavoro/n.out" 2>"$lavoro/n.err") || s=$?
+    atteso="compila: \"$nome\" cannot be part of a file name"
+    if [ "$s" != 64 ] || [ "$(head -1 "$lavoro/n.err")" != "$atteso" ] || [ -e "$lavoro/win/$cartella/Нет" ]; then
+      echo "FAILED: $modo --linea $nome: status $s, $(head -1 "$lavoro/n.err")"; falliti=$((falliti + 1))
+    fi
+  done
+done
+echo "names Windows refuses: refused by --esempio and the compile alike"
+# Each names the files written, from the work folder on.
+for nome in compila_nomi_dai_file compila_nomi_1252 esempio_cartella; do
+  grep -q "; files written: @/$cartella/" "$lavoro/$nome.w.err" || { echo "FAILED: $nome names no file written"; exit 1; }
+  grep -q "\"files\":\[\"@/$cartella/" "$lavoro/$nome.w.out" || { echo "FAILED: $nome: no full path in files"; exit 1; }
+done
 compilati=("$uscita${linea}_$treno.dat" "$uscita${linea}_$treno.sim" "$uscita${linea}_linea.dat")
 prova ispeziona_testo ispeziona "${compilati[@]}"
 prova ispeziona_json ispeziona --json --svg "$cartella/Рисунки é" "${compilati[@]}"

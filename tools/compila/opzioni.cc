@@ -1,7 +1,10 @@
 #include "compila/opzioni.h"
 
+#include <algorithm>
+
 #include "base/nomi_file.h"
 #include "comune/percorsi.h"
+#include "description/codifica_1252.h"
 
 namespace scenario::compila {
 
@@ -48,12 +51,13 @@ const char* const testo_aiuto =
     "\n"
     "Standard output: one JSON object\n"
     "  {\"codice_errore\": N, \"posizione_errore\": P, \"errore\": null|\"1250\"|\"1251\",\n"
-    "   \"files\": [...], \"diagnostica\": [{\"livello\": \"error\"|\"warning\"|\"note\", \"file\",\n"
+    "   \"files\": [FULL_PATH, ...], \"diagnostica\": [{\"livello\": \"error\"|\"warning\"|\"note\", \"file\",\n"
     "   \"riga\", \"colonna\", \"codice\": N|null, \"regola\": NAME|null, \"messaggio\",\n"
     "   \"collegato\": {\"file\", \"riga\", \"colonna\", \"record\"} where two records meet}, ...]}\n"
     "Standard error: every problem as FILE:LINE:COLUMN: error|warning|note: MESSAGE,\n"
     "the root cause first, then one line \"N errors, M warnings\" (\", K notes\" when\n"
-    "there are some).\n"
+    "there are some), ending \"; files written: FULL_PATH, ...\" when files were\n"
+    "written (\"files\" gives the same paths, in the order written; --esempio too).\n"
     "Exit status: 0 clean compile (notes never change it); 1 the compile recorded a\n"
     "status or found an error (no compiled file written, unless --scrivi-sempre) or,\n"
     "with --severo, gave a warning; 2 stopped:\n"
@@ -171,8 +175,7 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
     if (!posizionali.empty()) throw errore_uso(testo(messaggio::uso_esempio_con_file));
     if (!o.con_linea) o.linea = "Velmorano_RocchedorianaC";
     if (!o.con_treno) o.treno = "4471";
-    controlla_nome(o.linea);
-    controlla_nome(o.treno);
+    controlla_nomi(o);
     return o;
   }
   if (o.json && !o.celle) throw errore_uso(testo(messaggio::uso_json_senza_celle));
@@ -180,8 +183,7 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
   o.file_linea = posizionali[0];
   o.file_treno = posizionali[1];
   nomi_dai_file(o);
-  controlla_nome(o.linea);
-  controlla_nome(o.treno);
+  controlla_nomi(o);
   return o;
 }
 
@@ -225,6 +227,20 @@ void controlla_nome(const std::string& nome) {
   if (nome.empty()) throw errore_uso(testo(messaggio::uso_nome_vuoto));
   if (nome.find('/') != std::string::npos || nome.find('\0') != std::string::npos || nome == "." || nome == "..")
     throw errore_uso(testo(messaggio::uso_nome_non_file, {nome}));
+#ifdef _WIN32
+  // What Windows takes for a folder, a drive, a stream or a wildcard, and the
+  // control characters it refuses in a file name.
+  if (nome.find_first_of("\\:*?\"<>|") != std::string::npos ||
+      std::any_of(nome.begin(), nome.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    throw errore_uso(testo(messaggio::uso_nome_non_file, {nome}));
+#endif
+}
+
+void controlla_nomi(const opzioni& o) {
+  controlla_nome(o.linea);
+  controlla_nome(o.treno);
+  if (!utf8_a_1252(o.linea)) throw errore_uso(testo(messaggio::uso_linea_non_1252, {o.linea}));
+  if (!utf8_a_1252(o.treno)) throw errore_uso(testo(messaggio::uso_treno_non_1252, {o.treno}));
 }
 
 }  // namespace scenario::compila

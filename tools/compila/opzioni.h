@@ -71,7 +71,15 @@ struct nome_diverso {
 // files' names, the train number against the train file's.
 std::vector<nome_diverso> nomi_diversi(const opzioni& o);
 
-// Checks that a name can be part of a file name. Throws errore_uso.
+// Checks that a name can be part of a file name: not empty, "." or "..", no
+// '/' or NUL, and on Windows none of the characters it refuses in a file
+// name either. Throws errore_uso.
 void controlla_nome(const std::string& nome);
+
+// Checks the route name and the train number as every mode takes them: each
+// part of a file name (controlla_nome), then each held by Windows-1252, the
+// compiled files' text. A mode that writes files with these names (the
+// compile, --esempio) is refused before it writes any. Throws errore_uso.
+void controlla_nomi(const opzioni& o);
 
 }  // namespace scenario::compila

@@ -5,8 +5,9 @@
 // standard output and error are switched to binary, so the bytes written are
 // the bytes that land in a redirected file (no CR added before LF), and the
 // console is told to show them as UTF-8 (its code page is given back at the
-// end). On every platform the process is readied for its file operations
-// first (prepara_processo).
+// end). Where standard output or error is a console, the tool's text reaches
+// it a whole line at a time as UTF-16 (console_windows.h). On every platform
+// the process is readied for its file operations first (prepara_processo).
 #pragma once
 
 #include <cstdio>
@@ -44,6 +45,7 @@ inline int avvia_strumento(int argc, char** argv) {
 #include <cstdio>
 #include <cstdlib>
 
+#include "comune/console_windows.h"
 #include "platform/testo_windows.h"
 
 namespace scenario {
@@ -62,6 +64,7 @@ int wmain(int argc, wchar_t** argv) {
   SetConsoleOutputCP(CP_UTF8);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  scenario::scrivi_console_per_righe();
   std::vector<std::string> testi;
   testi.reserve(static_cast<std::size_t>(argc));
   for (int i = 0; i < argc; ++i) testi.push_back(scenario::stretta(argv[i]));

@@ -12,6 +12,17 @@ inline std::filesystem::path percorso_fs(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+// The full path of `utf8`, as UTF-8: the current folder before a relative
+// one, "." and ".." taken out (links are not followed); on Windows with its
+// drive and backslashes, as the user's own tools show it.
+inline std::string percorso_assoluto(const std::string& utf8) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(percorso_fs(utf8), ec);
+  if (ec) return utf8;
+  const std::u8string u = p.lexically_normal().u8string();
+  return std::string(u.begin(), u.end());
+}
+
 // The last component of a path (after the last '/', or '\' on Windows).
 inline std::string nome_in_percorso(const std::string& percorso) {
 #ifdef _WIN32
