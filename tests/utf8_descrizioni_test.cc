@@ -19,7 +19,7 @@ using esito_1252 = testo_1252::esito;
 struct caso_lettura {
   std::string byte;
   esito_1252 e;
-  std::string testo;  // the whole text, or what comes before the stop
+  std::string testo;  // the text in Windows-1252
   std::int32_t riga, colonna;
   char32_t carattere;
 };
@@ -27,7 +27,7 @@ struct caso_lettura {
 TEST(Utf8Descrizioni, TheReadingAsThePackageBuildReads) {
   const caso_lettura casi[] = {
       {"a,\r\nb", esito_1252::gia_1252, "a,\r\nb", 0, 0, 0},
-      {"Citt\xE0\r\n", esito_1252::non_utf8, "Citt", 1, 5, 0},
+      {"Citt\xE0\r\n", esito_1252::non_utf8, "Citt\xE0\r\n", 0, 0, 0},
       {"Citt\xC3\xA0\r\nForl\xC3\xAC \xE2\x82\xAC", esito_1252::convertito, "Citt\xE0\r\nForl\xEC \x80", 0, 0, 0},
       {"\xEF\xBB\xBF"
        "a\r\n",
@@ -35,30 +35,24 @@ TEST(Utf8Descrizioni, TheReadingAsThePackageBuildReads) {
       {"\xEF\xBB\xBF", esito_1252::convertito, "", 0, 0, 0},
       {"\xEF\xBB\xBF"
        "a\r\nb\xE8",
-       esito_1252::bom_non_utf8, "a\r\nb", 2, 2, 0},
+       esito_1252::bom_non_utf8, "a\r\nb\xE8", 0, 0, 0},
       // Lines end at CR LF, a lone CR and a lone LF; columns count characters.
       {"\xC3\xA0\r\n\xC3\xA0\r\xC3\xA0\n\xC3\xA8\xC3\xA8 \xD1\x84\xD0\xB5", esito_1252::senza_byte,
        "\xE0\r\n\xE0\r\xE0\n\xE8\xE8 ??", 4, 4, 0x0444},
-      // Past the first character with no byte, bytes that are not UTF-8 are
-      // read on, one character each.
-      {"x\xE4\xB8\xAD\xE8!", esito_1252::senza_byte,
-       "x?"
-       "?!",
-       1, 2, 0x4E2D},
+      {"x\xE4\xB8\xAD!", esito_1252::senza_byte, "x?!", 1, 2, 0x4E2D},
       {"\xF0\x9F\x9A\x82", esito_1252::senza_byte, "?", 1, 1, 0x1F682},
+      // UTF-8 only when every byte is: a character with no byte and, after
+      // it, a byte that is not UTF-8 are Windows-1252 text.
+      {"x\xE4\xB8\xAD\xE8!", esito_1252::non_utf8, "x\xE4\xB8\xAD\xE8!", 0, 0, 0},
   };
   for (const caso_lettura& c : casi) {
     SCOPED_TRACE(c.byte);
     const testo_1252 t = leggi_come_1252(c.byte);
     EXPECT_EQ(t.e, c.e);
-    const bool fermata = c.e == esito_1252::non_utf8 || c.e == esito_1252::bom_non_utf8;
     EXPECT_EQ(t.byte, c.testo);
     EXPECT_EQ(t.riga, c.riga);
     EXPECT_EQ(t.colonna, c.colonna);
     EXPECT_EQ(t.carattere, c.carattere);
-    if (fermata) {
-      EXPECT_EQ(t.prima, c.testo.size());
-    }
   }
   EXPECT_EQ(leggi_come_1252("\xC3\xA0 \xD1\x84").prima, 2u);
   EXPECT_EQ(utf8_di(0x1F682), "\xF0\x9F\x9A\x82");

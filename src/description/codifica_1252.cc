@@ -128,11 +128,16 @@ testo_1252 leggi_come_1252(std::string_view byte) {
   testo_1252 t;
   const bool bom = byte.starts_with("\xEF\xBB\xBF");
   if (bom) byte.remove_prefix(3);
-  if (!bom && std::none_of(byte.begin(), byte.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-    t.byte = std::string(byte);
+  t.byte = std::string(byte);
+  if (!bom && std::none_of(byte.begin(), byte.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
     return t;
-  }
-  t.byte.reserve(byte.size());
+  // UTF-8 only when every byte of it is.
+  for (std::size_t i = 0; i < byte.size();)
+    if (!carattere_utf8(byte, i)) {
+      t.e = bom ? testo_1252::esito::bom_non_utf8 : testo_1252::esito::non_utf8;
+      return t;
+    }
+  t.byte.clear();
   std::int32_t riga = 1, colonna = 1;
   bool dopo_cr = false, manca = false;
   for (std::size_t i = 0; i < byte.size();) {
@@ -147,28 +152,14 @@ testo_1252 leggi_come_1252(std::string_view byte) {
       continue;
     }
     dopo_cr = false;
-    std::optional<char32_t> c = carattere_utf8(byte, i);
-    if (!c && !manca) {
-      t.e = bom ? testo_1252::esito::bom_non_utf8 : testo_1252::esito::non_utf8;
-      t.riga = riga;
-      t.colonna = colonna;
-      t.prima = t.byte.size();
-      return t;
-    }
-    // Past the first character with no byte, the text is only read on for
-    // what else it says; bytes that are not UTF-8 there stand for one
-    // character each.
-    if (!c) {
-      c = 0xFFFD;
-      ++i;
-    }
-    const std::optional<char> b1252 = byte_1252(*c);
+    const char32_t c = *carattere_utf8(byte, i);
+    const std::optional<char> b1252 = byte_1252(c);
     if (!b1252 && !manca) {
       manca = true;
       t.riga = riga;
       t.colonna = colonna;
       t.prima = t.byte.size();
-      t.carattere = *c;
+      t.carattere = c;
     }
     t.byte.push_back(b1252.value_or('?'));
     ++colonna;

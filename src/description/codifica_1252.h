@@ -46,20 +46,18 @@ bool sembra_utf8(std::string_view byte);
 struct testo_1252 {
   enum class esito : std::uint8_t {
     gia_1252,      // no mark and no byte outside ASCII: the bytes as they are
-    non_utf8,      // no mark and not UTF-8: read as Windows-1252, as it is
+    non_utf8,      // no mark and not UTF-8: Windows-1252, the bytes as they are
     convertito,    // UTF-8, every character converted
     senza_byte,    // UTF-8 with a character that has no Windows-1252 byte
-    bom_non_utf8,  // the mark, but the rest is not UTF-8
+    bom_non_utf8,  // the mark, but the rest is not UTF-8: the rest as it is
   };
   esito e = esito::gia_1252;
-  // The text in Windows-1252: gia_1252 and convertito, all of it; senza_byte,
-  // all of it with '?' for each character that has no byte; non_utf8 and
-  // bom_non_utf8, the characters before the first bytes that are not UTF-8.
+  // The text in Windows-1252, without the mark; senza_byte: with '?' for
+  // each character that has no byte.
   std::string byte;
   // senza_byte: the first character with no byte, where it stands (lines
   // ended by CR LF, a lone CR or a lone LF; columns count characters) and
-  // how many bytes of `byte` come before it. non_utf8 and bom_non_utf8:
-  // where the first bytes that are not UTF-8 stand.
+  // how many bytes of `byte` come before it.
   std::int32_t riga = 0, colonna = 0;
   std::size_t prima = 0;
   char32_t carattere = 0;

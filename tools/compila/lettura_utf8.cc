@@ -12,7 +12,6 @@ std::optional<std::string> lettura_utf8::leggi(const std::string& percorso, moti
   if (t.e == esito::gia_1252 || t.e == esito::non_utf8) return byte;
   if (std::none_of(letture_.begin(), letture_.end(), [&](const lettura& l) { return l.percorso == percorso; }))
     letture_.push_back({percorso, t.e, t.riga, t.colonna, t.carattere});
-  if (t.e == esito::bom_non_utf8) return byte->substr(3);
   return std::move(t.byte);
 }
 

@@ -27,7 +27,9 @@ class lettura_utf8 final : public accesso_file {
 
   // A description file saved as UTF-8 comes converted (with '?' for a
   // character that has no byte); one whose mark stands before bytes that
-  // are not UTF-8 comes without the mark, as Windows-1252.
+  // are not UTF-8 comes without the mark, as Windows-1252. Nothing else of
+  // the compile changes: a refused file is compiled on for what else it
+  // has to say, and the caller writes nothing.
   std::optional<std::string> leggi(const std::string& percorso, motivo_file& perche) override;
   bool esiste(const std::string& percorso) override { return sotto_.esiste(percorso); }
   bool elimina(const std::string& percorso, motivo_file& perche) override { return sotto_.elimina(percorso, perche); }

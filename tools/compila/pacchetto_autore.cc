@@ -240,18 +240,20 @@ std::optional<nomi_autore> nomi_cartella_autore(const std::string& cartella, std
 
 testo_letto leggi_testo_autore(const std::string& percorso, const std::string& tutto) {
   testo_letto t;
-  // The file as the package's text: a problem of its bytes before the place
-  // where the reading as UTF-8 stopped comes first.
+  // The file as the package's text; a character with no byte stops it,
+  // after any problem of the bytes before it.
   using esito = testo_1252::esito;
   const testo_1252 d = leggi_come_1252(tutto);
-  const bool fermata = d.e == esito::senza_byte || d.e == esito::non_utf8 || d.e == esito::bom_non_utf8;
-  righe_lette r = dividi_righe(fermata ? std::string_view(d.byte).substr(0, d.prima) : std::string_view(d.byte));
-  if (r.errore.empty()) {
-    if (d.e == esito::convertito) t.convertito = true;
-    if (d.e == esito::non_utf8) r = dividi_righe(tutto);
-    if (d.e == esito::bom_non_utf8) r = errore_righe(1, 1, messaggio::autore_bom_non_utf8);
-    if (d.e == esito::senza_byte)
+  righe_lette r;
+  if (d.e == esito::bom_non_utf8) {
+    r = errore_righe(1, 1, messaggio::autore_bom_non_utf8);
+  } else if (d.e == esito::senza_byte) {
+    r = dividi_righe(std::string_view(d.byte).substr(0, d.prima));
+    if (r.errore.empty())
       r = errore_righe(d.riga, d.colonna, messaggio::autore_carattere_non_1252, {esadecimale(d.carattere, 4)});
+  } else {
+    r = dividi_righe(d.byte);
+    t.convertito = d.e == esito::convertito && r.errore.empty();
   }
   if (!r.errore.empty()) t.errori.push_back(percorso + ":" + r.errore);
   if (r.righe.size() > righe_massime)
