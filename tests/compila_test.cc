@@ -169,33 +169,29 @@ TEST(Compila, WarningsWithTheirLinesAndSevero) {
   }
 }
 
-TEST(Compila, WarnsAboutUtf8DescriptionFiles) {
+TEST(Compila, ConvertsUtf8DescriptionFiles) {
   autore a(linea_minima(5000, "cartello_indicatore, 100, (Citt\xC3\xA0)\r\n"), treno_minimo());
   const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
   EXPECT_EQ(r.stato, 0);
-  EXPECT_NE(r.err.find("Rt_linea.txt:4:32: warning: the file looks like UTF-8"), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("Rt_77-.txt: warning:"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Rt_linea.txt: note: UTF-8 text: read converted to Windows-1252"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Rt_77-.txt: note:"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.err.ends_with("\n0 errors, 0 warnings, 1 note\n")) << r.err;
 }
 
 // The DEL byte is ASCII: alone it is no sign of UTF-8, and beside UTF-8 it
-// hides nothing; the warning names the first byte that is not ASCII.
-TEST(Compila, TheDelByteIsAsciiForTheEncodingWarning) {
+// hides nothing.
+TEST(Compila, TheDelByteIsAsciiForTheReadingAsUtf8) {
   struct caso {
     const char* testo;
-    const char* avviso;  // nullptr: none
+    bool convertito;
   };
-  for (const caso& c : {caso{"(A\x7F)", nullptr},
-                        {"(\x7F\x7F)", nullptr},
-                        {"(\x7F Citt\xC3\xA0)", "Rt_linea.txt:4:34: warning: the file looks like UTF-8"},
-                        {"(Citt\xC3\xA0\x7F)", "Rt_linea.txt:4:32: warning: the file looks like UTF-8"}}) {
+  for (const caso& c :
+       {caso{"(A\x7F)", false}, {"(\x7F\x7F)", false}, {"(\x7F Citt\xC3\xA0)", true}, {"(Citt\xC3\xA0\x7F)", true}}) {
     SCOPED_TRACE(c.testo);
     autore a(linea_minima(5000, std::string("cartello_indicatore, 100, ") + c.testo + "\r\n"), treno_minimo());
     const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt"});
     EXPECT_EQ(r.stato, 0) << r.err;
-    if (c.avviso)
-      EXPECT_NE(r.err.find(c.avviso), std::string::npos) << r.err;
-    else
-      EXPECT_EQ(r.err.find("looks like UTF-8"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Rt_linea.txt: note: UTF-8 text") != std::string::npos, c.convertito) << r.err;
   }
 }
 

@@ -21,7 +21,7 @@ namespace {
 const std::string nl = "Rt_linea.txt", nt = "Rt_77-.txt";
 
 struct atteso {
-  const char* livello;  // "error" or "warning"
+  const char* livello;  // "error", "warning" or "note"
   std::string file;
   int riga, colonna;  // 0: none
   std::optional<int> codice;
@@ -60,7 +60,7 @@ void verifica(const caso& c) {
   const auto& d = j["diagnostica"];
   ASSERT_EQ(d.size(), c.diagnostica.size());
   std::string err;
-  std::size_t errori = 0;
+  std::size_t errori = 0, note = 0;
   for (std::size_t i = 0; i < d.size(); ++i) {
     const atteso& a = c.diagnostica[i];
     EXPECT_EQ(d[i]["livello"], a.livello) << i;
@@ -71,13 +71,17 @@ void verifica(const caso& c) {
     EXPECT_EQ(d[i]["messaggio"], a.messaggio) << i;
     err += riga_di(a) + "\n";
     errori += a.livello == std::string("error");
+    note += a.livello == std::string("note");
   }
   EXPECT_EQ(r.err.substr(0, err.size()), err);
   // The files written, at the end of the closing line, when there is no
   // error.
   const std::string chiusa = std::to_string(errori) + (errori == 1 ? " error, " : " errors, ") +
-                             std::to_string(d.size() - errori) + (d.size() - errori == 1 ? " warning" : " warnings") +
-                             (errori == 0 ? file_scritti(dir.percorso()) : "") + "\n";
+                             std::to_string(d.size() - errori - note) +
+                             (d.size() - errori - note == 1 ? " warning" : " warnings") +
+                             (note == 0 ? "" : ", " + std::to_string(note) + (note == 1 ? " note" : " notes")) +
+                             (errori == 0 ? file_scritti(dir.percorso()) : "") + "
+";
   EXPECT_TRUE(r.err.ends_with(chiusa)) << r.err;
   // An error of any kind leaves no compiled file; warnings alone do not.
   EXPECT_EQ(r.stato == 0, errori == 0) << r.stato;
@@ -276,13 +280,24 @@ TEST(Diagnostica, TheCheckNamesWhatTheCompileTakesSilently) {
       {"UTF-8",
        linea_minima(5000, "cartello_indicatore, 1000, (Citt\xC3\xA0)\r\n"),
        T,
-       {{"warning",
+       {{"note",
+         nl,
+         0,
+         0,
+         {},
+         "UTF-8 text: read converted to Windows-1252, one byte a character, as a package's build reads it"}}},
+      {"a character Windows-1252 has no byte for",
+       linea_minima(5000, "cartello_indicatore, 1000, (Citt\xC3\xA0 \xD1\x84)\r\n"),
+       T,
+       {{"error",
          nl,
          4,
-         33,
+         35,
          {},
-         "the file looks like UTF-8, not Windows-1252: each accented letter is read as two wrong characters; "
-         "convert it, for instance with iconv -f UTF-8 -t WINDOWS-1252 Rt_linea.txt > converted.txt"}}},
+         "the character U+0444 \"\xD1\x84\" has no Windows-1252 byte, so the file cannot be read as a package reads "
+         "it; write it with characters Windows-1252 has (the letters of Western European languages, \xE2\x82\xAC, "
+         "the typographic quotes): saving the file as Windows-1252 (Western European) in your editor names those it "
+         "cannot keep"}}},
   };
   for (const caso& c : casi) verifica(c);
 }

@@ -48,6 +48,12 @@ TEST(PacchettoAutore, TextFilesAsThePackagesLines) {
       {"ok\n\xC3\xA8\x81", {}, "2:3: error: the byte 0x81 is not a Windows-1252 character", false},
       {"a\xC3\r\xA8", {"a\xC3", "\xA8"}, "", false},
       {"ab\0c"s, {}, "1:3: error: a NUL byte: the file is not text", false},
+      // Read as UTF-8 when every byte of it is, the first problem in the text
+      // told at its character; otherwise read as Windows-1252.
+      {"\xC3\xA8\0\xE2\x86\x92"s, {}, "1:2: error: a NUL byte: the file is not text", false},
+      {"\xE2\x86\x92\0"s, {}, "1:1: error: the character U+2192 has no Windows-1252 byte", false},
+      {"\xC3\xA8\0\xC3"s, {}, "1:3: error: a NUL byte: the file is not text", false},
+      {"\xE2\x86\x92 \xFF", {"\xE2\x86\x92 \xFF"}, "", false},
       {"x\nriferimento fine del file\n",
        {},
        "2:1: error: the line is the end marker \"riferimento fine del file\", "

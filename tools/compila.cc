@@ -5,6 +5,7 @@
 // standard error. A compile that records a status leaves the compiled files
 // of an earlier run as they were, unless asked to write them anyway.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "base/stato.h"
 #include "compila/diagnostica.h"
 #include "compila/esempio.h"
+#include "compila/lettura_utf8.h"
 #include "compila/opzioni.h"
 #include "compila/pacchetto_autore.h"
 #include "compila/piano.h"
@@ -159,12 +161,16 @@ int compila_descrizioni(const opzioni& o) {
   piano_celle piano;
   ascoltatori entrambi{&controllo, &piano};
   if (o.celle) r.ascoltatore = &entrambi;
+  // The description files read as the package build reads them: one saved
+  // as UTF-8 converted, one that cannot be converted refused.
+  lettura_utf8 disco(file_su_disco(), {r.file_linea, r.file_treno});
   r.scrivere = [&](const compilazione& c) {
-    return (c.stato.codice_errore == 0 && !controllo.ha_errori() && !errori_propri(c)) || o.scrivi_sempre;
+    return (c.stato.codice_errore == 0 && !controllo.ha_errori() && !errori_propri(c) && !disco.rifiutata()) ||
+           o.scrivi_sempre;
   };
 
   // One run at a time writes in the folder.
-  const std::unique_ptr<esito_run> e = esegui_run(r, file_su_disco());
+  const std::unique_ptr<esito_run> e = esegui_run(r, disco);
   const compilazione& c = e->c;
   const stato_build& stato = e->stato;
 
@@ -209,7 +215,7 @@ int compila_descrizioni(const opzioni& o) {
     fermata = std::move(x);
     uscita = uscita_fatale;
   }
-  const bool errori_controllo = controllo.ha_errori();
+  const bool errori_controllo = controllo.ha_errori() || disco.rifiutata();
   if ((stato.codice_errore != 0 || errori_controllo || errori_propri(c)) && uscita == uscita_pulita)
     uscita = uscita_con_stato;
 
@@ -234,6 +240,22 @@ int compila_descrizioni(const opzioni& o) {
   };
   for (const nome_diverso& n : nomi_diversi(o))
     rilievi.push_back({livello::avviso, n.file, 0, 0, std::nullopt, n.messaggio});
+  for (const lettura_utf8::lettura& l : disco.letture()) {
+    using esito = testo_1252::esito;
+    if (l.esito == esito::convertito)
+      rilievi.push_back({livello::nota, l.percorso, 0, 0, std::nullopt, testo(messaggio::file_convertito),
+                         messaggio::file_convertito});
+    else if (l.esito == esito::bom_non_utf8)
+      rilievi.push_back({livello::errore, l.percorso, 1, 1, std::nullopt, testo(messaggio::file_bom_non_utf8),
+                         messaggio::file_bom_non_utf8});
+    else if (l.esito == esito::senza_byte) {
+      char u[16];
+      std::snprintf(u, sizeof u, "%04X", static_cast<unsigned>(l.carattere));
+      rilievi.push_back({livello::errore, l.percorso, l.riga, l.colonna, std::nullopt,
+                         testo(messaggio::file_carattere_non_1252, {std::string(u), utf8_di(l.carattere)}),
+                         messaggio::file_carattere_non_1252});
+    }
+  }
   for (const problema& p : controllo.problemi()) rilievi.push_back(rilievo(p));
   // The compile's own errors, in the order recorded (file by file, line by
   // line), go with its statuses.

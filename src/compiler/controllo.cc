@@ -53,22 +53,6 @@ std::string ore(std::int64_t h, std::int64_t m, std::int64_t s) {
 
 std::string ore(std::int64_t secondi) { return ore(secondi / 3600, secondi / 60 % 60, secondi % 60); }
 
-// Where the first byte outside ASCII of a text lies, lines ended as the
-// field reader ends them.
-std::optional<punto_file> primo_non_ascii(std::string_view byte) {
-  std::int32_t riga = 1;
-  std::size_t inizio_riga = 0;
-  for (std::size_t i = 0; i < byte.size(); ++i) {
-    const auto b = static_cast<unsigned char>(byte[i]);
-    if (b >= 0x80) return punto_file{riga, static_cast<std::int32_t>(i - inizio_riga + 1)};
-    if (b == '\n' || (b == '\r' && !(i + 1 < byte.size() && byte[i + 1] == '\n'))) {
-      ++riga;
-      inizio_riga = i + 1;
-    }
-  }
-  return std::nullopt;
-}
-
 // A number field's text, sign and digits only.
 bool numero_scritto(std::string_view s) {
   std::size_t j = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
@@ -154,8 +138,8 @@ bool controllo_descrizioni::sul_binario(std::int64_t p, std::int64_t margine) co
   return lunghezza_ && p + margine <= fine_binario(ultima_cella(*lunghezza_));
 }
 
-// The file's encoding, its length in lines, and the records before its
-// "[generale]" line: a file saved as UTF-8 is read byte for byte.
+// The file's length in lines and the records before its "[generale]" line
+// (a file saved as UTF-8 comes here converted, as compila reads it).
 void controllo_descrizioni::file_aperto(quale_file f, std::string_view dati) {
   file_ = f;
   dati_ = dati;
@@ -172,10 +156,6 @@ void controllo_descrizioni::file_aperto(quale_file f, std::string_view dati) {
     if (dati[i] == '\n' || (dati[i] == '\r' && !(i + 1 < dati.size() && dati[i + 1] == '\n')))
       inizi_riga_.push_back(i + 1);
   const std::size_t righe = inizi_riga_.size() - (inizi_riga_.back() == dati.size() ? 1 : 0);
-  if (sembra_utf8(dati)) {
-    const std::optional<punto_file> p = primo_non_ascii(dati);
-    trova(p.value_or(punto_file{}), messaggio::file_utf8, {f == quale_file::linea ? nome_linea_ : nome_treno_});
-  }
   constexpr std::size_t righe_pacchetto = 1000;
   if (righe > righe_pacchetto)
     trova({static_cast<std::int32_t>(righe_pacchetto + 1), 1}, messaggio::file_troppo_lungo,

@@ -22,8 +22,7 @@ class controllo_descrizioni final : public ascoltatore_lettura {
  public:
   // `griglia`: the compile builds the plan grid, so curve records are read.
   // `nome_linea`, `nome_treno`: how the author names each description file
-  // (UTF-8), for the advice to a file saved in another encoding and for the
-  // places of other records named in a finding.
+  // (UTF-8), for the places of other records named in a finding.
   controllo_descrizioni(bool griglia, std::string nome_linea, std::string nome_treno)
       : griglia_(griglia), nome_linea_(std::move(nome_linea)), nome_treno_(std::move(nome_treno)) {}
 

@@ -1,5 +1,6 @@
 #include "description/codifica_1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -24,8 +25,13 @@ void aggiungi_utf8(std::string& out, char32_t cp) {
   } else if (cp < 0x800) {
     out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
+  } else if (cp < 0x10000) {
     out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
@@ -116,6 +122,56 @@ bool sembra_utf8(std::string_view byte) {
     if (!carattere_utf8(byte, i)) return false;
   }
   return alto;
+}
+
+testo_1252 leggi_come_1252(std::string_view byte) {
+  testo_1252 t;
+  const bool bom = byte.starts_with("\xEF\xBB\xBF");
+  if (bom) byte.remove_prefix(3);
+  t.byte = std::string(byte);
+  if (!bom && std::none_of(byte.begin(), byte.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return t;
+  // UTF-8 only when every byte of it is.
+  for (std::size_t i = 0; i < byte.size();)
+    if (!carattere_utf8(byte, i)) {
+      t.e = bom ? testo_1252::esito::bom_non_utf8 : testo_1252::esito::non_utf8;
+      return t;
+    }
+  t.byte.clear();
+  std::int32_t riga = 1, colonna = 1;
+  bool dopo_cr = false, manca = false;
+  for (std::size_t i = 0; i < byte.size();) {
+    const auto b = static_cast<unsigned char>(byte[i]);
+    if (b == '\r' || b == '\n') {
+      if (b == '\r' || !dopo_cr) {
+        ++riga;
+        colonna = 1;
+      }
+      dopo_cr = b == '\r';
+      t.byte.push_back(byte[i++]);
+      continue;
+    }
+    dopo_cr = false;
+    const char32_t c = *carattere_utf8(byte, i);
+    const std::optional<char> b1252 = byte_1252(c);
+    if (!b1252 && !manca) {
+      manca = true;
+      t.riga = riga;
+      t.colonna = colonna;
+      t.prima = t.byte.size();
+      t.carattere = c;
+    }
+    t.byte.push_back(b1252.value_or('?'));
+    ++colonna;
+  }
+  t.e = manca ? testo_1252::esito::senza_byte : testo_1252::esito::convertito;
+  return t;
+}
+
+std::string utf8_di(char32_t c) {
+  std::string s;
+  aggiungi_utf8(s, c);
+  return s;
 }
 
 }  // namespace scenario

@@ -2,6 +2,8 @@
 // Windows-1252 bytes the package's texts are made of.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,5 +38,33 @@ bool definito_1252(unsigned char b);
 // Whether the bytes look like UTF-8 text rather than Windows-1252: they
 // hold a non-ASCII byte and every non-ASCII sequence is well-formed UTF-8.
 bool sembra_utf8(std::string_view byte);
+
+// A text file as the package build reads it. A file saved as UTF-8 (it
+// begins with the byte-order mark, or its non-ASCII bytes all form UTF-8
+// characters) becomes Windows-1252 bytes, one a character, its line ends
+// kept and the mark dropped; any other file is Windows-1252 already.
+struct testo_1252 {
+  enum class esito : std::uint8_t {
+    gia_1252,      // no mark and no byte outside ASCII: the bytes as they are
+    non_utf8,      // no mark and not UTF-8: Windows-1252, the bytes as they are
+    convertito,    // UTF-8, every character converted
+    senza_byte,    // UTF-8 with a character that has no Windows-1252 byte
+    bom_non_utf8,  // the mark, but the rest is not UTF-8: the rest as it is
+  };
+  esito e = esito::gia_1252;
+  // The text in Windows-1252, without the mark; senza_byte: with '?' for
+  // each character that has no byte.
+  std::string byte;
+  // senza_byte: the first character with no byte, where it stands (lines
+  // ended by CR LF, a lone CR or a lone LF; columns count characters) and
+  // how many bytes of `byte` come before it.
+  std::int32_t riga = 0, colonna = 0;
+  std::size_t prima = 0;
+  char32_t carattere = 0;
+};
+testo_1252 leggi_come_1252(std::string_view byte);
+
+// A character as UTF-8.
+std::string utf8_di(char32_t c);
 
 }  // namespace scenario

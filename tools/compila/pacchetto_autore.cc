@@ -52,27 +52,25 @@ std::string esadecimale(std::uint32_t v, int cifre) {
   return b;
 }
 
-// The lines of the bytes read one way or the other: as they are (Windows-1252)
-// or decoded as UTF-8 and converted. `malformato` when the bytes are not
-// UTF-8; otherwise `errore` is "LINE:COLUMN: error: ...", or empty.
+// The lines of Windows-1252 bytes; `errore` is "LINE:COLUMN: error: ...",
+// or empty.
 struct righe_lette {
   std::vector<std::string> righe;
   testo_autore errore;
-  bool malformato = false;
 };
 
-righe_lette dividi_righe(std::string_view byte, bool utf8) {
+righe_lette errore_righe(std::int32_t riga, std::int32_t colonna, messaggio m,
+                         std::initializer_list<testo_autore> valori = {}) {
+  return {{}, errore_in(std::to_string(riga) + ":" + std::to_string(colonna), m, valori)};
+}
+
+righe_lette dividi_righe(std::string_view byte) {
   righe_lette r;
   std::string riga;
   bool aperta = false, dopo_cr = false;
-  std::size_t n = 1, colonna = 1;
-  const auto fallisci = [&](messaggio m, std::initializer_list<testo_autore> valori = {}) {
-    r.righe.clear();
-    r.errore = errore_in(std::to_string(n) + ":" + std::to_string(colonna), m, valori);
-    return r;
-  };
-  for (std::size_t i = 0; i < byte.size();) {
-    const auto b = static_cast<unsigned char>(byte[i]);
+  std::int32_t n = 1, colonna = 1;
+  for (const char ch : byte) {
+    const auto b = static_cast<unsigned char>(ch);
     if (b == '\r' || b == '\n') {
       if (b == '\r' || !dopo_cr) {
         r.righe.push_back(riga);
@@ -82,30 +80,13 @@ righe_lette dividi_righe(std::string_view byte, bool utf8) {
         colonna = 1;
       }
       dopo_cr = b == '\r';
-      ++i;
       continue;
     }
     dopo_cr = false;
     aperta = true;
-    if (b == 0) return fallisci(messaggio::autore_byte_nul);
-    if (b < 0x80) {
-      riga.push_back(static_cast<char>(b));
-      ++i;
-    } else if (!utf8) {
-      if (!definito_1252(b)) return fallisci(messaggio::autore_byte_non_1252, {esadecimale(b, 2)});
-      riga.push_back(static_cast<char>(b));
-      ++i;
-    } else {
-      const std::optional<char32_t> c = carattere_utf8(byte, i);
-      if (!c) {
-        r.righe.clear();
-        r.malformato = true;
-        return r;
-      }
-      const std::optional<char> b1252 = byte_1252(*c);
-      if (!b1252) return fallisci(messaggio::autore_carattere_non_1252, {esadecimale(*c, 4)});
-      riga.push_back(*b1252);
-    }
+    if (b == 0) return errore_righe(n, colonna, messaggio::autore_byte_nul);
+    if (!definito_1252(b)) return errore_righe(n, colonna, messaggio::autore_byte_non_1252, {esadecimale(b, 2)});
+    riga.push_back(ch);
     ++colonna;
   }
   if (aperta) r.righe.push_back(riga);
@@ -259,19 +240,21 @@ std::optional<nomi_autore> nomi_cartella_autore(const std::string& cartella, std
 
 testo_letto leggi_testo_autore(const std::string& percorso, const std::string& tutto) {
   testo_letto t;
-  std::string_view byte = tutto;
-  const bool bom = byte.starts_with("\xEF\xBB\xBF");
-  if (bom) byte.remove_prefix(3);
+  // The file as the package's text; a character with no byte stops it,
+  // after any problem of the bytes before it.
+  using esito = testo_1252::esito;
+  const testo_1252 d = leggi_come_1252(tutto);
   righe_lette r;
-  r.malformato = true;
-  if (bom || std::any_of(byte.begin(), byte.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-    r = dividi_righe(byte, true);
-    if (!r.malformato && r.errore.empty())
-      t.convertito = true;
-    else if (r.malformato && bom)
-      r = {{}, errore_in("1:1", messaggio::autore_bom_non_utf8), false};
+  if (d.e == esito::bom_non_utf8) {
+    r = errore_righe(1, 1, messaggio::autore_bom_non_utf8);
+  } else if (d.e == esito::senza_byte) {
+    r = dividi_righe(std::string_view(d.byte).substr(0, d.prima));
+    if (r.errore.empty())
+      r = errore_righe(d.riga, d.colonna, messaggio::autore_carattere_non_1252, {esadecimale(d.carattere, 4)});
+  } else {
+    r = dividi_righe(d.byte);
+    t.convertito = d.e == esito::convertito && r.errore.empty();
   }
-  if (r.malformato) r = dividi_righe(byte, false);
   if (!r.errore.empty()) t.errori.push_back(percorso + ":" + r.errore);
   if (r.righe.size() > righe_massime)
     t.errori.push_back(errore_in(percorso + ":" + std::to_string(righe_massime + 1) + ":1",
