@@ -175,7 +175,7 @@ TEST(Compila, ConvertsUtf8DescriptionFiles) {
   EXPECT_EQ(r.stato, 0);
   EXPECT_NE(r.err.find("Rt_linea.txt: note: UTF-8 text: read converted to Windows-1252"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Rt_77-.txt: note:"), std::string::npos) << r.err;
-  EXPECT_TRUE(r.err.ends_with("\n0 errors, 0 warnings, 1 note\n")) << r.err;
+  EXPECT_TRUE(r.err.ends_with("\n0 errors, 0 warnings, 1 note" + file_scritti(a.dir.percorso()) + "\n")) << r.err;
 }
 
 // The DEL byte is ASCII: alone it is no sign of UTF-8, and beside UTF-8 it

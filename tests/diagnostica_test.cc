@@ -80,8 +80,7 @@ void verifica(const caso& c) {
                              std::to_string(d.size() - errori - note) +
                              (d.size() - errori - note == 1 ? " warning" : " warnings") +
                              (note == 0 ? "" : ", " + std::to_string(note) + (note == 1 ? " note" : " notes")) +
-                             (errori == 0 ? file_scritti(dir.percorso()) : "") + "
-";
+                             (errori == 0 ? file_scritti(dir.percorso()) : "") + "\n";
   EXPECT_TRUE(r.err.ends_with(chiusa)) << r.err;
   // An error of any kind leaves no compiled file; warnings alone do not.
   EXPECT_EQ(r.stato == 0, errori == 0) << r.stato;

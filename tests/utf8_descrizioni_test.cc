@@ -93,7 +93,7 @@ TEST(Utf8Descrizioni, CompilesToTheBytesOfTheFileSavedAsWindows1252) {
   const compilato base = compila_in(d1252, linea_1252, treno_1252);
   ASSERT_EQ(base.r.stato, 0) << base.r.err;
   ASSERT_EQ(base.file.size(), 3u);
-  EXPECT_EQ(base.r.err, "");
+  EXPECT_EQ(base.r.err, "0 errors, 0 warnings" + file_scritti(d1252.percorso()) + "\n");
   EXPECT_NE(base.file.at("Rt_77.sim").find("Forl\xEC"), std::string::npos);
   const std::string bom = "\xEF\xBB\xBF";
   const struct {
@@ -123,11 +123,13 @@ TEST(Utf8Descrizioni, CompilesToTheBytesOfTheFileSavedAsWindows1252) {
         attese.push_back({{"livello", "note"}, {"file", file}, {"regola", "file_convertito"}});
       }
     const std::size_t n = attese.size();
-    EXPECT_EQ(u.r.err, note + "0 errors, 0 warnings, " + std::to_string(n) + (n == 1 ? " note\n" : " notes\n"));
+    EXPECT_EQ(u.r.err, note + "0 errors, 0 warnings, " + std::to_string(n) + (n == 1 ? " note" : " notes") +
+                           file_scritti(dir.percorso()) + "\n");
     ASSERT_EQ(u.j["diagnostica"].size(), n);
     for (std::size_t i = 0; i < n; ++i)
       for (const auto& [k, v] : attese[i].items()) EXPECT_EQ(u.j["diagnostica"][i][k], v) << k;
-    EXPECT_EQ(u.j["files"], base.j["files"]);
+    EXPECT_EQ(u.j["files"],
+              nlohmann::json::array({dir.file("Rt_linea.dat"), dir.file("Rt_77.sim"), dir.file("Rt_77.dat")}));
   }
 }
 
