@@ -36,6 +36,12 @@ compila_in() {
   (cd "$d" && wine "$compila_w" Rt_linea.txt Rt_77-.txt >uscita.json 2>errori.txt) && echo 0 >"$d/stato" ||
     echo $? >"$d/stato"
 }
+# The closing line's list of the compiled files written into folder $1, as
+# compila.exe names them (wine's Z: drive, backslashes).
+scritti_in() {
+  local w; w="Z:$(printf '%s' "$1" | tr / '\\')"
+  printf '; files written: %s\\Rt_linea.dat, %s\\Rt_77.sim, %s\\Rt_77.dat' "$w" "$w" "$w"
+}
 for modo in 1252 utf8 bom; do mkdir -p "$lavoro/$modo è"; done
 linea_1252 >"$lavoro/1252 è/Rt_linea.txt"
 treno_1252 >"$lavoro/1252 è/Rt_77-.txt"
@@ -48,7 +54,8 @@ cmp -s "$lavoro/1252 è/Rt_77-.txt" "$lavoro/utf8 è/Rt_77-.txt" && fallito "the
 compila_in 1252
 base="$lavoro/1252 è"
 [ "$(cat "$base/stato")" = 0 ] || fallito "the Windows-1252 pair: status $(cat "$base/stato"): $(cat "$base/errori.txt")"
-[ -s "$base/errori.txt" ] && fallito "the Windows-1252 pair: $(cat "$base/errori.txt")"
+[ "$(cat "$base/errori.txt")" = "0 errors, 0 warnings$(scritti_in "$base")" ] ||
+  fallito "the Windows-1252 pair: $(cat "$base/errori.txt")"
 grep -q $'Forl\xec' "$base/Rt_77.sim" || fallito "no Forl\\xEC in the Windows-1252 pair's Rt_77.sim"
 nota="note: UTF-8 text: read converted to Windows-1252, one byte a character, as a package's build reads it"
 for modo in utf8 bom; do
@@ -58,7 +65,7 @@ for modo in utf8 bom; do
   for f in Rt_linea.dat Rt_77.sim Rt_77.dat; do
     cmp "$base/$f" "$d/$f" || fallito "$modo: $f differs from the Windows-1252 pair's"
   done
-  atteso=$(printf 'Rt_linea.txt: %s\nRt_77-.txt: %s\n0 errors, 0 warnings, 2 notes' "$nota" "$nota")
+  atteso=$(printf 'Rt_linea.txt: %s\nRt_77-.txt: %s\n0 errors, 0 warnings, 2 notes%s' "$nota" "$nota" "$(scritti_in "$d")")
   [ "$(cat "$d/errori.txt")" = "$atteso" ] || fallito "$modo: standard error: $(cat "$d/errori.txt")"
   grep -q '"regola":"file_convertito"' "$d/uscita.json" || fallito "$modo: no note in the JSON: $(cat "$d/uscita.json")"
   echo "$modo: status $(cat "$d/stato"), the compiled files of the Windows-1252 pair"
