@@ -47,5 +47,29 @@ TEST(Codifica1252, TextShownVisibly) {
   for (const auto& c : casi) EXPECT_EQ(testo_visibile(c.testo), c.visibile) << c.visibile;
 }
 
+// Text meant as UTF-8 (a path, a system's reason) made valid UTF-8: the
+// well-formed sequences kept, every other byte as its Windows-1252
+// character.
+TEST(Codifica1252, TextMeantAsUtf8IsAlwaysValidUtf8) {
+  const struct {
+    std::string testo, valido;
+  } casi[] = {
+      {"Acc\xC3\xA8s refus\xC3\xA9: /tmp/uscita \xC3\xA8/\xD1\x84",
+       "Acc\xC3\xA8s refus\xC3\xA9: /tmp/uscita \xC3\xA8/\xD1\x84"},
+      {"/tmp/uscita \xE8", "/tmp/uscita \xC3\xA8"},
+      {"\xE8\xC3\xA8\x80", "\xC3\xA8\xC3\xA8\xE2\x82\xAC"},
+      {"cut \xC3", "cut \xC3\x83"},
+      {"\xC0\x80", "\xC3\x80\xE2\x82\xAC"},
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+      {"\x81", "\xEF\xBF\xBD"},
+      {"ascii", "ascii"},
+  };
+  for (const auto& c : casi) {
+    EXPECT_EQ(utf8_valido(c.testo), c.valido) << c.valido;
+    const std::string v = utf8_valido(c.testo);
+    for (std::size_t i = 0; i < v.size();) ASSERT_TRUE(carattere_utf8(v, i)) << c.valido << " at " << i;
+  }
+}
+
 }  // namespace
 }  // namespace scenario

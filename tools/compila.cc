@@ -112,12 +112,20 @@ void esci_con(const nlohmann::ordered_json& esito, const elenco_diagnostiche& d,
     std::cout << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
+// The paths written, as the JSON holds them: valid UTF-8 however the
+// system spelled them, as the run-time failures show them.
+std::vector<std::string> utf8_validi(const std::vector<std::string>& percorsi) {
+  std::vector<std::string> v;
+  for (const std::string& p : percorsi) v.push_back(utf8_valido(p));
+  return v;
+}
+
 int esempio(const opzioni& o) {
   prepara_cartella(*o.esempio, o.lingua);
   elenco_diagnostiche d;
   std::vector<std::string> scritti;
   const int uscita = scrivi_esempio(*o.esempio, o.linea, o.treno, d, scritti);
-  const std::vector<std::string> assoluti = percorsi_assoluti(scritti);
+  const std::vector<std::string> assoluti = utf8_validi(percorsi_assoluti(scritti));
   nlohmann::ordered_json esito;
   esito["files"] = assoluti;
   esito["diagnostica"] = d.json(o.lingua);
@@ -196,7 +204,7 @@ int compila_descrizioni(const opzioni& o) {
           0,
           0,
           std::nullopt,
-          testo(messaggio::errore_esecuzione, {std::to_string(e->fermata->numero), da_1252_a_utf8(e->fermata->testo)})};
+          testo(messaggio::errore_esecuzione, {std::to_string(e->fermata->numero), utf8_valido(e->fermata->testo)})};
     uscita = uscita_fatale;
   } else if (const std::int32_t numero = e->finitura; numero != 0) {
     // At the record that put the object on cell 1, naming it.
@@ -316,7 +324,7 @@ int compila_descrizioni(const opzioni& o) {
   esito["codice_errore"] = stato.codice_errore;
   esito["posizione_errore"] = stato.posizione_errore;
   esito["errore"] = errore;
-  const std::vector<std::string> assoluti = percorsi_assoluti(scritti);
+  const std::vector<std::string> assoluti = utf8_validi(percorsi_assoluti(scritti));
   esito["files"] = assoluti;
   esito["diagnostica"] = d.json(o.lingua);
   if (scritti.empty() && d.errori() > 0) d.aggiungi_nota(testo(messaggio::nessun_file_scritto));

@@ -15,6 +15,12 @@
 // At the top of the program both become the report: the number, the
 // system's reason in words when the system gave one, and what was being done
 // to which file.
+//
+// Every part is UTF-8 from where it is made: the program's own words, the
+// path (from the wide API on Windows; on POSIX the bytes as given, meant as
+// UTF-8) and the system's reason (converted once from UTF-16 on Windows;
+// strerror on POSIX). The whole is converted once, where it is shown:
+// UTF-16 for a message box, utf8_valido for the tools' stderr and JSON.
 #pragma once
 
 #include <cstdint>
@@ -60,8 +66,8 @@ class guasto : public std::runtime_error {
         motivo_(std::move(motivo)),
         genere_(genere) {}
   std::int32_t numero() const { return numero_; }
-  // The operating system's reason in words (Windows-1252); empty when the
-  // failure is the program's own.
+  // The operating system's reason in words (UTF-8); empty when the failure
+  // is the program's own.
   const std::string& motivo() const { return motivo_; }
   genere_guasto genere() const { return genere_; }
 
@@ -85,7 +91,8 @@ class guasto_non_gestito : public guasto {
 
 // Why a file operation failed, as an answer rather than a failure: the
 // number of the unhandled-failure report and the description, with the
-// system's reason in words where it gave one.
+// system's reason in words where it gave one, "reason: description", in
+// UTF-8 as a guasto's text.
 struct motivo_file {
   std::int32_t numero = 0;
   std::string testo;

@@ -77,13 +77,13 @@ testo_autore spiega_guasto(const compilazione& c, const guasto& g) {
                    {std::to_string(c.m.percorso.ultima()), std::to_string(fine_binario(c.m.percorso.ultima()))});
     case genere_guasto::descrizione:
     case genere_guasto::sistema:
-      return testo(messaggio::guasto_descrizione, {da_1252_a_utf8(g.what())});
+      return testo(messaggio::guasto_descrizione, {utf8_valido(g.what())});
     case genere_guasto::fuori_scala:
       return testo(messaggio::guasto_numero_enorme);
     case genere_guasto::memoria:
       return testo(messaggio::guasto_memoria);
     default:
-      return testo(messaggio::guasto_altro, {da_1252_a_utf8(g.what())});
+      return testo(messaggio::guasto_altro, {utf8_valido(g.what())});
   }
 }
 

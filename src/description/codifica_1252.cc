@@ -97,6 +97,18 @@ std::string da_1252_a_utf8(std::string_view testo) {
   return out;
 }
 
+std::string utf8_valido(std::string_view testo) {
+  std::string out;
+  for (std::size_t i = 0; i < testo.size();) {
+    const std::size_t inizio = i;
+    if (carattere_utf8(testo, i))
+      out.append(testo.substr(inizio, i - inizio));
+    else
+      out += da_1252_a_utf8(testo.substr(i++, 1));
+  }
+  return out;
+}
+
 std::string testo_visibile(std::string_view byte_1252) {
   static constexpr char cifre[] = "0123456789ABCDEF";
   std::string out;

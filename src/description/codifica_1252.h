@@ -18,6 +18,12 @@ std::optional<std::string> utf8_a_1252(std::string_view utf8);
 // become U+FFFD.
 std::string da_1252_a_utf8(std::string_view testo);
 
+// Text that should be UTF-8 (a path as the system gave it, a run-time
+// failure's words) as valid UTF-8, to show or put in JSON: every well-formed
+// sequence as it is, every other byte as its Windows-1252 character (U+FFFD
+// for the five it leaves undefined).
+std::string utf8_valido(std::string_view testo);
+
 // Windows-1252 bytes as UTF-8 to quote an author's text in a message: a tab
 // shows as \t, every other control byte (below 20 and 7F) as \x and two
 // hexadecimal digits, so that nothing of the text is hidden or moves the

@@ -35,7 +35,8 @@ std::int32_t numero_per_errore(DWORD e) {
   }
 }
 
-// The system's own words for the code, in Windows-1252, without the final
+// The system's own words for the code, in UTF-8 like the paths they are
+// joined to (converted once, from the system's UTF-16), without the final
 // full stop and line break.
 std::string motivo_di(DWORD e) {
   wchar_t* testo = nullptr;
@@ -49,10 +50,7 @@ std::string motivo_di(DWORD e) {
   // "access denied" then, and that is what they say.
   if (w.empty() && e == errore_cartella) return motivo_di(ERROR_ACCESS_DENIED);
   if (w.empty()) return "errore di sistema " + std::to_string(static_cast<unsigned long>(e));
-  const int m = WideCharToMultiByte(1252, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<std::size_t>(m), '\0');
-  WideCharToMultiByte(1252, 0, w.data(), static_cast<int>(w.size()), s.data(), m, nullptr, nullptr);
-  return s;
+  return stretta(w);
 }
 
 bool e_cartella(const std::string& percorso) {

@@ -67,7 +67,7 @@ richiesta_run richiesta_nella_cartella(const std::string& nome_linea, const std:
 // report, its text, and its kind.
 struct fermata_run {
   std::int32_t numero = 0;
-  std::string testo;  // Windows-1252: "reason: description"
+  std::string testo;  // UTF-8, as a guasto's text: "reason: description"
   genere_guasto genere = genere_guasto::sistema;
 
   static fermata_run di(const guasto& g) { return {g.numero(), g.what(), g.genere()}; }

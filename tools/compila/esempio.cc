@@ -42,7 +42,7 @@ int scrivi_esempio(const std::string& cartella, const std::string& linea, const 
   } catch (const guasto_non_gestito& g) {
     // A run-time failure, in the package's words.
     d.aggiungi({livello::errore, std::nullopt, 0, 0, std::nullopt,
-                testo(messaggio::errore_di_esecuzione, {std::to_string(g.numero()), da_1252_a_utf8(g.what())})});
+                testo(messaggio::errore_di_esecuzione, {std::to_string(g.numero()), utf8_valido(g.what())})});
     return uscita_fatale;
   }
   return uscita_pulita;
