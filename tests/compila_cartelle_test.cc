@@ -55,7 +55,8 @@ TEST(CompilaCartelle, RunTimeFailureNamesANonAsciiFolderAsItIs) {
     for (const auto& d : j["diagnostica"]) trovato = trovato || d["messaggio"] == messaggio;
     EXPECT_TRUE(trovato) << r.out;
     ASSERT_FALSE(j["files"].empty());
-    EXPECT_EQ(j["files"][0], c.mostrata + "/Rt_linea.dat");
+    // Named by its full path, as the closing line names it.
+    EXPECT_EQ(j["files"][0], dir.percorso() + "/" + c.mostrata + "/Rt_linea.dat");
   }
 }
 
