@@ -48,7 +48,7 @@ std::unique_ptr<esito_run> esegui_run(const richiesta_run& r, accesso_file& disc
   e->c.ascoltatore = r.ascoltatore;
   std::unique_ptr<presa_cartella> presa;
   try {
-    presa = disco.prendi_cartella(r.cartella);
+    presa = disco.prendi_cartella(r.cartella, r.in_attesa);
     disco.rimuovi_temporanei(r.cartella, r.da_ripulire);
     if (r.prima) r.prima(disco, r);
     e->compilato = true;
@@ -68,6 +68,17 @@ std::unique_ptr<esito_run> esegui_run(const richiesta_run& r, accesso_file& disc
     disco.rimuovi_se_file(r.file_treno);
   }
   return e;
+}
+
+std::optional<testo_autore> parole_di_genere(const fermata_run& f) {
+  switch (f.genere) {
+    case genere_guasto::altro_programma:
+      return testo(messaggio::altro_programma, {f.percorso});
+    case genere_guasto::blocco_altrui:
+      return testo(messaggio::blocco_altrui, {f.percorso});
+    default:
+      return std::nullopt;
+  }
 }
 
 std::string testo_errore(const std::string& a) { return " Errore n. " + a; }
