@@ -58,7 +58,8 @@ done
 # does): the run waits it out.
 for f in "$note" "$sim"; do
   altrui cede "p/$f" 300
-  wine p/pacchetto.exe; stato=$?
+  # A message box nobody answers would hold it: bounded.
+  timeout 30 wine p/pacchetto.exe; stato=$?
   basta
   [ "$stato" = 0 ] || fallito "$f held for 300 ms: exit status $stato"
   grep -q "temporary file seen" "segni/$n.out" || fallito "$f held for 300 ms: the run never tried to replace it"
@@ -86,7 +87,7 @@ echo "lock file held: $testo (after $durata s)"
 # each time, and a close asked meanwhile changes nothing; then the run runs.
 rm p/V*
 altrui blocco p 8000
-wine p/pacchetto.exe & pid=$!
+timeout 60 wine p/pacchetto.exe & pid=$!
 risposta=$(wine ./altrui_prova.exe risponde 3000) || fallito "the wait window: $risposta"
 wait $pid; stato=$?
 basta
