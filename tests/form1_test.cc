@@ -26,6 +26,7 @@ class finestra_prova : public finestra {
     fputs(t.c_str(), stderr);
     messaggi += t;
   }
+  void rispondi() override {}
   std::string attesa, messaggi;
 };
 

@@ -357,6 +357,7 @@ TEST(Pacchetto, TheRunInMemoryLeavesTheSameSixFilesAsOnTheDisk) {
    public:
     void mostra_attesa(const std::string& e) override { attesa += e; }
     void messaggio(const std::string& t) override { messaggi += t; }
+    void rispondi() override {}
     std::string attesa, messaggi;
   } f;
   file_in_memoria disco;

@@ -204,7 +204,9 @@ int compila_descrizioni(const opzioni& o) {
           0,
           0,
           std::nullopt,
-          testo(messaggio::errore_esecuzione, {std::to_string(e->fermata->numero), utf8_valido(e->fermata->testo)})};
+          testo(messaggio::errore_esecuzione,
+                {std::to_string(e->fermata->numero),
+                 parole_di_genere(*e->fermata).value_or(scenario::testo_autore(utf8_valido(e->fermata->testo)))})};
     uscita = uscita_fatale;
   } else if (const std::int32_t numero = e->finitura; numero != 0) {
     // At the record that put the object on cell 1, naming it.

@@ -54,6 +54,8 @@ enum class genere_guasto : std::uint8_t {
   velocita_larga,   // a speed limit whose fifths do not fit a byte
   descrizione,      // a description file that cannot be read or deleted
   memoria,          // out of memory
+  altro_programma,  // another program holds the file open (percorso names it)
+  blocco_altrui,    // a program that is not a run holds the folder's lock file open (percorso)
 };
 
 class guasto : public std::runtime_error {
@@ -70,11 +72,17 @@ class guasto : public std::runtime_error {
   // is the program's own.
   const std::string& motivo() const { return motivo_; }
   genere_guasto genere() const { return genere_; }
+  // The file of a failure whose words are chosen by its kind.
+  const std::string& percorso() const { return percorso_; }
+
+ protected:
+  void metti_percorso(std::string percorso) { percorso_ = std::move(percorso); }
 
  private:
   std::int32_t numero_;
   std::string motivo_;
   genere_guasto genere_;
+  std::string percorso_;
 };
 
 class guasto_compilazione : public guasto {
@@ -87,6 +95,12 @@ class guasto_non_gestito : public guasto {
  public:
   guasto_non_gestito(std::int32_t numero, const std::string& descrizione, std::string motivo = {})
       : guasto(numero, descrizione, std::move(motivo)) {}
+  // A failure told by its kind, about the file of that path.
+  guasto_non_gestito(genere_guasto genere, std::int32_t numero, const std::string& descrizione, std::string motivo,
+                     std::string percorso)
+      : guasto(numero, descrizione, std::move(motivo), genere) {
+    metti_percorso(std::move(percorso));
+  }
 };
 
 // Why a file operation failed, as an answer rather than a failure: the

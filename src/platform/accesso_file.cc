@@ -27,7 +27,8 @@ class nuovo_su_disco : public file_in_scrittura {
 
 class presa_su_disco : public presa_cartella {
  public:
-  explicit presa_su_disco(const std::string& cartella) : b_(cartella) {}
+  presa_su_disco(const std::string& cartella, const std::function<void()>& in_attesa)
+      : b_(cartella, attesa_blocco, in_attesa) {}
 
  private:
   blocco_cartella b_;
@@ -51,8 +52,9 @@ class disco : public accesso_file {
   std::unique_ptr<file_in_scrittura> nuovo(const std::string& percorso) override {
     return std::make_unique<nuovo_su_disco>(percorso);
   }
-  std::unique_ptr<presa_cartella> prendi_cartella(const std::string& cartella) override {
-    return std::make_unique<presa_su_disco>(cartella);
+  std::unique_ptr<presa_cartella> prendi_cartella(const std::string& cartella,
+                                                  const std::function<void()>& in_attesa) override {
+    return std::make_unique<presa_su_disco>(cartella, in_attesa);
   }
   void rimuovi_temporanei(const std::string& cartella, const std::vector<std::string>& nomi) override {
     scenario::rimuovi_temporanei(cartella, nomi);
@@ -155,7 +157,8 @@ std::unique_ptr<file_in_scrittura> file_in_memoria::nuovo(const std::string& per
   return std::make_unique<nuovo_in_memoria>(*this, percorso);
 }
 
-std::unique_ptr<presa_cartella> file_in_memoria::prendi_cartella(const std::string& cartella) {
+std::unique_ptr<presa_cartella> file_in_memoria::prendi_cartella(const std::string& cartella,
+                                                                 const std::function<void()>&) {
   chiamate_.push_back({operazione::prendi, cartella, true});
   return std::make_unique<presa_in_memoria>(*this);
 }

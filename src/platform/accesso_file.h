@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,8 +55,10 @@ class accesso_file {
   // A new file of that path (see file_in_scrittura); a file there that may
   // not be written is a failure at once.
   virtual std::unique_ptr<file_in_scrittura> nuovo(const std::string& percorso) = 0;
-  // One run at a time in the folder: waits for another run's hold.
-  virtual std::unique_ptr<presa_cartella> prendi_cartella(const std::string& cartella) = 0;
+  // One run at a time in the folder: waits for another run's hold, calling
+  // `in_attesa` again and again while it waits.
+  virtual std::unique_ptr<presa_cartella> prendi_cartella(const std::string& cartella,
+                                                          const std::function<void()>& in_attesa = {}) = 0;
   // Deletes what an interrupted replacement of one of `nomi` left in the
   // folder, and nothing else.
   virtual void rimuovi_temporanei(const std::string& cartella, const std::vector<std::string>& nomi) = 0;
@@ -87,7 +90,8 @@ class file_in_memoria : public accesso_file {
   bool esiste(const std::string& percorso) override;
   bool elimina(const std::string& percorso, motivo_file& perche) override;
   std::unique_ptr<file_in_scrittura> nuovo(const std::string& percorso) override;
-  std::unique_ptr<presa_cartella> prendi_cartella(const std::string& cartella) override;
+  std::unique_ptr<presa_cartella> prendi_cartella(const std::string& cartella,
+                                                  const std::function<void()>& in_attesa = {}) override;
   void rimuovi_temporanei(const std::string& cartella, const std::vector<std::string>& nomi) override;
   void rimuovi_se_file(const std::string& percorso) noexcept override;
 

@@ -15,6 +15,10 @@ class finestra {
   virtual void mostra_attesa(const std::string& etichetta) = 0;
   // A modal message with one OK button, titled with the application's title.
   virtual void messaggio(const std::string& testo) = 0;
+  // Answers what the system has asked of the wait window meanwhile, called
+  // while the run waits for the folder; a close asked then is ignored, and
+  // nothing of it reaches the run.
+  virtual void rispondi() = 0;
 };
 
 // The form this machine has. On a machine with no window facility the wait

@@ -18,6 +18,7 @@ class finestra_terminale : public finestra {
     std::fputc('\n', stderr);
     std::fflush(stderr);
   }
+  void rispondi() override {}
 };
 
 }  // namespace

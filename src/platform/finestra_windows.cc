@@ -1,7 +1,8 @@
 // The wait window and the message box on Windows: an ordinary top-level
 // window with an empty title and one static label, drawn once and then left
-// alone (no message is processed during the run), and a modal message box
-// with one OK button and no icon.
+// alone (no message is processed during the run, except while the run waits
+// for the folder: then it answers the system, and ignores a close), and a
+// modal message box with one OK button and no icon.
 #include <string>
 
 #include "platform/finestra.h"
@@ -13,6 +14,14 @@ namespace {
 
 constexpr wchar_t classe[] = L"Form1";
 constexpr wchar_t titolo_applicazione[] = L"pacchetto";
+
+// Set while the wait window answers during the run's wait for the folder.
+bool in_risposta = false;
+
+LRESULT CALLBACK procedura(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_CLOSE && in_risposta) return 0;
+  return DefWindowProcW(h, m, w, l);
+}
 
 // Twips (1/1440 inch) to pixels at the screen's real resolution.
 int pixel(int twip, int dpi) { return MulDiv(twip, dpi, 1440); }
@@ -27,7 +36,7 @@ class finestra_windows : public finestra {
   void mostra_attesa(const std::string& etichetta) override {
     HINSTANCE istanza = GetModuleHandleW(nullptr);
     WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpfnWndProc = procedura;
     wc.hInstance = istanza;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -59,6 +68,17 @@ class finestra_windows : public finestra {
 
   void messaggio(const std::string& testo) override {
     MessageBoxW(nullptr, larga(testo).c_str(), titolo_applicazione, MB_OK);
+  }
+
+  void rispondi() override {
+    if (!finestra_) return;
+    in_risposta = true;
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    in_risposta = false;
   }
 
  private:

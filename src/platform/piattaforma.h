@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,10 +117,14 @@ inline constexpr std::chrono::milliseconds attesa_blocco{30000};
 // open and locked (flock, LockFileEx), so that the system releases it when
 // the process ends, even when it is killed. A second run waits for the
 // first; a hold not taken within `attesa` is a failure (70). Releasing
-// deletes the lock file, so a finished run leaves nothing of it.
+// deletes the lock file, so a finished run leaves nothing of it. While it
+// waits, `in_attesa` is called every few milliseconds (the wait window
+// answers the system). On Windows the lock file held open by a program that
+// is not a run is a failure of its own kind (blocco_altrui, 70).
 class blocco_cartella {
  public:
-  explicit blocco_cartella(const std::string& cartella, std::chrono::milliseconds attesa = attesa_blocco);
+  explicit blocco_cartella(const std::string& cartella, std::chrono::milliseconds attesa = attesa_blocco,
+                           const std::function<void()>& in_attesa = {});
   ~blocco_cartella();
   blocco_cartella(const blocco_cartella&) = delete;
   blocco_cartella& operator=(const blocco_cartella&) = delete;

@@ -262,7 +262,8 @@ void rimuovi_temporanei(const std::string& cartella, const std::vector<std::stri
 
 // The lock file may be deleted by the run that releases it while this run
 // waits on it: a hold counts only on the file that still bears the name.
-blocco_cartella::blocco_cartella(const std::string& cartella, std::chrono::milliseconds attesa)
+blocco_cartella::blocco_cartella(const std::string& cartella, std::chrono::milliseconds attesa,
+                                 const std::function<void()>& in_attesa)
     : percorso_(unisci_percorso(cartella, std::string(nome_blocco))), maniglia_(-1) {
   const auto scadenza = std::chrono::steady_clock::now() + attesa;
   for (;;) {
@@ -281,6 +282,7 @@ blocco_cartella::blocco_cartella(const std::string& cartella, std::chrono::milli
             guasto_permesso, "impossibile bloccare " + percorso_,
             "un'altra esecuzione usa la cartella da oltre " + std::to_string(attesa.count() / 1000) + " s");
       }
+      if (in_attesa) in_attesa();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     struct stat aperto {

@@ -1,6 +1,7 @@
 // The file system on Windows, through the W (UTF-16) API. Paths travel
 // through the package as UTF-8 and are converted at this boundary; the
 // separator is the backslash.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,52 @@ std::string motivo_di(DWORD e) {
   if (w.empty() && e == errore_cartella) return motivo_di(ERROR_ACCESS_DENIED);
   if (w.empty()) return "errore di sistema " + std::to_string(static_cast<unsigned long>(e));
   return stretta(w);
+}
+
+// A file just made or replaced may be held for a moment by a program that
+// looks at every new file (a virus scanner, an indexer): an operation refused
+// because another handle is in the way is tried again, after pauses of 10,
+// 20, 40, 80, 160 and then 200 ms, until it has been refused for
+// tempo_ripresa in all.
+constexpr ULONGLONG tempo_ripresa = 2000;
+
+template <class Prova, class Passeggero>
+bool con_riprese(Prova prova, Passeggero passeggero) {
+  const ULONGLONG inizio = GetTickCount64();
+  DWORD pausa = 10;
+  for (;;) {
+    if (prova()) return true;
+    const DWORD e = GetLastError();
+    if (!passeggero(e) || GetTickCount64() - inizio >= tempo_ripresa) {
+      SetLastError(e);
+      return false;
+    }
+    Sleep(pausa);
+    pausa = std::min<DWORD>(pausa * 2, 200);
+  }
+}
+
+bool condivisione_negata(DWORD e) { return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION; }
+
+// Whether another program holds the file open without letting it be
+// deleted or renamed: the system then refuses even an open that shares
+// everything and asks only to delete. (A replacement onto such a file is
+// refused as "access denied", like a file that may not be written; this
+// tells the two apart.)
+bool tenuto_da_altri(const std::string& percorso) {
+  HANDLE h = CreateFileW(larga(percorso).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return false;
+  }
+  return condivisione_negata(GetLastError());
+}
+
+// Another program has the file open: the report names it as such.
+[[noreturn]] void fallisci_tenuto(DWORD e, const std::string& cosa, const std::string& percorso) {
+  throw guasto_non_gestito(genere_guasto::altro_programma, guasto_permesso, cosa + " " + percorso, motivo_di(e),
+                           percorso);
 }
 
 bool e_cartella(const std::string& percorso) {
@@ -123,7 +170,9 @@ bool esiste_file(const std::string& percorso) {
 }
 
 void elimina_file(const std::string& percorso) {
-  if (!DeleteFileW(larga(percorso).c_str())) fallisci(GetLastError(), "impossibile eliminare", percorso);
+  const std::wstring w = larga(percorso);
+  if (!con_riprese([&] { return DeleteFileW(w.c_str()) != 0; }, condivisione_negata))
+    fallisci(GetLastError(), "impossibile eliminare", percorso);
 }
 
 bool rimuovi_se_file(const std::string& percorso) noexcept {
@@ -140,8 +189,15 @@ std::optional<std::string> leggi_file(const std::string& percorso, motivo_file& 
     perche = {numero_per_errore(e), motivo_di(e) + ": impossibile aprire " + percorso};
     return std::nullopt;
   };
-  HANDLE h = CreateFileW(larga(percorso).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = INVALID_HANDLE_VALUE;
+  const std::wstring w = larga(percorso);
+  con_riprese(
+      [&] {
+        h = CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
+        return h != INVALID_HANDLE_VALUE;
+      },
+      condivisione_negata);
   if (h == INVALID_HANDLE_VALUE) return fallita(GetLastError());
   std::string dati;
   char buf[65536];
@@ -227,10 +283,20 @@ void file_nuovo::completa() {
 void file_nuovo::sostituisci() {
   completa();
   if (sostituito_) return;
-  if (!MoveFileExW(larga(temporaneo_).c_str(), larga(percorso_).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  const std::wstring da = larga(temporaneo_), a = larga(percorso_);
+  // Refused while a handle of another program is in the way, on the file
+  // or on the new content: tried again for a moment.
+  const auto passeggero = [&](DWORD e) {
+    return condivisione_negata(e) ||
+           (e == ERROR_ACCESS_DENIED && (tenuto_da_altri(percorso_) || tenuto_da_altri(temporaneo_)));
+  };
+  if (!con_riprese(
+          [&] { return MoveFileExW(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0; },
+          passeggero)) {
     const DWORD e = GetLastError();
+    const bool tenuto = tenuto_da_altri(percorso_);
     abbandona();
+    if (tenuto) fallisci_tenuto(e, "impossibile sostituire", percorso_);
     fallisci(e, "impossibile sostituire", percorso_);
   }
   sostituito_ = true;
@@ -254,7 +320,12 @@ void rimuovi_temporanei(const std::string& cartella, const std::vector<std::stri
 // The lock file is deleted by the run that releases it (delete on close):
 // until its last handle closes, a run that opens it is refused, and one that
 // got the lock on it finds it marked for deletion. Either tries again.
-blocco_cartella::blocco_cartella(const std::string& cartella, std::chrono::milliseconds attesa)
+//
+// A run opens the lock file sharing everything; a refusal for sharing means
+// a program that is not a run has it open. Held that way for tempo_ripresa
+// (not a scanner's glance), it is a failure of its own.
+blocco_cartella::blocco_cartella(const std::string& cartella, std::chrono::milliseconds attesa,
+                                 const std::function<void()>& in_attesa)
     : percorso_(unisci_percorso(cartella, std::string(nome_blocco))), maniglia_(0) {
   const auto scadenza = std::chrono::steady_clock::now() + attesa;
   const std::wstring w = larga(percorso_);
@@ -265,6 +336,11 @@ blocco_cartella::blocco_cartella(const std::string& cartella, std::chrono::milli
         "un'altra esecuzione usa la cartella da oltre " + std::to_string(attesa.count() / 1000) + " s");
   };
   int rifiuti_senza_file = 0;
+  std::optional<ULONGLONG> tenuto_dal = std::nullopt;
+  const auto aspetta = [&] {
+    if (in_attesa) in_attesa();
+    Sleep(10);
+  };
   for (;;) {
     HANDLE h = CreateFileW(w.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
@@ -277,11 +353,20 @@ blocco_cartella::blocco_cartella(const std::string& cartella, std::chrono::milli
       if (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION)
         fallisci(e, "impossibile creare il file di blocco", percorso_);
       if (!c_e && ++rifiuti_senza_file > 3) fallisci(e, "impossibile creare il file di blocco", percorso_);
+      if (c_e && e == ERROR_SHARING_VIOLATION) {
+        if (!tenuto_dal) tenuto_dal = GetTickCount64();
+        if (GetTickCount64() - *tenuto_dal >= tempo_ripresa)
+          throw guasto_non_gestito(genere_guasto::blocco_altrui, guasto_permesso, "impossibile bloccare " + percorso_,
+                                   motivo_di(e), percorso_);
+      } else {
+        tenuto_dal.reset();
+      }
       scaduto();
-      Sleep(10);
+      aspetta();
       continue;
     }
     rifiuti_senza_file = 0;
+    tenuto_dal.reset();
     for (;;) {
       OVERLAPPED ov{};
       if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) break;
@@ -296,7 +381,7 @@ blocco_cartella::blocco_cartella(const std::string& cartella, std::chrono::milli
         CloseHandle(h);
         throw;
       }
-      Sleep(10);
+      aspetta();
     }
     FILE_STANDARD_INFO info{};
     if (GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info) && !info.DeletePending) {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "description/codifica_1252.h"
 #include "output/passata.h"
 #include "output/rifinitura.h"
 #include "output/scrittore.h"
@@ -48,7 +49,7 @@ std::unique_ptr<esito_run> esegui_run(const richiesta_run& r, accesso_file& disc
   e->c.ascoltatore = r.ascoltatore;
   std::unique_ptr<presa_cartella> presa;
   try {
-    presa = disco.prendi_cartella(r.cartella);
+    presa = disco.prendi_cartella(r.cartella, r.in_attesa);
     disco.rimuovi_temporanei(r.cartella, r.da_ripulire);
     if (r.prima) r.prima(disco, r);
     e->compilato = true;
@@ -68,6 +69,17 @@ std::unique_ptr<esito_run> esegui_run(const richiesta_run& r, accesso_file& disc
     disco.rimuovi_se_file(r.file_treno);
   }
   return e;
+}
+
+std::optional<testo_autore> parole_di_genere(const fermata_run& f) {
+  switch (f.genere) {
+    case genere_guasto::altro_programma:
+      return testo(messaggio::altro_programma, {utf8_valido(f.percorso)});
+    case genere_guasto::blocco_altrui:
+      return testo(messaggio::blocco_altrui, {utf8_valido(f.percorso)});
+    default:
+      return std::nullopt;
+  }
 }
 
 std::string testo_errore(const std::string& a) { return " Errore n. " + a; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/guasti.h"
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "compiler/memorizza_dati.h"
 #include "platform/accesso_file.h"
@@ -55,6 +56,9 @@ struct richiesta_run {
   std::function<bool(const compilazione&)> scrivere;
   // Told what the compile's reading loop reads (the authors' check).
   ascoltatore_lettura* ascoltatore = nullptr;
+  // Called again and again while the run waits for another run's hold on
+  // the folder, and at no other time.
+  std::function<void()> in_attesa;
 };
 
 // The request for the run of that route and train in `cartella`, with the
@@ -69,9 +73,10 @@ struct fermata_run {
   std::int32_t numero = 0;
   std::string testo;  // UTF-8, as a guasto's text: "reason: description"
   genere_guasto genere = genere_guasto::sistema;
+  std::string percorso;  // the file, for a kind told by its own words
 
-  static fermata_run di(const guasto& g) { return {g.numero(), g.what(), g.genere()}; }
-  static fermata_run memoria() { return {guasto_memoria, "memoria esaurita", genere_guasto::memoria}; }
+  static fermata_run di(const guasto& g) { return {g.numero(), g.what(), g.genere(), g.percorso()}; }
+  static fermata_run memoria() { return {guasto_memoria, "memoria esaurita", genere_guasto::memoria, {}}; }
 };
 
 // Everything a run leaves: the compile's state, read by the caller.
@@ -96,6 +101,11 @@ struct esito_run {
 // failure no step handles (running out of memory too) ends the run and is
 // in `fermata`; the description files the run wrote are then removed.
 std::unique_ptr<esito_run> esegui_run(const richiesta_run& r, accesso_file& disco);
+
+// The words of a failure whose kind has its own (another program holding a
+// file or the lock file open), in both languages; nullopt for the others,
+// told by their text.
+std::optional<testo_autore> parole_di_genere(const fermata_run& f);
 
 // The text of the message that a failed finishing check shows: " Errore n. "
 // followed by `a`, the number.

@@ -52,6 +52,8 @@ int Form_Load(Form1& form, finestra& f, std::ostream& diagnostica, accesso_file&
     r.j = form.j;
     // What a killed run left half-written goes before anything is written.
     r.da_ripulire = r.nomi.tutti();
+    // The wait window answers the system while another run holds the folder.
+    r.in_attesa = [&f] { f.rispondi(); };
     r.prima = [](accesso_file& d, const richiesta_run& q) {
       dati_linea(d, q.cartella, q.nome_linea);
       dati_treno(d, q.cartella, q.nome_linea, q.numero_treno);
@@ -77,7 +79,9 @@ int Form_Load(Form1& form, finestra& f, std::ostream& diagnostica, accesso_file&
       return errore(f, std::to_string(e->finitura));
   }
   if (fermata) {
-    f.messaggio("Errore di esecuzione " + std::to_string(fermata->numero) + ": " + fermata->testo);
+    const std::optional<testo_autore> parole = parole_di_genere(*fermata);
+    f.messaggio("Errore di esecuzione " + std::to_string(fermata->numero) + ": " +
+                (parole ? parole->italiano() : fermata->testo));
     return uscita_fatale;
   }
   // A status is still a failed compile, and says so.

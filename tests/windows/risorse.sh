@@ -41,6 +41,8 @@ controlla() {
   # The manifest is stored as it is written (UTF-8).
   local manifesto; manifesto=$(strings "$exe" | sed -n '/<assembly/,/<\/assembly>/p')
   echo "$manifesto" | grep -q 'requestedExecutionLevel level="asInvoker"' || fallisci "$nome: no asInvoker manifest"
+  # Paths longer than MAX_PATH, for the package and the tools alike.
+  echo "$manifesto" | grep -q '<longPathAware[^>]*>true</longPathAware>' || fallisci "$nome: not long-path aware"
   if [ "$genere" = finestra ]; then
     echo "$manifesto" | grep -q '<dpiAwareness[^>]*>PerMonitorV2' || fallisci "$nome: not DPI-aware"
   else
