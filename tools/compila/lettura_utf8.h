@@ -4,6 +4,7 @@
 // the diagnostics. Every other call goes to the files underneath as it is.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,9 @@ class lettura_utf8 final : public accesso_file {
   bool esiste(const std::string& percorso) override { return sotto_.esiste(percorso); }
   bool elimina(const std::string& percorso, motivo_file& perche) override { return sotto_.elimina(percorso, perche); }
   std::unique_ptr<file_in_scrittura> nuovo(const std::string& percorso) override { return sotto_.nuovo(percorso); }
-  std::unique_ptr<presa_cartella> prendi_cartella(const std::string& cartella) override {
-    return sotto_.prendi_cartella(cartella);
+  std::unique_ptr<presa_cartella> prendi_cartella(const std::string& cartella,
+                                                  const std::function<void()>& in_attesa) override {
+    return sotto_.prendi_cartella(cartella, in_attesa);
   }
   void rimuovi_temporanei(const std::string& cartella, const std::vector<std::string>& nomi) override {
     sotto_.rimuovi_temporanei(cartella, nomi);
