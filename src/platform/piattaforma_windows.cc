@@ -336,7 +336,8 @@ blocco_cartella::blocco_cartella(const std::string& cartella, std::chrono::milli
         "un'altra esecuzione usa la cartella da oltre " + std::to_string(attesa.count() / 1000) + " s");
   };
   int rifiuti_senza_file = 0;
-  std::optional<ULONGLONG> tenuto_dal = std::nullopt;
+  // Since when a program that is not a run has held the lock file; 0: none.
+  ULONGLONG tenuto_dal = 0;
   const auto aspetta = [&] {
     if (in_attesa) in_attesa();
     Sleep(10);
@@ -354,19 +355,19 @@ blocco_cartella::blocco_cartella(const std::string& cartella, std::chrono::milli
         fallisci(e, "impossibile creare il file di blocco", percorso_);
       if (!c_e && ++rifiuti_senza_file > 3) fallisci(e, "impossibile creare il file di blocco", percorso_);
       if (c_e && e == ERROR_SHARING_VIOLATION) {
-        if (!tenuto_dal) tenuto_dal = GetTickCount64();
-        if (GetTickCount64() - *tenuto_dal >= tempo_ripresa)
+        if (tenuto_dal == 0) tenuto_dal = GetTickCount64();
+        if (GetTickCount64() - tenuto_dal >= tempo_ripresa)
           throw guasto_non_gestito(genere_guasto::blocco_altrui, guasto_permesso, "impossibile bloccare " + percorso_,
                                    motivo_di(e), percorso_);
       } else {
-        tenuto_dal.reset();
+        tenuto_dal = 0;
       }
       scaduto();
       aspetta();
       continue;
     }
     rifiuti_senza_file = 0;
-    tenuto_dal.reset();
+    tenuto_dal = 0;
     for (;;) {
       OVERLAPPED ov{};
       if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) break;

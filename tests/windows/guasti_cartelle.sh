@@ -45,7 +45,7 @@ import json, sys
 j = json.load(open(sys.argv[1], encoding="utf-8"))
 print([d["messaggio"] for d in j["diagnostica"] if d["livello"] == "error"][0])
 print(j["files"][0])' "$lavoro/out")" "$messaggio
-uscita è ферма\\Velmorano_RocchedorianaC_linea.dat"
+$(windows "$autore")\\uscita è ферма\\Velmorano_RocchedorianaC_linea.dat"
 
 # The package in "Scenari è ферма", with a read-only crew document an earlier
 # run left: the box names the system's reason and the file.
