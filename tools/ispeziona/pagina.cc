@@ -492,7 +492,7 @@ std::string script_pagina() {
 
 }  // namespace
 
-std::string pagina_html(const compilati& c, const json* piano) {
+std::string pagina_html(const compilati& c, const json* piano, const json* diagnostica) {
   const json r = riepilogo(c);
   const std::string linea = r.value("linea", ""), treno = r.value("treno", "");
   const std::int64_t lunghezza = c.s(voce::treno).valore_2;
@@ -510,6 +510,15 @@ std::string pagina_html(const compilati& c, const json* piano) {
   o += ".</p>\n";
   for (const json& p : r["problemi"])
     o += "<p class=\"problema\">Problem: " + testo_xml(p.get<std::string>()) + "</p>\n";
+  if (diagnostica) {
+    // compila's diagnostics of the compile (its JSON "diagnostica"), first.
+    tabella t(o, "t-diagnostica", "Diagnostics", {"Level", "File", "Line", "Column", "Message"});
+    const auto campo = [](const json& x) {
+      return x.is_null() ? std::string("-") : x.is_string() ? x.get<std::string>() : x.dump();
+    };
+    for (const json& x : *diagnostica)
+      t.riga({campo(x["livello"]), campo(x["file"]), campo(x["riga"]), campo(x["colonna"]), campo(x["messaggio"])});
+  }
   o +=
       "<nav><a href=\"#t-pianta\">Ground plan</a><a href=\"#t-profilo\">Profile</a><a href=\"#t-stazioni\">Stations</a>"
       "<a href=\"#t-segnali\">Signals</a><a href=\"#t-rallentamenti\">Slowdowns</a><a href=\"#t-cartelli\">Boards</a>"
