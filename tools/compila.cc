@@ -16,10 +16,13 @@
 #include "base/guasti.h"
 #include "base/nomi_file.h"
 #include "base/stato.h"
+#include "compila/compilazione.h"
 #include "compila/diagnostica.h"
 #include "compila/esempio.h"
 #include "compila/opzioni.h"
+#include "compila/osserva.h"
 #include "compila/pacchetto_autore.h"
+#include "compila/pagina.h"
 #include "compila/piano.h"
 #include "compila/stati.h"
 #include "compiler/controllo.h"
@@ -105,16 +108,32 @@ int esempio(const opzioni& o) {
   return uscita;
 }
 
-int compila_descrizioni(const opzioni& o) {
-  const std::optional<std::string> linea = utf8_a_1252(o.linea);
-  const std::optional<std::string> treno = utf8_a_1252(o.treno);
-  if (!linea) uso(testo(messaggio::uso_linea_non_1252, {o.linea}), o.lingua);
-  if (!treno) uso(testo(messaggio::uso_treno_non_1252, {o.treno}), o.lingua);
+}  // namespace
+
+namespace scenario::compila {
+
+void controlla_richiesta(const opzioni& o) {
+  if (!utf8_a_1252(o.linea)) uso(testo(messaggio::uso_linea_non_1252, {o.linea}), o.lingua);
+  if (!utf8_a_1252(o.treno)) uso(testo(messaggio::uso_treno_non_1252, {o.treno}), o.lingua);
   prepara_cartella(o.cartella, o.lingua);
 
+  // The compiled files must never land on the author's description files.
+  const nomi_run nomi = nomi_della_run(o.linea, o.treno);
+  std::vector<std::string> uscite;
+  if (o.griglia) uscite.push_back(unisci_percorso(o.cartella, nomi.griglia));
+  uscite.push_back(unisci_percorso(o.cartella, nomi.scenario));
+  uscite.push_back(unisci_percorso(o.cartella, nomi.percorso));
+  for (const std::string& u : uscite) {
+    std::error_code ec;
+    for (const std::string* f : {&o.file_linea, &o.file_treno})
+      if (fs::equivalent(percorso_fs(u), percorso_fs(*f), ec)) uso(testo(messaggio::uso_sovrascritto, {*f}), o.lingua);
+  }
+}
+
+esito_compila compila_una_volta(const opzioni& o) {
   richiesta_run r;
-  r.nome_linea = *linea;
-  r.numero_treno = *treno;
+  r.nome_linea = *utf8_a_1252(o.linea);
+  r.numero_treno = *utf8_a_1252(o.treno);
   r.nomi = nomi_della_run(o.linea, o.treno);
   r.cartella = o.cartella;
   r.file_linea = o.file_linea;
@@ -122,17 +141,6 @@ int compila_descrizioni(const opzioni& o) {
   r.j = o.griglia ? 1 : 0;
   r.elimina_descrizioni = false;
   r.da_ripulire = r.nomi.compilati();
-
-  // The compiled files must never land on the author's description files.
-  std::vector<std::string> uscite;
-  if (o.griglia) uscite.push_back(unisci_percorso(r.cartella, r.nomi.griglia));
-  uscite.push_back(unisci_percorso(r.cartella, r.nomi.scenario));
-  uscite.push_back(unisci_percorso(r.cartella, r.nomi.percorso));
-  for (const std::string& u : uscite) {
-    std::error_code ec;
-    for (const std::string* f : {&o.file_linea, &o.file_treno})
-      if (fs::equivalent(percorso_fs(u), percorso_fs(*f), ec)) uso(testo(messaggio::uso_sovrascritto, {*f}), o.lingua);
-  }
 
   // The check listens to the compile's reading of the files: what it finds
   // decides, with the compile's status, whether the compiled files are
@@ -148,7 +156,9 @@ int compila_descrizioni(const opzioni& o) {
   };
 
   // One run at a time writes in the folder.
-  const std::unique_ptr<esito_run> e = esegui_run(r, file_su_disco());
+  esito_compila uscito;
+  uscito.run = esegui_run(r, file_su_disco());
+  const esito_run* const e = uscito.run.get();
   const compilazione& c = e->c;
   const stato_build& stato = e->stato;
 
@@ -157,7 +167,7 @@ int compila_descrizioni(const opzioni& o) {
   std::vector<diagnostica> errori;
   if (!fs::exists(o.file_treno) && fs::exists(o.file_linea))
     errori.push_back({livello::errore, o.file_treno, 0, 0, std::nullopt, testo(messaggio::file_treno_mancante)});
-  const auto nome = [&](quale_file f) { return nome_file(f, o); };
+  const auto nome = [&](quale_file f) { return ::nome_file(f, o); };
   nlohmann::ordered_json errore = nullptr;
   const std::vector<std::string>& scritti = e->scritti;
   int uscita = uscita_pulita;
@@ -204,7 +214,7 @@ int compila_descrizioni(const opzioni& o) {
     diagnostica x{p.genere == genere_problema::errore ? livello::errore
                   : p.genere == genere_problema::nota ? livello::nota
                                                       : livello::avviso,
-                  nome_file(p.dove.file, o),
+                  ::nome_file(p.dove.file, o),
                   p.dove.riga,
                   p.dove.colonna,
                   std::nullopt,
@@ -268,13 +278,13 @@ int compila_descrizioni(const opzioni& o) {
   while (k < propri.size()) errori.push_back(std::move(propri[k++]));
   if (fermata) errori.push_back(std::move(*fermata));
 
-  elenco_diagnostiche d;
+  elenco_diagnostiche& d = uscito.diagnostiche;
   for (diagnostica& e : errori) d.aggiungi(std::move(e));
   for (std::size_t i = 0; i < rilievi.size(); ++i)
     if (!usato[i]) d.aggiungi(std::move(rilievi[i]));
   if (o.severo && d.avvisi() > 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
 
-  nlohmann::ordered_json esito;
+  nlohmann::ordered_json& esito = uscito.esito;
   esito["codice_errore"] = stato.codice_errore;
   esito["posizione_errore"] = stato.posizione_errore;
   esito["errore"] = errore;
@@ -282,8 +292,31 @@ int compila_descrizioni(const opzioni& o) {
   esito["diagnostica"] = d.json(o.lingua);
   if (scritti.empty() && d.errori() > 0) d.aggiungi_nota(testo(messaggio::nessun_file_scritto));
   if (o.celle && o.json) esito["celle"] = json_piano(piano.records(), nome);
-  esci_con(esito, d, o.lingua, o.celle && !o.json ? std::optional(testo_piano(piano.records(), nome)) : std::nullopt);
-  return uscita;
+  if (o.celle && !o.json) uscito.al_posto = testo_piano(piano.records(), nome);
+  uscito.uscita = uscita;
+  return uscito;
+}
+
+void stampa_esito(const esito_compila& e, lingua l, std::ostream& out, std::ostream& err) {
+  e.diagnostiche.stampa(err, l);
+  if (!e.diagnostiche.voci().empty()) err << e.diagnostiche.riepilogo(l) << "\n";
+  if (e.al_posto)
+    out << *e.al_posto;
+  else
+    out << e.esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+}
+
+}  // namespace scenario::compila
+
+namespace {
+
+int compila_descrizioni(const opzioni& o) {
+  controlla_richiesta(o);
+  const esito_compila e = compila_una_volta(o);
+  stampa_esito(e, o.lingua, std::cout, std::cerr);
+  // The page asked for and not written stops the command.
+  if (o.html && !scrivi_pagina(o, e, std::cerr)) return uscita_fatale;
+  return e.uscita;
 }
 
 }  // namespace
@@ -314,6 +347,7 @@ int principale(const std::vector<std::string>& argomenti) {
     return 0;
   }
   if (o.esempio) return esempio(o);
+  if (o.osserva) return osserva(o);
   return compila_descrizioni(o);
 }
 

@@ -72,7 +72,7 @@ constexpr opzione tutte[] = {
     {"--esempio", true},        {"--senza-griglia", false}, {"--severo", false},
     {"--scrivi-sempre", false}, {"--help", false},          {"-h", false},
     {"--version", false},       {"--celle", false},         {"--json", false},
-    {"--lingua", true},
+    {"--lingua", true},         {"--osserva", false},       {"--html", true},
 };
 
 const opzione* trova(const std::string& nome) {
@@ -163,6 +163,10 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
       o.celle = true;
     } else if (nome == "--json") {
       o.json = true;
+    } else if (nome == "--osserva") {
+      o.osserva = true;
+    } else if (nome == "--html") {
+      o.html = valore;
     }
     // --help and --version answer at once, whatever else the line holds.
     if (o.aiuto || o.versione) return o;
@@ -176,6 +180,9 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
     return o;
   }
   if (o.json && !o.celle) throw errore_uso(testo(messaggio::uso_json_senza_celle));
+  // The loop prints one JSON object per compile: the planner's text has no
+  // place there.
+  if (o.osserva && o.celle) throw errore_uso(testo(messaggio::uso_osserva_con_celle));
   if (posizionali.size() != 2) throw errore_uso(testo(messaggio::uso_due_file));
   o.file_linea = posizionali[0];
   o.file_treno = posizionali[1];

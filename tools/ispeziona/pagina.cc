@@ -618,7 +618,9 @@ std::string capo(const std::string& t, const char* connessioni) {
 }
 
 // The heading: the route's name, length and progressive, its problems.
-std::string testa(const compilati& c, const json& r) {
+// `diagnostica`: compila's diagnostics of the compile (its JSON
+// "diagnostica"), first.
+std::string testa(const compilati& c, const json& r, const json* diagnostica = nullptr) {
   const std::int64_t lunghezza = c.s(voce::treno).valore_2;
   std::string o;
   o += "<h1>" + titolo(r) + "</h1>\n<p>Route length " + std::to_string(lunghezza) + " m, cells 0 to " +
@@ -629,6 +631,14 @@ std::string testa(const compilati& c, const json& r) {
   o += ".</p>\n";
   for (const json& p : r["problemi"])
     o += "<p class=\"problema\">Problem: " + testo_xml(p.get<std::string>()) + "</p>\n";
+  if (diagnostica) {
+    tabella t(o, "t-diagnostica", "Diagnostics", {"Level", "File", "Line", "Column", "Message"});
+    const auto campo = [](const json& x) {
+      return x.is_null() ? std::string("-") : x.is_string() ? x.get<std::string>() : x.dump();
+    };
+    for (const json& x : *diagnostica)
+      t.riga({campo(x["livello"]), campo(x["file"]), campo(x["riga"]), campo(x["colonna"]), campo(x["messaggio"])});
+  }
   return o;
 }
 
@@ -738,9 +748,9 @@ std::string coda(const json& d, const char* altro) {
 
 }  // namespace
 
-std::string pagina_html(const compilati& c, const json* piano) {
+std::string pagina_html(const compilati& c, const json* piano, const json* diagnostica) {
   const json r = riepilogo(c);
-  return capo(titolo(r), "") + testa(c, r) + viste(c) + tabelle(c, r) + coda(dati_con_piano(c, r, piano), "");
+  return capo(titolo(r), "") + testa(c, r, diagnostica) + viste(c) + tabelle(c, r) + coda(dati_con_piano(c, r, piano), "");
 }
 
 json parti_pagina(const compilati& c, const json* piano) {

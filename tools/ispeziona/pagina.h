@@ -13,7 +13,9 @@ namespace scenario::ispeziona {
 // Needs the track and the scenario table; the grid adds the ground plan.
 // `piano`: the records of the cell planner (compila --celle --json, its
 // member "celle"), shown on hover of the objects they laid.
-std::string pagina_html(const compilati& c, const json* piano = nullptr);
+// `diagnostica`: compila's diagnostics of the compile (the "diagnostica"
+// array of its JSON object), shown as a table of their own.
+std::string pagina_html(const compilati& c, const json* piano = nullptr, const json* diagnostica = nullptr);
 
 // The live viewer's page: the same page, with a panel for the last compile's
 // outcome, its diagnostics and the record clicked, and a script that follows
