@@ -21,6 +21,7 @@
 #include "compila/esempio.h"
 #include "compila/opzioni.h"
 #include "compila/osserva.h"
+#include "compila/osserva_vista.h"
 #include "compila/pacchetto_autore.h"
 #include "compila/pagina.h"
 #include "compila/piano.h"
@@ -147,10 +148,11 @@ esito_compila compila_una_volta(const opzioni& o) {
   // written.
   controllo_descrizioni controllo(o.griglia, o.file_linea, o.file_treno);
   r.ascoltatore = &controllo;
-  // With --celle the cell planner listens too.
+  // With --celle the cell planner listens too, and for the live viewer,
+  // which places records and diagnostics on the route.
   piano_celle piano;
   ascoltatori entrambi{&controllo, &piano};
-  if (o.celle) r.ascoltatore = &entrambi;
+  if (o.celle || o.porta) r.ascoltatore = &entrambi;
   r.scrivere = [&](const compilazione& c) {
     return (c.stato.codice_errore == 0 && !controllo.ha_errori() && !errori_propri(c)) || o.scrivi_sempre;
   };
@@ -293,6 +295,7 @@ esito_compila compila_una_volta(const opzioni& o) {
   if (scritti.empty() && d.errori() > 0) d.aggiungi_nota(testo(messaggio::nessun_file_scritto));
   if (o.celle && o.json) esito["celle"] = json_piano(piano.records(), nome);
   if (o.celle && !o.json) uscito.al_posto = testo_piano(piano.records(), nome);
+  if (o.porta) uscito.celle = json_piano(piano.records(), nome);
   uscito.uscita = uscita;
   return uscito;
 }
@@ -347,7 +350,7 @@ int principale(const std::vector<std::string>& argomenti) {
     return 0;
   }
   if (o.esempio) return esempio(o);
-  if (o.osserva) return osserva(o);
+  if (o.osserva) return o.porta ? osserva_e_servi(o) : osserva(o);
   return compila_descrizioni(o);
 }
 

@@ -22,6 +22,8 @@ struct esito_compila {
   elenco_diagnostiche diagnostiche;
   // With --celle and without --json: the text printed in place of the JSON.
   std::optional<std::string> al_posto;
+  // With --porta: the cell planner's records (as --celle --json gives them).
+  nlohmann::ordered_json celle = nlohmann::ordered_json::array();
   std::unique_ptr<esito_run> run;
 };
 

@@ -73,6 +73,7 @@ constexpr opzione tutte[] = {
     {"--scrivi-sempre", false}, {"--help", false},          {"-h", false},
     {"--version", false},       {"--celle", false},         {"--json", false},
     {"--lingua", true},         {"--osserva", false},       {"--html", true},
+    {"--porta", true},
 };
 
 const opzione* trova(const std::string& nome) {
@@ -167,6 +168,12 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
       o.osserva = true;
     } else if (nome == "--html") {
       o.html = valore;
+    } else if (nome == "--porta") {
+      std::int32_t n = -1;
+      if (!valore.empty() && valore.size() <= 5 && valore.find_first_not_of("0123456789") == std::string::npos)
+        n = std::stoi(valore);
+      if (n < 0 || n > 65535) throw errore_uso(testo(messaggio::uso_porta, {valore}));
+      o.porta = n;
     }
     // --help and --version answer at once, whatever else the line holds.
     if (o.aiuto || o.versione) return o;
@@ -183,6 +190,7 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
   // The loop prints one JSON object per compile: the planner's text has no
   // place there.
   if (o.osserva && o.celle) throw errore_uso(testo(messaggio::uso_osserva_con_celle));
+  if (o.porta && !o.osserva) throw errore_uso(testo(messaggio::uso_porta_senza_osserva));
   if (posizionali.size() != 2) throw errore_uso(testo(messaggio::uso_due_file));
   o.file_linea = posizionali[0];
   o.file_treno = posizionali[1];

@@ -90,6 +90,7 @@ int osserva(const opzioni& o, const dopo_compilazione& dopo) {
     c.scritti = !e.run->scritti.empty();
     c.esito = &e.esito;
     c.diagnostiche = &e.diagnostiche;
+    c.celle = &e.celle;
     std::cerr << testo(messaggio::osserva_intestazione, {ora_del_giorno(std::chrono::system_clock::now()),
                                                          std::to_string(numero), e.diagnostiche.riepilogo(l)})
                      .in(l)

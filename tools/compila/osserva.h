@@ -65,6 +65,8 @@ struct compilazione_osservata {
   // --lingua) and the diagnostics themselves.
   const nlohmann::ordered_json* esito = nullptr;
   const elenco_diagnostiche* diagnostiche = nullptr;
+  // With --porta: the cell planner's records of the compile.
+  const nlohmann::ordered_json* celle = nullptr;
   // The description files' lines as read after the compile, UTF-8 (the
   // files are Windows-1252), without their line ends; line N is [N - 1].
   // Empty when a file cannot be read.

@@ -10,7 +10,6 @@
 #include <system_error>
 #include <thread>
 
-#include "description/codifica_1252.h"
 #include "ispeziona/analisi.h"
 #include "ispeziona/leggi_compilati.h"
 #include "ispeziona/pagina.h"
@@ -79,24 +78,9 @@ class coda_lavori : public httplib::TaskQueue {
   bool fine_ = false;
 };
 
-// A description file's lines, in UTF-8, for the record a click shows.
-json righe_di(const std::string& byte) {
-  json v = json::array();
-  std::size_t i = 0;
-  while (i < byte.size()) {
-    std::size_t f = byte.find('\n', i);
-    if (f == std::string::npos) f = byte.size();
-    std::string r = byte.substr(i, f - i);
-    if (!r.empty() && r.back() == '\r') r.pop_back();
-    v.push_back(da_1252_a_utf8(r));
-    i = f + 1;
-  }
-  return v;
-}
-
 json testi_di(const compilazione_vista& v) {
   json t = json::object();
-  for (const auto& [nome, byte] : v.descrizioni) t[nome] = righe_di(byte);
+  for (const auto& [nome, righe] : v.righe) t[nome] = righe;
   return t;
 }
 

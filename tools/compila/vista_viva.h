@@ -26,9 +26,9 @@ struct compilazione_vista {
   // "celle"), which place a diagnostic on the route by its record.
   nlohmann::ordered_json diagnostica = nlohmann::ordered_json::array();
   nlohmann::ordered_json celle = nlohmann::ordered_json::array();
-  // Each description file as the diagnostics name it, and its bytes
-  // (Windows-1252) as this compile read them.
-  std::vector<std::pair<std::string, std::string>> descrizioni;
+  // Each description file as the diagnostics name it, and its lines (UTF-8,
+  // without their ends) as this compile read them.
+  std::vector<std::pair<std::string, std::vector<std::string>>> righe;
   // "N errors, M warnings", and the time of the compile.
   std::string riepilogo, ora;
 };
