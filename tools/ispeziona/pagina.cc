@@ -750,7 +750,8 @@ std::string coda(const json& d, const char* altro) {
 
 std::string pagina_html(const compilati& c, const json* piano, const json* diagnostica) {
   const json r = riepilogo(c);
-  return capo(titolo(r), "") + testa(c, r, diagnostica) + viste(c) + tabelle(c, r) + coda(dati_con_piano(c, r, piano), "");
+  return capo(titolo(r), "") + testa(c, r, diagnostica) + viste(c) + tabelle(c, r) +
+         coda(dati_con_piano(c, r, piano), "");
 }
 
 json parti_pagina(const compilati& c, const json* piano) {
