@@ -216,9 +216,13 @@ vista_viva::vista_viva(limiti_vista l) : s_(std::make_unique<stato>()) {
 vista_viva::~vista_viva() { chiudi(); }
 
 std::optional<std::int32_t> vista_viva::apri(std::int32_t porta, std::string& errore) {
+  // The addresses are numbers: no name is looked up.
+  const int numerico = AI_NUMERICHOST | AI_PASSIVE;
   auto v4 = std::make_unique<httplib::Server>();
   s_->prepara(*v4);
-  const int p = porta == 0 ? v4->bind_to_any_port("127.0.0.1") : v4->bind_to_port("127.0.0.1", porta) ? porta : -1;
+  const int p = porta == 0                                       ? v4->bind_to_any_port("127.0.0.1", numerico)
+                : v4->bind_to_port("127.0.0.1", porta, numerico) ? porta
+                                                                 : -1;
   if (p <= 0) {
 #ifdef _WIN32
     errore = std::system_category().message(WSAGetLastError());
@@ -232,7 +236,7 @@ std::optional<std::int32_t> vista_viva::apri(std::int32_t porta, std::string& er
   // ::1 at the same port, where the system has it.
   auto v6 = std::make_unique<httplib::Server>();
   s_->prepara(*v6);
-  if (v6->bind_to_port("::1", p)) s_->server.push_back(std::move(v6));
+  if (v6->bind_to_port("::1", p, numerico)) s_->server.push_back(std::move(v6));
   for (auto& s : s_->server) s_->fili.emplace_back([q = s.get()] { q->listen_after_bind(); });
   return p;
 }
