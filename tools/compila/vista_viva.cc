@@ -111,6 +111,11 @@ struct vista_viva::stato {
   bool fermo = false;
   std::int64_t versione = 0;
   std::shared_ptr<const std::string> pagina, dati;
+  // The last route written, from which the page is made when it is asked
+  // for (not on each compile: the open pages take only the data).
+  std::shared_ptr<const ispeziona::compilati> ultimo;
+  json celle_ultime;
+  std::int64_t versione_pagina = -1, versione_ultimo = -1;
   json strada = nullptr;  // the last route written, as /dati gives it
   std::atomic<std::size_t> flussi{0};
 
@@ -158,6 +163,10 @@ struct vista_viva::stato {
       std::shared_ptr<const std::string> p;
       {
         std::lock_guard l(m);
+        if (ultimo && versione_pagina != versione_ultimo) {
+          pagina = std::make_shared<const std::string>(ispeziona::pagina_viva_html(ultimo.get(), &celle_ultime));
+          versione_pagina = versione_ultimo;
+        }
         p = pagina;
       }
       r.set_content(*p, "text/html; charset=utf-8");
@@ -248,11 +257,11 @@ std::int64_t vista_viva::versione() const {
 
 void vista_viva::aggiorna(const compilazione_vista& v) {
   json d;
-  std::shared_ptr<const std::string> pagina;
   std::lock_guard l(s_->m);
   const std::int64_t n = s_->versione + 1;
   if (v.scritti) {
-    ispeziona::compilati c;
+    auto nuovo = std::make_shared<ispeziona::compilati>();
+    ispeziona::compilati& c = *nuovo;
     c.con_percorso = ispeziona::leggi_percorso(v.percorso, c.p).empty();
     c.con_scenario = ispeziona::leggi_scenario(v.scenario, c.s).empty();
     c.con_griglia = !v.griglia.empty() && ispeziona::leggi_griglia(v.griglia, c.g).empty();
@@ -262,7 +271,9 @@ void vista_viva::aggiorna(const compilazione_vista& v) {
       parti["ora"] = v.ora;
       parti["testi"] = testi_di(v);
       s_->strada = std::move(parti);
-      s_->pagina = std::make_shared<const std::string>(ispeziona::pagina_viva_html(&c, &v.celle));
+      s_->ultimo = std::move(nuovo);
+      s_->celle_ultime = v.celle;
+      s_->versione_ultimo = n;
     }
   }
   json diag = json::array();
