@@ -7,7 +7,8 @@ itself at the moment it has redrawn). compila --osserva --porta 0 serves it;
 a 50 km route and on the largest route the formats allow (1 000 000 m), the
 last two written by genera_scenario.py. Prints the median and the spread
 (minimum, first and third quartile, maximum) in milliseconds.
-Usage: latenza_vista.py [COMPILA [CHROMIUM]]; SALVATAGGI sets the number of saves."""
+Usage: latenza_vista.py [COMPILA [CHROMIUM]]; SALVATAGGI sets the number of saves,
+PERCORSI which routes (default "incorporato,50000,1000000")."""
 import os, re, shutil, statistics, subprocess, sys, tempfile, time
 
 qui = os.path.dirname(os.path.abspath(__file__))
@@ -17,6 +18,7 @@ from vista_cdp import Browser, Osserva, scrivi_e_rinomina
 compila = sys.argv[1] if len(sys.argv) > 1 else os.path.join(qui, "..", "build", "release", "compila")
 chromium = sys.argv[2] if len(sys.argv) > 2 else shutil.which("chromium")
 salvataggi = int(os.environ.get("SALVATAGGI", "20"))
+percorsi = os.environ.get("PERCORSI", "incorporato,50000,1000000").split(",")
 
 
 def misura(nome, cartella, linea, treno):
@@ -68,9 +70,10 @@ lavoro = tempfile.mkdtemp()
 try:
     incorporato = os.path.join(lavoro, "incorporato")
     subprocess.run([compila, "--esempio", incorporato], check=True, capture_output=True)
-    misura("built-in route (32.85 km)", incorporato, "Velmorano_RocchedorianaC_linea.txt",
+    if "incorporato" in percorsi: misura("built-in route (32.85 km)", incorporato, "Velmorano_RocchedorianaC_linea.txt",
            "Velmorano_RocchedorianaC_4471-.txt")
     for metri, nome in ((50000, "50 km route"), (1000000, "largest route (1000 km)")):
+        if str(metri) not in percorsi: continue
         c = os.path.join(lavoro, str(metri))
         os.makedirs(c)
         subprocess.run([sys.executable, os.path.join(qui, "genera_scenario.py"), str(metri), c], check=True,

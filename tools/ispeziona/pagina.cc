@@ -559,7 +559,8 @@ constexpr const char* script_vivo = R"JS(
       if (D === null) { location.reload(); return; }
       D = s.strada.d; lunghezzaCelle = @CELLA@ * (D.ultima_cella + 1);
       document.getElementById("testa").innerHTML = s.strada.testa;
-      document.getElementById("tabelle").innerHTML = s.strada.tabelle;
+      // The tables after the drawings are shown: the route first.
+      setTimeout(() => { if (strada === s.strada.versione) document.getElementById("tabelle").innerHTML = s.strada.tabelle; }, 0);
     }
     Diag = s.diagnostica;
     esito.className = s.scritti ? (Diag.length ? "avvisi" : "pulito") : "fallito";
