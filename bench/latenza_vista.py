@@ -63,6 +63,7 @@ def misura(nome, cartella, linea, treno):
     finally:
         if b: b.chiudi()
         osserva.fine()
+        osserva.togli()
         shutil.rmtree(lavoro, ignore_errors=True)
 
 

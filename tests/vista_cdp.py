@@ -94,19 +94,28 @@ class Osserva:
     its address read from standard error."""
 
     def __init__(self, compila, cartella, linea, treno, porta="0", attendi=True):
-        self.err = tempfile.TemporaryFile("w+")
-        self.p = subprocess.Popen([compila, "--osserva", "--porta", porta, linea, treno], cwd=cartella,
-                                  stdout=subprocess.DEVNULL, stderr=self.err, start_new_session=True)
+        # Standard error in a file of its own, appended to, read from the start.
+        d, self.file_err = tempfile.mkstemp(suffix=".err")
+        os.close(d)
+        with open(self.file_err, "ab") as err:
+            self.p = subprocess.Popen([compila, "--osserva", "--porta", porta, linea, treno], cwd=cartella,
+                                      stdout=subprocess.DEVNULL, stderr=err, start_new_session=True)
         self.url = None
         fine = time.time() + 20
         while attendi and time.time() < fine and self.p.poll() is None:
             m = re.search(r"http://127\.0\.0\.1:(\d+)/", self.testo())
             if m: self.url, self.porta = m.group(0), int(m.group(1)); break
             time.sleep(0.02)
-        if attendi and not self.url: self.fine(); raise RuntimeError("no address from compila: " + self.testo())
+        if attendi and not self.url:
+            testo = self.testo()
+            self.fine()
+            raise RuntimeError("no address from compila: " + testo)
 
     def testo(self):
-        self.err.flush(); self.err.seek(0); return self.err.read()
+        try:
+            with open(self.file_err, encoding="utf-8", errors="replace") as f: return f.read()
+        except FileNotFoundError:
+            return ""
 
     def fine(self):
         """Ctrl-C; returns the exit status."""
@@ -114,8 +123,12 @@ class Osserva:
             os.killpg(self.p.pid, signal.SIGINT)
             try: self.p.wait(15)
             except subprocess.TimeoutExpired: os.killpg(self.p.pid, signal.SIGKILL); self.p.wait()
-        self.err.close()
         return self.p.returncode
+
+    def togli(self):
+        """Removes the file of standard error."""
+        try: os.remove(self.file_err)
+        except FileNotFoundError: pass
 
 
 def scrivi_sul_posto(file, testo):

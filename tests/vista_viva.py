@@ -107,8 +107,9 @@ try:
     altro = Osserva(compila, cartella, linea, treno, porta=str(porta), attendi=False)
     try: altro.p.wait(20)
     except subprocess.TimeoutExpired: pass
-    testo_altro = altro.testo()
-    verifica("a port in use: exit 2 (%s), the port named" % altro.fine(), altro.p.returncode == 2 and str(porta) in testo_altro)
+    server.append(altro)
+    uscita_altro = altro.fine()
+    verifica("a port in use: exit 2 (%s), the port named" % uscita_altro, uscita_altro == 2 and str(porta) in altro.testo())
 
     b = Browser(chromium, os.path.join(lavoro, "profilo1"))
     browser.append(b)
@@ -213,7 +214,7 @@ try:
     verifica("no temporary file left: %r" % rimasti, not rimasti)
 finally:
     for x in browser: x.chiudi()
-    for x in server: x.fine()
+    for x in server: x.fine(); x.togli()
     shutil.rmtree(lavoro, ignore_errors=True)
 print("FAILED: %d checks" % len(fallito) if fallito else "all checks passed")
 sys.exit(1 if fallito else 0)
