@@ -116,7 +116,9 @@ struct vista_viva::stato {
   std::shared_ptr<const ispeziona::compilati> ultimo;
   json celle_ultime;
   std::int64_t versione_pagina = -1, versione_ultimo = -1;
-  json strada = nullptr;  // the last route written, as /dati gives it
+  // The last route written, as /dati gives it, in JSON text: made once
+  // for each route, put in the data of every compile after it.
+  std::string strada = "null";
   std::atomic<std::size_t> flussi{0};
 
   bool host_ammesso(const httplib::Request& q) const {
@@ -270,7 +272,7 @@ void vista_viva::aggiorna(const compilazione_vista& v) {
       parti["versione"] = n;
       parti["ora"] = v.ora;
       parti["testi"] = testi_di(v);
-      s_->strada = std::move(parti);
+      s_->strada = parti.dump(-1, ' ', false, json::error_handler_t::replace);
       s_->ultimo = std::move(nuovo);
       s_->celle_ultime = v.celle;
       s_->versione_ultimo = n;
@@ -288,8 +290,10 @@ void vista_viva::aggiorna(const compilazione_vista& v) {
   d["riepilogo"] = v.riepilogo;
   d["diagnostica"] = std::move(diag);
   d["testi"] = testi_di(v);
-  d["strada"] = s_->strada;
-  s_->dati = std::make_shared<const std::string>(d.dump(-1, ' ', false, json::error_handler_t::replace));
+  std::string t = d.dump(-1, ' ', false, json::error_handler_t::replace);
+  t.pop_back();
+  t += ",\"strada\":" + s_->strada + "}";
+  s_->dati = std::make_shared<const std::string>(std::move(t));
   s_->versione = n;
   s_->cambiato.notify_all();
 }

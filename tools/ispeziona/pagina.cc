@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -40,14 +41,13 @@ class tabella {
   std::string& o_;
 };
 
-// The planner's record (its index in `piano`) named `nome` whose first use
+// The planner's record (its index in `piano`) among `del_nome`, the
+// indices of the records of one name that have a use, whose first use
 // matches, or nothing.
 template <typename F>
-std::optional<std::size_t> record_di(const json& piano, std::string_view nome, F combacia) {
-  for (std::size_t i = 0; i < piano.size(); ++i) {
-    const json& x = piano[i];
-    if (x["record"] == nome && !x["usi"].empty() && combacia(x["usi"][0])) return i;
-  }
+std::optional<std::size_t> record_di(const json& piano, const std::vector<std::size_t>& del_nome, F combacia) {
+  for (const std::size_t i : del_nome)
+    if (combacia(piano[i]["usi"][0])) return i;
   return std::nullopt;
 }
 
@@ -85,10 +85,17 @@ json piano_pulito(const json& piano) {
 // the cell or the metres the planner and the compiled files share.
 void collega_piano(json& d, const json& grezzo) {
   const json piano = piano_pulito(grezzo);
+  // Each name's records with a use, in the plan's order.
+  std::map<std::string, std::vector<std::size_t>, std::less<>> per_nome;
+  for (std::size_t i = 0; i < piano.size(); ++i)
+    if (!piano[i]["usi"].empty()) per_nome[piano[i]["record"].get<std::string>()].push_back(i);
+  const std::vector<std::size_t> nessuno;
   const auto cella = [](const json& u, const json& k) { return !u["da_cella"].is_null() && u["da_cella"] == k; };
   const auto lega = [&](const char* gruppo, std::string_view nome, auto combacia) {
+    const auto k = per_nome.find(nome);
+    const std::vector<std::size_t>& del_nome = k == per_nome.end() ? nessuno : k->second;
     for (json& o : d[gruppo])
-      if (const auto i = record_di(piano, nome, [&](const json& u) { return combacia(u, o); })) o["p"] = *i;
+      if (const auto i = record_di(piano, del_nome, [&](const json& u) { return combacia(u, o); })) o["p"] = *i;
   };
   lega("segnali", "segnale", [&](const json& u, const json& o) { return cella(u, o["cella"]); });
   lega("cartelli", "cartello_indicatore", [&](const json& u, const json& o) { return cella(u, o["cella"]); });
