@@ -297,9 +297,16 @@ class Spazio {
   libero(r) { return !this.b.some((a) => r.x < a.x + a.w && a.x < r.x + r.w && r.y < a.y + a.h && a.y < r.y + r.h); }
   prendi(r) { this.b.push(r); }
 }
+// A label's width, measured once for each text and class: measuring makes
+// the browser lay the page out, which each redraw would otherwise pay for
+// every label.
+const larghezze = new Map();
 function etichetta(g, spazio, x, y, testo, classe, posti) {
   const t = el("text", { class: classe, x: 0, y: 0 }, g, testo);
-  const w = t.getComputedTextLength(), h = 12;
+  const chiave = classe + "\n" + testo;
+  let w = larghezze.get(chiave);
+  if (w === undefined) { w = t.getComputedTextLength(); larghezze.set(chiave, w); }
+  const h = 12;
   for (const [dx, dy, ancora] of posti) {
     const x0 = ancora === "end" ? x + dx - w : ancora === "middle" ? x + dx - w / 2 : x + dx;
     const r = { x: x0 - 2, y: y + dy - h + 2, w: w + 4, h: h + 1 };
