@@ -6,7 +6,9 @@
 # start; each change is compiled (the compiled files the same as a one-shot
 # compila of that state) and the loop goes on; SIGINT and SIGTERM end it
 # with exit status 0, no lock file and no temporary file left.
-# Usage: osserva.sh COMPILA
+# compila --html writes ispeziona --html's page of the compiled files with
+# the diagnostics added.
+# Usage: osserva.sh COMPILA ISPEZIONA
 set -euo pipefail
 lavoro=$(mktemp -d)
 pid=
@@ -18,6 +20,7 @@ fine() {
 trap fine EXIT
 mkdir "$lavoro/bin" "$lavoro/d" "$lavoro/out" "$lavoro/v"
 cp "$1" "$lavoro/bin/compila"
+ispeziona=$(realpath "$2")
 compila=$lavoro/bin/compila
 # Root writes into a read-only folder: the loop runs as an unprivileged
 # user owning the folders then.
@@ -30,6 +33,19 @@ cp "$L" ../v/linea; cp "$T" ../v/treno
 # Version K of the line file: the first curve K metres long.
 versione() { sed "s/^curvad5,  400,  200\(\r\?\)$/curvad5,  400,  $1\1/" ../v/linea; }
 [ "$(versione 123 | grep -c '^curvad5,  400,  123')" = 1 ] || { echo "FAILED: no version made"; exit 1; }
+
+# The page: ispeziona's for the same files, with a table of the diagnostics
+# (the built-in route gives one note) before the page's navigation.
+"$compila" --lingua en --cartella ../out --html ../pagina.html "$L" "$T" >/dev/null 2>&1 ||
+  { echo "FAILED: compila --html"; exit 1; }
+"$ispeziona" --html ../ispeziona.html ../out/*.dat ../out/*.sim >/dev/null
+diagnostica=$(awk '/<h2 id="t-diagnostica">/, /<\/table><\/section>/' ../pagina.html)
+grep -q '^<tr><td>note</td><td>Velmorano_RocchedorianaC_linea.txt</td><td>187</td><td>1</td>' <<<"$diagnostica" ||
+  { echo "FAILED: no diagnostic in the page"; exit 1; }
+awk '/<h2 id="t-diagnostica">/, /<\/table><\/section>/ {next} {print}' ../pagina.html | cmp -s - ../ispeziona.html ||
+  { echo "FAILED: the page is not ispeziona's with the diagnostics"; exit 1; }
+rm -r ../out/* ../pagina.html ../ispeziona.html
+
 if [ ${#come[@]} -gt 0 ]; then chown -R 65534:65534 "$lavoro"; fi
 
 fallito() { echo "FAILED: $*"; echo "--- stderr:"; cat "$lavoro/err" 2>/dev/null | tail -40; exit 1; }
