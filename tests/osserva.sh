@@ -143,4 +143,8 @@ ultima_dice "the train description file is missing" || fallito "the missing file
 n=1
 passo "cp ../v/treno $T" ""
 ferma TERM
+# A folder that cannot be watched is told, with exit status 2.
+rc=0; "$compila" --osserva --lingua en --cartella ../out nessuna/"$L" "$T" >/dev/null 2>"$lavoro/err" || rc=$?
+[ "$rc" = 2 ] && grep -q "^compila: error: the description files cannot be watched: .*nessuna" "$lavoro/err" ||
+  fallito "a folder that cannot be watched: exit status $rc"
 echo "compila --osserva: all cases passed"
