@@ -32,6 +32,14 @@ L=Velmorano_RocchedorianaC_linea.txt T=Velmorano_RocchedorianaC_4471-.txt
 cp "$L" ../v/linea; cp "$T" ../v/treno
 # Version K of the line file: the first curve K metres long.
 versione() { sed "s/^curvad5,  400,  200\(\r\?\)$/curvad5,  400,  $1\1/" ../v/linea; }
+# A save in place as an editor makes it: the file opened, emptied and
+# written at once (by the shell itself, so that no program start comes
+# between the emptying and the writing).
+in_luogo() {
+  local c
+  c=$(versione "$1"; echo .)
+  printf '%s' "${c%.}" >"$L"
+}
 [ "$(versione 123 | grep -c '^curvad5,  400,  123')" = 1 ] || { echo "FAILED: no version made"; exit 1; }
 
 # The page: ispeziona's for the same files, with a table of the diagnostics
@@ -107,7 +115,7 @@ passo() {
     ultima_dice "$2" || fallito "$1: compile $n does not say: $2"
   fi
 }
-passo "versione 150 >$L" ""
+passo "in_luogo 150" ""
 passo "versione 160 >x.tmp && mv x.tmp $L" ""
 passo "rm $T" "the train description file is missing"
 passo "cp ../v/treno $T" ""
@@ -116,19 +124,27 @@ passo "mv via.txt $L" ""
 prima=$(md5sum ../out/*)
 passo ": >$L" "error"
 [ "$(md5sum ../out/*)" = "$prima" ] || fallito "a failed compile changed the last good build"
-passo "versione 170 >$L" ""
+passo "in_luogo 170" ""
 chmod 555 ../out
-passo "versione 180 >$L" "Errore di esecuzione 70"
+passo "in_luogo 180" "Errore di esecuzione 70"
 chmod 755 ../out
 nessun_resto "read-only folder"
-passo "versione 181 >$L" ""
+passo "in_luogo 181" ""
 # 100 saves in a burst, alternately in place and by rename: one compile, of
 # the last.
 for ((k = 101; k <= 200; k++)); do versione $k >../v/$k; done
 prima=$(compilazioni)
-for ((k = 101; k <= 200; k++)); do
-  if ((k % 2)); then cp ../v/$k $L; else cp ../v/$k x.tmp; mv x.tmp $L; fi
-done
+# One process makes them all, so that no start of a program comes between
+# two saves.
+python3 -c '
+import os, sys
+for k in range(101, 201):
+    d = open("../v/%d" % k, "rb").read()
+    with open(sys.argv[1] if k % 2 else "x.tmp", "wb") as f:
+        f.write(d)
+    if k % 2 == 0:
+        os.rename("x.tmp", sys.argv[1])
+' "$L"
 n=$((n + 1)); attendi "$n"
 sleep 0.5
 [ "$(compilazioni)" = $((prima + 1)) ] || fallito "100 saves gave $(($(compilazioni) - prima)) compiles, not 1"

@@ -46,12 +46,20 @@ come_linux() {
   done
 }
 versione() { sed "s/^curvad5,  400,  200\(\r\?\)$/curvad5,  400,  $1\1/" ../linea; }
+# A save in place as an editor makes it: the file opened, emptied and
+# written at once (by the shell itself, so that no program start comes
+# between the emptying and the writing).
+in_luogo() {
+  local c
+  c=$(versione "$1"; echo .)
+  printf '%s' "${c%.}" >"$L"
+}
 
 wine "$compila_w" --osserva --lingua en "$L" "$T" >"$lavoro/out" 2>"$lavoro/err" &
 pid=$!
 attendi 1
 come_linux "first compile"
-versione 150 >"$L"
+in_luogo 150
 attendi 2
 come_linux "save in place"
 versione 160 >../nuovo && mv ../nuovo "$L"
