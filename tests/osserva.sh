@@ -6,7 +6,9 @@
 # start; each change is compiled (the compiled files the same as a one-shot
 # compila of that state) and the loop goes on; SIGINT and SIGTERM end it
 # with exit status 0, no lock file and no temporary file left.
-# Usage: osserva.sh COMPILA
+# compila --html writes ispeziona --html's page of the compiled files with
+# the diagnostics added.
+# Usage: osserva.sh COMPILA ISPEZIONA
 set -euo pipefail
 lavoro=$(mktemp -d)
 pid=
@@ -18,6 +20,7 @@ fine() {
 trap fine EXIT
 mkdir "$lavoro/bin" "$lavoro/d" "$lavoro/out" "$lavoro/v"
 cp "$1" "$lavoro/bin/compila"
+ispeziona=$(realpath "$2")
 compila=$lavoro/bin/compila
 # Root writes into a read-only folder: the loop runs as an unprivileged
 # user owning the folders then.
@@ -29,7 +32,28 @@ L=Velmorano_RocchedorianaC_linea.txt T=Velmorano_RocchedorianaC_4471-.txt
 cp "$L" ../v/linea; cp "$T" ../v/treno
 # Version K of the line file: the first curve K metres long.
 versione() { sed "s/^curvad5,  400,  200\(\r\?\)$/curvad5,  400,  $1\1/" ../v/linea; }
+# A save in place as an editor makes it: the file opened, emptied and
+# written at once (by the shell itself, so that no program start comes
+# between the emptying and the writing).
+in_luogo() {
+  local c
+  c=$(versione "$1"; echo .)
+  printf '%s' "${c%.}" >"$L"
+}
 [ "$(versione 123 | grep -c '^curvad5,  400,  123')" = 1 ] || { echo "FAILED: no version made"; exit 1; }
+
+# The page: ispeziona's for the same files, with a table of the diagnostics
+# (the built-in route gives one note) before the page's navigation.
+"$compila" --lingua en --cartella ../out --html ../pagina.html "$L" "$T" >/dev/null 2>&1 ||
+  { echo "FAILED: compila --html"; exit 1; }
+"$ispeziona" --html ../ispeziona.html ../out/*.dat ../out/*.sim >/dev/null
+diagnostica=$(awk '/<h2 id="t-diagnostica">/, /<\/table><\/section>/' ../pagina.html)
+grep -q '^<tr><td>note</td><td>Velmorano_RocchedorianaC_linea.txt</td><td>187</td><td>1</td>' <<<"$diagnostica" ||
+  { echo "FAILED: no diagnostic in the page"; exit 1; }
+awk '/<h2 id="t-diagnostica">/, /<\/table><\/section>/ {next} {print}' ../pagina.html | cmp -s - ../ispeziona.html ||
+  { echo "FAILED: the page is not ispeziona's with the diagnostics"; exit 1; }
+rm -r ../out/* ../pagina.html ../ispeziona.html
+
 if [ ${#come[@]} -gt 0 ]; then chown -R 65534:65534 "$lavoro"; fi
 
 fallito() { echo "FAILED: $*"; echo "--- stderr:"; cat "$lavoro/err" 2>/dev/null | tail -40; exit 1; }
@@ -91,7 +115,7 @@ passo() {
     ultima_dice "$2" || fallito "$1: compile $n does not say: $2"
   fi
 }
-passo "versione 150 >$L" ""
+passo "in_luogo 150" ""
 passo "versione 160 >x.tmp && mv x.tmp $L" ""
 passo "rm $T" "the train description file is missing"
 passo "cp ../v/treno $T" ""
@@ -100,19 +124,27 @@ passo "mv via.txt $L" ""
 prima=$(md5sum ../out/*)
 passo ": >$L" "error"
 [ "$(md5sum ../out/*)" = "$prima" ] || fallito "a failed compile changed the last good build"
-passo "versione 170 >$L" ""
+passo "in_luogo 170" ""
 chmod 555 ../out
-passo "versione 180 >$L" "Errore di esecuzione 70"
+passo "in_luogo 180" "Errore di esecuzione 70"
 chmod 755 ../out
 nessun_resto "read-only folder"
-passo "versione 181 >$L" ""
+passo "in_luogo 181" ""
 # 100 saves in a burst, alternately in place and by rename: one compile, of
 # the last.
 for ((k = 101; k <= 200; k++)); do versione $k >../v/$k; done
 prima=$(compilazioni)
-for ((k = 101; k <= 200; k++)); do
-  if ((k % 2)); then cp ../v/$k $L; else cp ../v/$k x.tmp; mv x.tmp $L; fi
-done
+# One process makes them all, so that no start of a program comes between
+# two saves.
+python3 -c '
+import os, sys
+for k in range(101, 201):
+    d = open("../v/%d" % k, "rb").read()
+    with open(sys.argv[1] if k % 2 else "x.tmp", "wb") as f:
+        f.write(d)
+    if k % 2 == 0:
+        os.rename("x.tmp", sys.argv[1])
+' "$L"
 n=$((n + 1)); attendi "$n"
 sleep 0.5
 [ "$(compilazioni)" = $((prima + 1)) ] || fallito "100 saves gave $(($(compilazioni) - prima)) compiles, not 1"
@@ -127,4 +159,8 @@ ultima_dice "the train description file is missing" || fallito "the missing file
 n=1
 passo "cp ../v/treno $T" ""
 ferma TERM
+# A folder that cannot be watched is told, with exit status 2.
+rc=0; "$compila" --osserva --lingua en --cartella ../out nessuna/"$L" "$T" >/dev/null 2>"$lavoro/err" || rc=$?
+[ "$rc" = 2 ] && grep -q "^compila: error: the description files cannot be watched: .*nessuna" "$lavoro/err" ||
+  fallito "a folder that cannot be watched: exit status $rc"
 echo "compila --osserva: all cases passed"

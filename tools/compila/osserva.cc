@@ -71,7 +71,7 @@ int osserva(const opzioni& o, const dopo_compilazione& dopo) {
   try {
     w = std::make_unique<osservatore_file>(std::vector<std::string>{o.file_linea, o.file_treno});
   } catch (const guasto& g) {
-    errore_compila(testo(messaggio::osserva_impossibile, {o.file_linea, da_1252_a_utf8(g.what())}), l);
+    errore_compila(testo(messaggio::osserva_impossibile, {da_1252_a_utf8(g.what())}), l);
     return uscita_fatale;
   }
   w->interrompi_con_segnali();
