@@ -355,6 +355,10 @@ TEST(Compila, UsageErrorsInTheLanguageOfTheWholeLine) {
        it},
       {{"LC_ALL=it_IT.UTF-8", COMPILA_EXE, "--severo=si", "--lingua", "en"}, "option --severo takes no value", en},
       {{"LC_ALL=C", COMPILA_EXE, "--", "--lingua", "it", "x"}, "expected LINE_FILE and TRAIN_FILE", en},
+      {{"LC_ALL=C", COMPILA_EXE, "--osserva", "--celle", "Rt_linea.txt", "Rt_77-.txt"},
+       "--celle does not go with --osserva",
+       en},
+      {{"LC_ALL=C", COMPILA_EXE, "Rt_linea.txt", "Rt_77-.txt", "--html"}, "option --html needs a value", en},
   };
   for (const caso& c : casi) {
     std::vector<std::string> arg = c.arg;

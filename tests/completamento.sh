@@ -30,6 +30,11 @@ compila --treno = ""	77
 compila --lingua ""	en it
 compila --lingua it ""	Rt_linea.txt cartella
 compila --l	--linea --lingua
+compila --o	--osserva
+compila --h	--help --html
+compila --html ""	cartella vista.html
+compila --html vista.html Rt_linea.txt ""	Rt_77-.txt cartella
+compila --osserva Rt_linea.txt ""	Rt_77-.txt cartella
 ispeziona --j	--json
 ispeziona --c	--celle --confronta
 ispeziona --ce	--celle

@@ -17,11 +17,15 @@
 #include "base/guasti.h"
 #include "base/nomi_file.h"
 #include "base/stato.h"
+#include "compila/compilazione.h"
 #include "compila/diagnostica.h"
 #include "compila/esempio.h"
 #include "compila/lettura_utf8.h"
 #include "compila/opzioni.h"
+#include "compila/osserva.h"
+#include "compila/osserva_vista.h"
 #include "compila/pacchetto_autore.h"
+#include "compila/pagina.h"
 #include "compila/piano.h"
 #include "compila/stati.h"
 #include "compiler/controllo.h"
@@ -94,9 +98,10 @@ std::vector<std::string> percorsi_assoluti(const std::vector<std::string>& scrit
 // Standard error's closing line: the summary where there are diagnostics or
 // files written, those files' full paths at its end. `scritti` are full
 // paths. `al_posto`: printed on standard output in place of the JSON object.
-void esci_con(const nlohmann::ordered_json& esito, const elenco_diagnostiche& d, lingua l,
-              const std::vector<std::string>& scritti, const std::optional<std::string>& al_posto = std::nullopt) {
-  d.stampa(std::cerr, l);
+void esci_con(std::ostream& out, std::ostream& err, const nlohmann::ordered_json& esito, const elenco_diagnostiche& d,
+              lingua l, const std::vector<std::string>& scritti,
+              const std::optional<std::string>& al_posto = std::nullopt) {
+  d.stampa(err, l);
   if (!d.voci().empty() || !scritti.empty()) {
     std::string chiusura = d.riepilogo(l);
     if (!scritti.empty()) {
@@ -104,12 +109,12 @@ void esci_con(const nlohmann::ordered_json& esito, const elenco_diagnostiche& d,
       for (const std::string& s : scritti) elenco.append(elenco.empty() ? "" : ", ").append(s);
       chiusura += testo(messaggio::riepilogo_scritti, {elenco}).in(l);
     }
-    std::cerr << chiusura << "\n";
+    err << chiusura << "\n";
   }
   if (al_posto)
-    std::cout << *al_posto;
+    out << *al_posto;
   else
-    std::cout << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    out << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
 // The paths written, as the JSON holds them: valid UTF-8 however the
@@ -129,15 +134,33 @@ int esempio(const opzioni& o) {
   nlohmann::ordered_json esito;
   esito["files"] = assoluti;
   esito["diagnostica"] = d.json(o.lingua);
-  esci_con(esito, d, o.lingua, assoluti);
+  esci_con(std::cout, std::cerr, esito, d, o.lingua, assoluti);
   return uscita;
 }
 
-int compila_descrizioni(const opzioni& o) {
+}  // namespace
+
+namespace scenario::compila {
+
+void controlla_richiesta(const opzioni& o) {
   // The names were checked with the options (controlla_nomi): both have
   // their Windows-1252 form.
   prepara_cartella(o.cartella, o.lingua);
 
+  // The compiled files must never land on the author's description files.
+  const nomi_run nomi = nomi_della_run(o.linea, o.treno);
+  std::vector<std::string> uscite;
+  if (o.griglia) uscite.push_back(unisci_percorso(o.cartella, nomi.griglia));
+  uscite.push_back(unisci_percorso(o.cartella, nomi.scenario));
+  uscite.push_back(unisci_percorso(o.cartella, nomi.percorso));
+  for (const std::string& u : uscite) {
+    std::error_code ec;
+    for (const std::string* f : {&o.file_linea, &o.file_treno})
+      if (fs::equivalent(percorso_fs(u), percorso_fs(*f), ec)) uso(testo(messaggio::uso_sovrascritto, {*f}), o.lingua);
+  }
+}
+
+esito_compila compila_una_volta(const opzioni& o) {
   richiesta_run r;
   r.nome_linea = utf8_a_1252(o.linea).value_or("");
   r.numero_treno = utf8_a_1252(o.treno).value_or("");
@@ -149,26 +172,16 @@ int compila_descrizioni(const opzioni& o) {
   r.elimina_descrizioni = false;
   r.da_ripulire = r.nomi.compilati();
 
-  // The compiled files must never land on the author's description files.
-  std::vector<std::string> uscite;
-  if (o.griglia) uscite.push_back(unisci_percorso(r.cartella, r.nomi.griglia));
-  uscite.push_back(unisci_percorso(r.cartella, r.nomi.scenario));
-  uscite.push_back(unisci_percorso(r.cartella, r.nomi.percorso));
-  for (const std::string& u : uscite) {
-    std::error_code ec;
-    for (const std::string* f : {&o.file_linea, &o.file_treno})
-      if (fs::equivalent(percorso_fs(u), percorso_fs(*f), ec)) uso(testo(messaggio::uso_sovrascritto, {*f}), o.lingua);
-  }
-
   // The check listens to the compile's reading of the files: what it finds
   // decides, with the compile's status, whether the compiled files are
   // written.
   controllo_descrizioni controllo(o.griglia, o.file_linea, o.file_treno);
   r.ascoltatore = &controllo;
-  // With --celle the cell planner listens too.
+  // With --celle the cell planner listens too, and for the live viewer,
+  // which places records and diagnostics on the route.
   piano_celle piano;
   ascoltatori entrambi{&controllo, &piano};
-  if (o.celle) r.ascoltatore = &entrambi;
+  if (o.celle || o.porta) r.ascoltatore = &entrambi;
   // The description files read as the package build reads them: one saved
   // as UTF-8 converted, one that cannot be converted refused.
   lettura_utf8 disco(file_su_disco(), {r.file_linea, r.file_treno});
@@ -178,7 +191,9 @@ int compila_descrizioni(const opzioni& o) {
   };
 
   // One run at a time writes in the folder.
-  const std::unique_ptr<esito_run> e = esegui_run(r, disco);
+  esito_compila uscito;
+  uscito.run = esegui_run(r, disco);
+  const esito_run* const e = uscito.run.get();
   const compilazione& c = e->c;
   const stato_build& stato = e->stato;
 
@@ -187,7 +202,7 @@ int compila_descrizioni(const opzioni& o) {
   std::vector<diagnostica> errori;
   if (!fs::exists(o.file_treno) && fs::exists(o.file_linea))
     errori.push_back({livello::errore, o.file_treno, 0, 0, std::nullopt, testo(messaggio::file_treno_mancante)});
-  const auto nome = [&](quale_file f) { return nome_file(f, o); };
+  const auto nome = [&](quale_file f) { return ::nome_file(f, o); };
   nlohmann::ordered_json errore = nullptr;
   const std::vector<std::string>& scritti = e->scritti;
   int uscita = uscita_pulita;
@@ -236,7 +251,7 @@ int compila_descrizioni(const opzioni& o) {
     diagnostica x{p.genere == genere_problema::errore ? livello::errore
                   : p.genere == genere_problema::nota ? livello::nota
                                                       : livello::avviso,
-                  nome_file(p.dove.file, o),
+                  ::nome_file(p.dove.file, o),
                   p.dove.riga,
                   p.dove.colonna,
                   std::nullopt,
@@ -316,13 +331,13 @@ int compila_descrizioni(const opzioni& o) {
   while (k < propri.size()) errori.push_back(std::move(propri[k++]));
   if (fermata) errori.push_back(std::move(*fermata));
 
-  elenco_diagnostiche d;
+  elenco_diagnostiche& d = uscito.diagnostiche;
   for (diagnostica& e : errori) d.aggiungi(std::move(e));
   for (std::size_t i = 0; i < rilievi.size(); ++i)
     if (!usato[i]) d.aggiungi(std::move(rilievi[i]));
   if (o.severo && d.avvisi() > 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
 
-  nlohmann::ordered_json esito;
+  nlohmann::ordered_json& esito = uscito.esito;
   esito["codice_errore"] = stato.codice_errore;
   esito["posizione_errore"] = stato.posizione_errore;
   esito["errore"] = errore;
@@ -331,9 +346,28 @@ int compila_descrizioni(const opzioni& o) {
   esito["diagnostica"] = d.json(o.lingua);
   if (scritti.empty() && d.errori() > 0) d.aggiungi_nota(testo(messaggio::nessun_file_scritto));
   if (o.celle && o.json) esito["celle"] = json_piano(piano.records(), nome);
-  esci_con(esito, d, o.lingua, assoluti,
-           o.celle && !o.json ? std::optional(testo_piano(piano.records(), nome)) : std::nullopt);
-  return uscita;
+  uscito.scritti = assoluti;
+  if (o.celle && !o.json) uscito.al_posto = testo_piano(piano.records(), nome);
+  if (o.porta) uscito.celle = json_piano(piano.records(), nome);
+  uscito.uscita = uscita;
+  return uscito;
+}
+
+void stampa_esito(const esito_compila& e, lingua l, std::ostream& out, std::ostream& err) {
+  esci_con(out, err, e.esito, e.diagnostiche, l, e.scritti, e.al_posto);
+}
+
+}  // namespace scenario::compila
+
+namespace {
+
+int compila_descrizioni(const opzioni& o) {
+  controlla_richiesta(o);
+  const esito_compila e = compila_una_volta(o);
+  stampa_esito(e, o.lingua, std::cout, std::cerr);
+  // The page asked for and not written stops the command.
+  if (o.html && !scrivi_pagina(o, e, std::cerr)) return uscita_fatale;
+  return e.uscita;
 }
 
 }  // namespace
@@ -364,6 +398,7 @@ int principale(const std::vector<std::string>& argomenti) {
     return 0;
   }
   if (o.esempio) return esempio(o);
+  if (o.osserva) return o.porta ? osserva_e_servi(o) : osserva(o);
   return compila_descrizioni(o);
 }
 

@@ -2,7 +2,8 @@
 # The Windows executables as a user's system sees them: the subsystem (a
 # window program or a console program), the resources (version information,
 # manifest, and the package's icon), the version string, the manifest's
-# settings, no DLL beyond the system's, no symbols left, and a size bound.
+# settings, no DLL beyond the system's (Winsock, ws2_32.dll, for compila's live
+# viewer), no symbols left, and a size bound.
 # Usage: risorse.sh VERSION PACCHETTO_EXE COMPILA_EXE ISPEZIONA_EXE
 set -euo pipefail
 versione="$1"; shift
@@ -27,7 +28,7 @@ controlla() {
   [ "$tipi" = "$attesi" ] || fallisci "$nome has resource types '$tipi', expected '$attesi'"
   for d in $dll; do
     case "$d" in
-      kernel32.dll|user32.dll|gdi32.dll|msvcrt.dll|advapi32.dll|shell32.dll|ole32.dll|api-ms-win-*) ;;
+      kernel32.dll|user32.dll|gdi32.dll|msvcrt.dll|advapi32.dll|shell32.dll|ole32.dll|ws2_32.dll|api-ms-win-*) ;;
       *) fallisci "$nome needs $d" ;;
     esac
   done

@@ -10,7 +10,8 @@ namespace scenario::compila {
 
 const char* const testo_aiuto =
     "usage: compila [--linea NAME] [--treno NUMBER] [--cartella DIR] [--senza-griglia] [--severo]\n"
-    "               [--scrivi-sempre] [--celle [--json]] [--lingua it|en] [--] LINE_FILE TRAIN_FILE\n"
+    "               [--scrivi-sempre] [--celle [--json]] [--html PAGE] [--lingua it|en] [--] LINE_FILE TRAIN_FILE\n"
+    "       compila --osserva [--porta N] [--html PAGE] [options] [--] LINE_FILE TRAIN_FILE\n"
     "       compila --esempio DIR [--linea NAME] [--treno NUMBER]\n"
     "       compila --version | -h | --help\n"
     "\n"
@@ -39,6 +40,20 @@ const char* const testo_aiuto =
     "                    plan in its member \"celle\" (for ispeziona --celle)\n"
     "  --lingua it|en    the language of the messages (default: Italian when the\n"
     "                    locale, LC_ALL, LC_MESSAGES or LANG, is Italian, else English)\n"
+    "  --html PAGE       also write the route viewer PAGE (as ispeziona --html writes\n"
+    "                    it) of the compiled files now in the folder, with the\n"
+    "                    compile's diagnostics; none to show is an error (2)\n"
+    "  --osserva         watch both files and compile again after each save (in\n"
+    "                    place or by renaming a new file over the old), until\n"
+    "                    Ctrl-C: each compile's diagnostics on standard error under\n"
+    "                    a line \"[TIME] compile N: N errors, M warnings\", its JSON\n"
+    "                    object as one line on standard output; a failed compile\n"
+    "                    keeps the last good build; exit status 0 when ended by\n"
+    "                    Ctrl-C or SIGTERM; not with --celle\n"
+    "  --porta N         with --osserva, also serve the live route viewer at\n"
+    "                    http://127.0.0.1:N/ (0: a free port; the address is printed),\n"
+    "                    redrawn after each compile with its diagnostics; a port in\n"
+    "                    use is an error (2)\n"
     "  --esempio DIR     write the built-in scenario's two description files and three\n"
     "                    crew documents into DIR (created when missing): a scenario to\n"
     "                    start from, and a folder to build a package from; an existing\n"
@@ -76,7 +91,8 @@ constexpr opzione tutte[] = {
     {"--esempio", true},        {"--senza-griglia", false}, {"--severo", false},
     {"--scrivi-sempre", false}, {"--help", false},          {"-h", false},
     {"--version", false},       {"--celle", false},         {"--json", false},
-    {"--lingua", true},
+    {"--lingua", true},         {"--osserva", false},       {"--html", true},
+    {"--porta", true},
 };
 
 const opzione* trova(const std::string& nome) {
@@ -167,6 +183,16 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
       o.celle = true;
     } else if (nome == "--json") {
       o.json = true;
+    } else if (nome == "--osserva") {
+      o.osserva = true;
+    } else if (nome == "--html") {
+      o.html = valore;
+    } else if (nome == "--porta") {
+      std::int32_t n = -1;
+      if (!valore.empty() && valore.size() <= 5 && valore.find_first_not_of("0123456789") == std::string::npos)
+        n = std::stoi(valore);
+      if (n < 0 || n > 65535) throw errore_uso(testo(messaggio::uso_porta, {valore}));
+      o.porta = n;
     }
     // --help and --version answer at once, whatever else the line holds.
     if (o.aiuto || o.versione) return o;
@@ -179,6 +205,10 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
     return o;
   }
   if (o.json && !o.celle) throw errore_uso(testo(messaggio::uso_json_senza_celle));
+  // The loop prints one JSON object per compile: the planner's text has no
+  // place there.
+  if (o.osserva && o.celle) throw errore_uso(testo(messaggio::uso_osserva_con_celle));
+  if (o.porta && !o.osserva) throw errore_uso(testo(messaggio::uso_porta_senza_osserva));
   if (posizionali.size() != 2) throw errore_uso(testo(messaggio::uso_due_file));
   o.file_linea = posizionali[0];
   o.file_treno = posizionali[1];

@@ -38,6 +38,9 @@ struct opzioni {
   // The language of the messages.
   scenario::lingua lingua = lingua_ambiente();
   std::optional<std::string> esempio;  // --esempio DIR
+  bool osserva = false;                // --osserva: compile again after each save
+  std::optional<std::string> html;     // --html PAGE: the route viewer page too
+  std::optional<std::int32_t> porta;   // --porta N: --osserva serves the live viewer (0: a free port)
   bool aiuto = false;
   bool versione = false;
 };

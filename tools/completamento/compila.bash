@@ -1,6 +1,6 @@
 # bash completion for compila, the scenario package's compile for authors:
 # its options; a folder after --cartella and --esempio; it or en after
-# --lingua; the route names and train numbers of the description files in
+# --lingua; nothing after --porta (a port number); an HTML page or a folder after --html; the route names and train numbers of the description files in
 # the folder after --linea and --treno; a line description file
 # (*_linea.txt) first, then a train description file (*-.txt), or folders
 # on the way to them.
@@ -15,7 +15,7 @@ _compila_file() {
 
 _compila() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local opzioni='--linea --treno --cartella --esempio --senza-griglia --severo --scrivi-sempre --celle --json --lingua --version -h --help --'
+  local opzioni='--linea --treno --cartella --esempio --senza-griglia --severo --scrivi-sempre --celle --json --lingua --osserva --porta --html --version -h --help --'
   # --option=VALUE: bash splits the word at "=".
   if [[ $cur == = ]]; then
     prev=${COMP_WORDS[COMP_CWORD - 1]}
@@ -32,6 +32,15 @@ _compila() {
       ;;
     --lingua)
       mapfile -t COMPREPLY < <(compgen -W 'it en' -- "$cur")
+      return
+      ;;
+    --porta)
+      # A port number: nothing to offer.
+      return
+      ;;
+    --html)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(_compila_file "$cur" '*.html')
       return
       ;;
     --linea)
@@ -58,7 +67,7 @@ _compila() {
     elif [[ $parola == -- ]]; then
       solo_file=1
     elif [[ $parola == --linea || $parola == --treno || $parola == --cartella || $parola == --esempio ||
-      $parola == --lingua ]]; then
+      $parola == --lingua || $parola == --html ]]; then
       [[ ${COMP_WORDS[i + 1]} == = ]] && ((i++))
       ((i++))
     elif [[ $parola != -* && $parola != = ]]; then

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -40,14 +41,13 @@ class tabella {
   std::string& o_;
 };
 
-// The planner's record (its index in `piano`) named `nome` whose first use
+// The planner's record (its index in `piano`) among `del_nome`, the
+// indices of the records of one name that have a use, whose first use
 // matches, or nothing.
 template <typename F>
-std::optional<std::size_t> record_di(const json& piano, std::string_view nome, F combacia) {
-  for (std::size_t i = 0; i < piano.size(); ++i) {
-    const json& x = piano[i];
-    if (x["record"] == nome && !x["usi"].empty() && combacia(x["usi"][0])) return i;
-  }
+std::optional<std::size_t> record_di(const json& piano, const std::vector<std::size_t>& del_nome, F combacia) {
+  for (const std::size_t i : del_nome)
+    if (combacia(piano[i]["usi"][0])) return i;
   return std::nullopt;
 }
 
@@ -85,10 +85,17 @@ json piano_pulito(const json& piano) {
 // the cell or the metres the planner and the compiled files share.
 void collega_piano(json& d, const json& grezzo) {
   const json piano = piano_pulito(grezzo);
+  // Each name's records with a use, in the plan's order.
+  std::map<std::string, std::vector<std::size_t>, std::less<>> per_nome;
+  for (std::size_t i = 0; i < piano.size(); ++i)
+    if (!piano[i]["usi"].empty()) per_nome[piano[i]["record"].get<std::string>()].push_back(i);
+  const std::vector<std::size_t> nessuno;
   const auto cella = [](const json& u, const json& k) { return !u["da_cella"].is_null() && u["da_cella"] == k; };
   const auto lega = [&](const char* gruppo, std::string_view nome, auto combacia) {
+    const auto k = per_nome.find(nome);
+    const std::vector<std::size_t>& del_nome = k == per_nome.end() ? nessuno : k->second;
     for (json& o : d[gruppo])
-      if (const auto i = record_di(piano, nome, [&](const json& u) { return combacia(u, o); })) o["p"] = *i;
+      if (const auto i = record_di(piano, del_nome, [&](const json& u) { return combacia(u, o); })) o["p"] = *i;
   };
   lega("segnali", "segnale", [&](const json& u, const json& o) { return cella(u, o["cella"]); });
   lega("cartelli", "cartello_indicatore", [&](const json& u, const json& o) { return cella(u, o["cella"]); });
@@ -106,6 +113,8 @@ void collega_piano(json& d, const json& grezzo) {
     for (const json& u : x["usi"]) usi.push_back(u["testo"]);
     righe.push_back(
         {{"t", x["file"].get<std::string>() + ":" + x["riga"].dump() + ": " + x["chiave"].get<std::string>()},
+         {"file", x["file"]},
+         {"riga", x["riga"]},
          {"usi", std::move(usi)}});
   }
   d["piano"] = std::move(righe);
@@ -217,6 +226,13 @@ svg text { font-family: system-ui, sans-serif; font-size: 11px; }
 .e-stazione { font-weight: bold; fill: #000; } .e-segnale { fill: #c00; } .e-cartello { fill: #8a5a00; }
 .e-rallentamento { fill: #d35400; } .e-fine { fill: #b00; font-weight: bold; } .e-curva { fill: #555; font-size: 10px; }
 .e-asse { fill: #555; font-size: 10px; } .e-titolo { font-weight: bold; fill: #333; }
+#esito { position: sticky; top: 0; z-index: 3; background: #fff; border: 1px solid #bbb; border-top: 0;
+  padding: .3em .8em; max-height: 40vh; overflow: auto; font-family: ui-monospace, monospace; }
+#esito.fallito { background: #fee; border-color: #c00; } #esito.pulito #esito-testo { color: #176; }
+#esito ol { margin: .2em 0; padding-left: 1.5em; } #esito li { cursor: pointer; }
+.d-error { color: #b00; } .d-warning { color: #a60; } .d-note { color: #555; }
+#record { border-top: 1px solid #ccc; margin-top: .3em; } #record pre { background: #f4f4f4; margin: .2em 0; }
+[data-piano], .diagnostica { cursor: pointer; }
 )CSS";
 
 // The viewer's script; "@CELLA@" in it stands for a cell's length in metres,
@@ -225,7 +241,12 @@ constexpr const char* script = R"JS(
 "use strict";
 const errori = document.getElementById("errori");
 window.addEventListener("error", (e) => { errori.hidden = false; errori.textContent += "script error: " + e.message + "\n"; });
-const D = JSON.parse(document.getElementById("dati").textContent);
+// The route's data; the live viewer puts a newer build's in its place and
+// redraws, each view keeping its zoom and pan. `Diag`: the live viewer's
+// diagnostics with their places, drawn as markers.
+let D = JSON.parse(document.getElementById("dati").textContent);
+let Diag = [];
+const ridisegni = [];
 const NS = "http://www.w3.org/2000/svg";
 function el(tag, attr, padre, testo) {
   const e = document.createElementNS(NS, tag);
@@ -258,7 +279,7 @@ function testoKm(v) {
   const a = Math.abs(Math.round(v));
   return (v < 0 ? "-" : "") + Math.floor(a / 1000) + "." + String(a % 1000).padStart(3, "0");
 }
-const lunghezzaCelle = @CELLA@ * (D.ultima_cella + 1);
+let lunghezzaCelle = @CELLA@ * (D.ultima_cella + 1);
 const lettura = document.getElementById("lettura");
 function leggi(m, altro) {
   m = Math.round(m);
@@ -280,9 +301,16 @@ class Spazio {
   }
   prendi(r) { this.b.push(r); }
 }
+// A label's width, measured once for each text and class: measuring makes
+// the browser lay the page out, which each redraw would otherwise pay for
+// every label.
+const larghezze = new Map();
 function etichetta(g, spazio, x, y, testo, classe, posti) {
   const t = el("text", { class: classe, x: 0, y: 0 }, g, testo);
-  const w = t.getComputedTextLength(), h = 12;
+  const chiave = classe + "\n" + testo;
+  let w = larghezze.get(chiave);
+  if (w === undefined) { w = t.getComputedTextLength(); larghezze.set(chiave, w); }
+  const h = 12;
   for (const [dx, dy, ancora] of posti) {
     const x0 = ancora === "end" ? x + dx - w : ancora === "middle" ? x + dx - w / 2 : x + dx;
     const r = { x: x0 - 2, y: y + dy - h + 2, w: w + 4, h: h + 1 };
@@ -324,9 +352,12 @@ function pianta() {
   const svg = document.getElementById("pianta");
   if (!svg || !D.pianta) return;
   const W = 1200, H = 720;
-  const P = D.pianta, n = P.x.length;
-  let x0 = Infinity, x1 = -Infinity, y0 = Infinity, y1 = -Infinity;
-  for (let i = 0; i < n; i++) { x0 = Math.min(x0, P.x[i]); x1 = Math.max(x1, P.x[i]); y0 = Math.min(y0, P.y[i]); y1 = Math.max(y1, P.y[i]); }
+  let P, n, x0, x1, y0, y1;
+  function misura() {
+    P = D.pianta; n = P.x.length; x0 = Infinity; x1 = -Infinity; y0 = Infinity; y1 = -Infinity;
+    for (let i = 0; i < n; i++) { x0 = Math.min(x0, P.x[i]); x1 = Math.max(x1, P.x[i]); y0 = Math.min(y0, P.y[i]); y1 = Math.max(y1, P.y[i]); }
+  }
+  misura();
   const v = {
     reset() { this.k = Math.min((W - 120) / Math.max(1, x1 - x0), (H - 120) / Math.max(1, y1 - y0));
       this.tx = W / 2 - (x0 + x1) / 2 * this.k; this.ty = H / 2 + (y0 + y1) / 2 * this.k; },
@@ -339,6 +370,7 @@ function pianta() {
   const tratto = (da, a) => { let s = ""; for (let i = indice(da); i <= indice(a); i++) s += X(i).toFixed(1) + "," + Y(i).toFixed(1) + " "; return s; };
   function disegna() {
     svg.textContent = "";
+    if (!D.pianta) return;
     el("rect", { width: W, height: H, fill: "#fff" }, svg);
     const g = el("g", {}, svg), spazio = new Spazio();
     // A scale bar.
@@ -364,9 +396,12 @@ function pianta() {
     for (const r of D.rallentamenti) { const p = punto(r.da); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], "slowdown " + r.v + " km/h", "e-rallentamento", intorno); }
     D.segnali.forEach((s, i) => { const p = punto(s.m); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], "S" + (i + 1), "e-segnale", intorno); });
     for (const s of D.cartelli) { const p = punto(s.m); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], s.testo.replace(/\s+/g, " "), "e-cartello", intorno); }
+    Diag.forEach((x, i) => { if (x.m === null) return; const p = punto(x.m); el("path", { d: "M" + p[0] + " " + (p[1] - 9) + " l7 9 l-7 9 l-7 -9 z", class: "diagnostica", "data-diagnostica": i, fill: x.livello === "error" ? "#e00" : "#e90", stroke: "#fff" }, marchi); });
   }
+  ridisegni.push(() => { if (D.pianta) misura(); disegna(); });
   interattivo(svg, v, disegna, "pianta");
   svg.addEventListener("mousemove", (e) => {
+    if (!D.pianta) return;
     const r = svg.getBoundingClientRect(), s = r.width / W, px = (e.clientX - r.left) / s, py = (e.clientY - r.top) / s;
     let migliore = 0, d = Infinity;
     for (let i = 0; i < n; i++) { const q = (X(i) - px) ** 2 + (Y(i) - py) ** 2; if (q < d) { d = q; migliore = i; } }
@@ -382,12 +417,17 @@ function profilo() {
   const W = 1200, ML = 90, MR = 20;
   const corsie = [["Stations", 34], ["Boards", 34], ["Signals", 22], ["Slowdowns", 40], ["Curves", 34], ["Mountain", 16]];
   const quota = [0];
-  for (let k = 0; k <= D.ultima_cella; k++) quota.push(quota[k] + D.pendenza[k] * @CELLA@ / 1000);
   const pannelli = [["Elevation from the gradients", "m", quota, false, "#2a7a2a"], ["Speed limit", "km/h", D.limite, true, "#1f4e9a"], ["Adhesion", "%", D.aderenza, true, "#8a3ab9"]];
   let alto = 30;
   const righe = corsie.map(([t, h]) => { const r = { t, y: alto, h }; alto += h + 4; return r; });
   alto += 8;
   const pan = pannelli.map(([t, u, val, gradini, col]) => { const r = { t, u, val, gradini, col, y: alto + 16, h: 120 }; alto += 150; return r; });
+  function misura() {
+    quota.length = 1;
+    for (let k = 0; k <= D.ultima_cella; k++) quota.push(quota[k] + D.pendenza[k] * @CELLA@ / 1000);
+    pan[1].val = D.limite; pan[2].val = D.aderenza;
+  }
+  misura();
   const H = alto + 50;
   svg.setAttribute("viewBox", "0 0 " + W + " " + H);
   const v = {
@@ -454,6 +494,12 @@ function profilo() {
     el("rect", { x: xf, y: righe[0].y, width: Math.max(0, X(lunghezzaCelle) - xf), height: pan[2].y + pan[2].h - righe[0].y, fill: "#888", "fill-opacity": 0.12 }, g);
     el("line", { x1: xf, x2: xf, y1: righe[0].y - 12, y2: pan[2].y + pan[2].h, stroke: "#b00", "stroke-width": 2 }, g);
     etichetta(testi, spazio, xf, 0, "route end " + cifre(D.lunghezza) + " m", "e-fine", [[4, righe[0].y - 3, "start"], [-4, righe[0].y - 3, "end"]]);
+    Diag.forEach((x, i) => {
+      if (x.m === null) return;
+      const colore = x.livello === "error" ? "#e00" : "#e90";
+      el("line", { x1: X(x.m), x2: X(x.m), y1: righe[0].y, y2: pan[2].y + pan[2].h, stroke: colore, "stroke-width": 1.5 }, g);
+      el("path", { d: "M" + X(x.m) + " " + (righe[0].y + 4) + " l7 -9 l-14 0 z", class: "diagnostica", "data-diagnostica": i, fill: colore }, g);
+    });
     // The distance axis: metres and the route's own progressive.
     const base = pan[2].y + pan[2].h, w = v.b - v.a;
     const passo = [50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000].find((s) => w / s <= 12) || 100000;
@@ -463,6 +509,7 @@ function profilo() {
       el("text", { x: X(m), y: base + 30, "text-anchor": "middle", class: "e-asse" }, fisso, "km " + testoKm(km(m)));
     }
   }
+  ridisegni.push(() => { misura(); disegna(); });
   interattivo(svg, v, disegna, "profilo");
   svg.addEventListener("mousemove", (e) => {
     const r = svg.getBoundingClientRect();
@@ -489,9 +536,9 @@ document.body.dataset.sovrapposte = sovrapposte();
 document.body.dataset.stato = "pronto";
 )JS";
 
-std::string script_pagina() {
+std::string script_pagina(const char* testo = script) {
   const std::string segnaposto = "@CELLA@", metri = std::to_string(metri_cella);
-  std::string t = script;
+  std::string t = testo;
   for (std::size_t i = t.find(segnaposto); i != std::string::npos; i = t.find(segnaposto, i + metri.size()))
     t.replace(i, segnaposto.size(), metri);
   return t;
@@ -499,24 +546,127 @@ std::string script_pagina() {
 
 }  // namespace
 
-std::string pagina_html(const compilati& c, const json* piano) {
-  const json r = riepilogo(c);
-  const std::string linea = r.value("linea", ""), treno = r.value("treno", "");
+namespace {
+
+// The live viewer's panel: the last compile's outcome, its diagnostics and
+// the record clicked, over the route.
+constexpr const char* pannello_vivo =
+    "<div id=\"esito\"><div id=\"esito-testo\">waiting for the first compile</div>"
+    "<ol id=\"diagnostiche\"></ol><div id=\"record\" hidden></div></div>\n";
+
+// The live viewer's script: each event of the server's stream (/eventi)
+// names a compile; the page takes its outcome from /dati and, when it wrote
+// the route, draws the new route in place of the old, each view keeping its
+// zoom and pan and the page its scroll. A failed compile leaves the route
+// drawn and shows its errors over it.
+constexpr const char* script_vivo = R"JS(
+"use strict";
+(() => {
+  const esito = document.getElementById("esito"), testo = document.getElementById("esito-testo");
+  const elenco = document.getElementById("diagnostiche"), scheda = document.getElementById("record");
+  let versione = -1, strada = -1, stato = null, inCorso = false, ancora = false;
+  const riga = (testi, file, n) => { const t = testi && testi[file]; return t && n >= 1 && n <= t.length ? t[n - 1] : ""; };
+  function mostra(dove, righe, cosa) {
+    scheda.hidden = false; scheda.textContent = "";
+    const a = document.createElement("div"); a.className = "dove"; a.textContent = dove; scheda.appendChild(a);
+    if (cosa) { const c = document.createElement("div"); c.textContent = cosa; scheda.appendChild(c); }
+    const b = document.createElement("pre"); b.textContent = righe; scheda.appendChild(b);
+  }
+  const luogo = (x) => (x.file || "compila") + (x.riga ? ":" + x.riga + (x.colonna ? ":" + x.colonna : "") : "");
+  function applica(s) {
+    stato = s;
+    if (s.strada && s.strada.versione !== strada) {
+      strada = s.strada.versione;
+      if (D === null) { location.reload(); return; }
+      D = s.strada.d; lunghezzaCelle = @CELLA@ * (D.ultima_cella + 1);
+      document.getElementById("testa").innerHTML = s.strada.testa;
+      // The tables after the drawings are shown: the route first.
+      setTimeout(() => { if (strada === s.strada.versione) document.getElementById("tabelle").innerHTML = s.strada.tabelle; }, 0);
+    }
+    Diag = s.diagnostica;
+    esito.className = s.scritti ? (Diag.length ? "avvisi" : "pulito") : "fallito";
+    testo.textContent = s.ora + " \u00b7 " + s.riepilogo + (s.scritti ? "" : " \u00b7 the route shown is the last compile's that wrote it" + (s.strada ? " (" + s.strada.ora + ")" : ""));
+    elenco.textContent = "";
+    Diag.forEach((x, i) => {
+      const li = document.createElement("li");
+      li.className = "d-" + x.livello; li.dataset.diagnostica = i;
+      li.textContent = luogo(x) + ": " + x.livello + ": " + x.messaggio;
+      elenco.appendChild(li);
+    });
+    for (const f of ridisegni) f();
+    document.body.dataset.versione = s.versione;
+  }
+  async function prendi() {
+    if (inCorso) { ancora = true; return; }
+    inCorso = true;
+    try {
+      do {
+        ancora = false;
+        const r = await fetch("/dati", { cache: "no-store" });
+        const s = await r.json();
+        if (s.versione > versione) { versione = s.versione; applica(s); }
+      } while (ancora);
+    } catch (e) {
+      // The server gone or restarting: the stream tries again by itself.
+    } finally { inCorso = false; }
+  }
+  new EventSource("/eventi").addEventListener("compila", prendi);
+  document.addEventListener("click", (e) => {
+    const t = e.target && e.target.closest ? e.target.closest("[data-piano],[data-diagnostica]") : null;
+    if (!t || !stato) return;
+    if (t.hasAttribute("data-diagnostica")) {
+      const x = Diag[Number(t.dataset.diagnostica)];
+      if (x) mostra(luogo(x), riga(stato.testi, x.file, x.riga), x.livello + ": " + x.messaggio);
+    } else if (D && D.piano && stato.strada) {
+      const r = D.piano[Number(t.dataset.piano)];
+      if (r) mostra(r.file + ":" + r.riga, riga(stato.strada.testi, r.file, r.riga), r.t.slice(r.t.indexOf(": ") + 2) + ": " + r.usi.join("; "));
+    }
+  });
+})();
+)JS";
+
+std::string titolo(const json& r) {
+  return "Route " + testo_xml(r.value("linea", "")) + ", train " + testo_xml(r.value("treno", ""));
+}
+
+// `connessioni`: what the page may reach beside itself (the live viewer's
+// own server).
+std::string capo(const std::string& t, const char* connessioni) {
+  return std::string("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n") +
+         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
+         "script-src 'unsafe-inline'; img-src data:" +
+         connessioni + "\">\n<meta name=\"viewport\" content=\"width=device-width\">\n<title>" + t +
+         "</title>\n<style>" + stile + "</style>\n</head>\n<body>\n";
+}
+
+// The heading: the route's name, length and progressive, its problems.
+// `diagnostica`: compila's diagnostics of the compile (its JSON
+// "diagnostica"), first.
+std::string testa(const compilati& c, const json& r, const json* diagnostica = nullptr) {
   const std::int64_t lunghezza = c.s(voce::treno).valore_2;
-  std::string o =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
-      "script-src 'unsafe-inline'; img-src data:\">\n<meta name=\"viewport\" content=\"width=device-width\">\n<title>Route " +
-      testo_xml(linea) + ", train " + testo_xml(treno) + "</title>\n<style>" + stile + "</style>\n</head>\n<body>\n";
-  o += "<h1>Route " + testo_xml(linea) + ", train " + testo_xml(treno) + "</h1>\n<p>Route length " +
-       std::to_string(lunghezza) + " m, cells 0 to " + std::to_string(c.p.ultima()) + " (the track runs " +
-       std::to_string(coda_percorso) + " m past the route's end)";
+  std::string o;
+  o += "<h1>" + titolo(r) + "</h1>\n<p>Route length " + std::to_string(lunghezza) + " m, cells 0 to " +
+       std::to_string(c.p.ultima()) + " (the track runs " + std::to_string(coda_percorso) + " m past the route's end)";
   if (const auto km0 = progressiva_a(c, 0))
     o += "; kilometre progressive " + testo_km(*km0) + " at the start, " + testo_km(*progressiva_a(c, lunghezza)) +
          " at the end";
   o += ".</p>\n";
   for (const json& p : r["problemi"])
     o += "<p class=\"problema\">Problem: " + testo_xml(p.get<std::string>()) + "</p>\n";
+  if (diagnostica) {
+    tabella t(o, "t-diagnostica", "Diagnostics", {"Level", "File", "Line", "Column", "Message"});
+    const auto campo = [](const json& x) {
+      return x.is_null() ? std::string("-") : x.is_string() ? x.get<std::string>() : x.dump();
+    };
+    for (const json& x : *diagnostica)
+      t.riga({campo(x["livello"]), campo(x["file"]), campo(x["riga"]), campo(x["colonna"]), campo(x["messaggio"])});
+  }
+  return o;
+}
+
+// The navigation, the reading bar and the two drawings' frames.
+std::string viste(const compilati& c) {
+  std::string o;
   o +=
       "<nav><a href=\"#t-pianta\">Ground plan</a><a href=\"#t-profilo\">Profile</a><a href=\"#t-stazioni\">Stations</a>"
       "<a href=\"#t-segnali\">Signals</a><a href=\"#t-rallentamenti\">Slowdowns</a><a href=\"#t-cartelli\">Boards</a>"
@@ -536,6 +686,13 @@ std::string pagina_html(const compilati& c, const json* piano) {
        aiuto +
        "</div>\n<svg id=\"profilo\" class=\"vista\" viewBox=\"0 0 1200 900\" role=\"img\" "
        "aria-label=\"Longitudinal profile\"></svg></section>\n";
+  return o;
+}
+
+// The tables of the stations, signals, slowdowns, boards, curves, mountain
+// stretches and points.
+std::string tabelle(const compilati& c, const json& r) {
+  std::string o;
   {
     tabella t(o, "t-stazioni", "Stations", {"Entry", "Name", "Kind", "Position", "Zone", "Stop cell", "Stop", "Time"});
     for (const json& s : r["stazioni"])
@@ -597,10 +754,47 @@ std::string pagina_html(const compilati& c, const json* piano) {
               p["valore"].is_null() ? "none" : p["valore"].dump(),
               p["della_passata"].get<bool>() ? "the post-pass" : "the train file"});
   }
+  return o;
+}
+
+json dati_con_piano(const compilati& c, const json& r, const json* piano) {
   json d = dati(c, r);
   if (piano) collega_piano(d, *piano);
-  o += "<script type=\"application/json\" id=\"dati\">" + json_in_script(d) + "</script>\n<script>" + script_pagina() +
-       "</script>\n</body>\n</html>\n";
+  return d;
+}
+
+std::string coda(const json& d, const char* altro) {
+  return "<script type=\"application/json\" id=\"dati\">" + json_in_script(d) + "</script>\n<script>" +
+         script_pagina() + "</script>\n" + altro + "</body>\n</html>\n";
+}
+
+}  // namespace
+
+std::string pagina_html(const compilati& c, const json* piano, const json* diagnostica) {
+  const json r = riepilogo(c);
+  return capo(titolo(r), "") + testa(c, r, diagnostica) + viste(c) + tabelle(c, r) +
+         coda(dati_con_piano(c, r, piano), "");
+}
+
+json parti_pagina(const compilati& c, const json* piano) {
+  const json r = riepilogo(c);
+  return {{"d", dati_con_piano(c, r, piano)}, {"testa", testa(c, r)}, {"tabelle", tabelle(c, r)}};
+}
+
+std::string pagina_viva_html(const compilati* c, const json* piano) {
+  std::string o;
+  if (c) {
+    const json r = riepilogo(*c);
+    o = capo(titolo(r), "; connect-src 'self'") + pannello_vivo + "<div id=\"testa\">" + testa(*c, r) + "</div>\n" +
+        viste(*c) + "<div id=\"tabelle\">" + tabelle(*c, r) + "</div>\n" +
+        coda(dati_con_piano(*c, r, piano),
+             (std::string("<script>") + script_pagina(script_vivo) + "</script>\n").c_str());
+  } else {
+    o = capo("Route viewer", "; connect-src 'self'") + pannello_vivo +
+        "<p>No compile has written the route yet.</p>\n<script>\"use strict\";\nlet D = null, Diag = [], "
+        "lunghezzaCelle = 0;\nconst ridisegni = [];\n" +
+        script_pagina(script_vivo) + "</script>\n</body>\n</html>\n";
+  }
   return o;
 }
 

@@ -13,6 +13,19 @@ namespace scenario::ispeziona {
 // Needs the track and the scenario table; the grid adds the ground plan.
 // `piano`: the records of the cell planner (compila --celle --json, its
 // member "celle"), shown on hover of the objects they laid.
-std::string pagina_html(const compilati& c, const json* piano = nullptr);
+// `diagnostica`: compila's diagnostics of the compile (the "diagnostica"
+// array of its JSON object), shown as a table of their own.
+std::string pagina_html(const compilati& c, const json* piano = nullptr, const json* diagnostica = nullptr);
+
+// The live viewer's page: the same page, with a panel for the last compile's
+// outcome, its diagnostics and the record clicked, and a script that follows
+// the server's events (/eventi) and takes each compile's outcome from /dati
+// (connecting to nothing else). With no route yet (`c` null), the panel
+// alone.
+std::string pagina_viva_html(const compilati* c, const json* piano);
+
+// A route's part of /dati: "d", the drawings' data; "testa" and "tabelle",
+// the heading and the tables in HTML.
+json parti_pagina(const compilati& c, const json* piano);
 
 }  // namespace scenario::ispeziona

@@ -1,0 +1,116 @@
+#include "compila/osserva.h"
+
+#include <ctime>
+#include <iostream>
+
+#include "base/nomi_file.h"
+#include "compila/compilazione.h"
+#include "compila/pagina.h"
+#include "description/codifica_1252.h"
+#include "platform/osservatore.h"
+#include "platform/piattaforma.h"
+
+namespace scenario::compila {
+
+namespace {
+
+// The local time of day as hh:mm:ss.mmm.
+std::string ora_del_giorno(std::chrono::system_clock::time_point t) {
+  const std::time_t s = std::chrono::system_clock::to_time_t(t);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
+  std::tm tm{};
+#ifdef _WIN32
+  localtime_s(&tm, &s);
+#else
+  localtime_r(&s, &tm);
+#endif
+  char b[32];
+  std::snprintf(b, sizeof b, "%02d:%02d:%02d.%03d", tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+  return b;
+}
+
+// A description file's lines in UTF-8, without their ends.
+std::vector<std::string> righe_di(const std::string& percorso) {
+  std::vector<std::string> v;
+  const std::optional<std::string> t = leggi_file(percorso);
+  if (!t) return v;
+  std::size_t i = 0;
+  while (i < t->size()) {
+    std::size_t f = t->find('\n', i);
+    if (f == std::string::npos) f = t->size();
+    std::size_t g = f;
+    if (g > i && (*t)[g - 1] == '\r') --g;
+    v.push_back(da_1252_a_utf8(std::string_view(*t).substr(i, g - i)));
+    i = f + 1;
+  }
+  return v;
+}
+
+void errore_compila(const testo_autore& m, lingua l) {
+  std::cerr << riga_diagnostica({livello::errore, std::nullopt, 0, 0, std::nullopt, m}, l) << "\n" << std::flush;
+}
+
+}  // namespace
+
+file_compilati compilati_nella_cartella(const opzioni& o) {
+  const nomi_run nomi = nomi_della_run(o.linea, o.treno);
+  file_compilati f;
+  f.nome_percorso = unisci_percorso(o.cartella, nomi.percorso);
+  f.nome_scenario = unisci_percorso(o.cartella, nomi.scenario);
+  f.nome_griglia = unisci_percorso(o.cartella, nomi.griglia);
+  f.percorso = leggi_file(f.nome_percorso).value_or("");
+  f.scenario = leggi_file(f.nome_scenario).value_or("");
+  if (o.griglia) f.griglia = leggi_file(f.nome_griglia).value_or("");
+  return f;
+}
+
+int osserva(const opzioni& o, const dopo_compilazione& dopo) {
+  const lingua l = o.lingua;
+  controlla_richiesta(o);
+  std::unique_ptr<osservatore_file> w;
+  try {
+    w = std::make_unique<osservatore_file>(std::vector<std::string>{o.file_linea, o.file_treno});
+  } catch (const guasto& g) {
+    errore_compila(testo(messaggio::osserva_impossibile, {da_1252_a_utf8(g.what())}), l);
+    return uscita_fatale;
+  }
+  w->interrompi_con_segnali();
+  std::cerr << testo(messaggio::osserva_avvio, {o.file_linea, o.file_treno}).in(l) << "\n" << std::flush;
+
+  std::uint64_t numero = 0;
+  auto salvataggio = std::chrono::system_clock::now();
+  for (;;) {
+    ++numero;
+    esito_compila e = compila_una_volta(o);
+    compilazione_osservata c;
+    c.numero = numero;
+    c.salvataggio = salvataggio;
+    c.uscita = e.uscita;
+    c.run = e.run.get();
+    c.scritti = !e.run->scritti.empty();
+    c.esito = &e.esito;
+    c.diagnostiche = &e.diagnostiche;
+    c.celle = &e.celle;
+    std::cerr << testo(messaggio::osserva_intestazione, {ora_del_giorno(std::chrono::system_clock::now()),
+                                                         std::to_string(numero), e.diagnostiche.riepilogo(l)})
+                     .in(l)
+              << "\n";
+    stampa_esito(e, l, std::cout, std::cerr);
+    std::cout << std::flush;
+    std::cerr << std::flush;
+    if (o.html) scrivi_pagina(o, e, std::cerr);
+    if (dopo) {
+      c.compilati = compilati_nella_cartella(o);
+      c.righe_linea = righe_di(o.file_linea);
+      c.righe_treno = righe_di(o.file_treno);
+      c.fatto = std::chrono::system_clock::now();
+      dopo(c);
+    }
+    if (w->attendi(intervallo_quiete) == osservatore_file::esito::interrotto) break;
+    salvataggio = w->ultimo_evento();
+  }
+  std::cerr << testo(messaggio::osserva_fine, {std::to_string(numero)}).in(l) << "\n" << std::flush;
+  return uscita_pulita;
+}
+
+}  // namespace scenario::compila

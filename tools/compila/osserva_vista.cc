@@ -1,0 +1,62 @@
+#include "compila/osserva_vista.h"
+
+#include <ctime>
+#include <iostream>
+
+#include "compila/osserva.h"
+#include "compila/vista_viva.h"
+
+namespace scenario::compila {
+
+namespace {
+
+std::string ora_di(std::chrono::system_clock::time_point t) {
+  const std::time_t s = std::chrono::system_clock::to_time_t(t);
+  std::tm tm{};
+#ifdef _WIN32
+  localtime_s(&tm, &s);
+#else
+  localtime_r(&s, &tm);
+#endif
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return b;
+}
+
+compilazione_vista vista_di(const compilazione_osservata& c, const opzioni& o) {
+  compilazione_vista v;
+  v.scritti = c.scritti;
+  v.percorso = c.compilati.percorso;
+  v.scenario = c.compilati.scenario;
+  v.griglia = c.compilati.griglia;
+  if (c.esito && c.esito->contains("diagnostica")) v.diagnostica = (*c.esito)["diagnostica"];
+  if (c.celle) v.celle = *c.celle;
+  v.righe = {{o.file_linea, c.righe_linea}, {o.file_treno, c.righe_treno}};
+  if (c.diagnostiche) v.riepilogo = c.diagnostiche->riepilogo(o.lingua);
+  v.ora = ora_di(c.fatto);
+  return v;
+}
+
+}  // namespace
+
+int osserva_e_servi(const opzioni& o) {
+  vista_viva vista;
+  std::string perche;
+  const std::optional<std::int32_t> porta = vista.apri(*o.porta, perche);
+  if (!porta) {
+    std::cerr << riga_diagnostica({livello::errore, std::nullopt, 0, 0, std::nullopt,
+                                   testo(messaggio::vista_porta_occupata, {std::to_string(*o.porta), perche})},
+                                  o.lingua)
+              << "\n"
+              << std::flush;
+    return uscita_fatale;
+  }
+  std::cerr << testo(messaggio::vista_indirizzo, {"http://127.0.0.1:" + std::to_string(*porta) + "/"}).in(o.lingua)
+            << "\n"
+            << std::flush;
+  const int uscita = osserva(o, [&](const compilazione_osservata& c) { vista.aggiorna(vista_di(c, o)); });
+  vista.chiudi();
+  return uscita;
+}
+
+}  // namespace scenario::compila

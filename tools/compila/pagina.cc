@@ -1,0 +1,31 @@
+#include "compila/pagina.h"
+
+#include "compila/osserva.h"
+#include "description/codifica_1252.h"
+#include "ispeziona/leggi_compilati.h"
+#include "ispeziona/pagina.h"
+#include "platform/piattaforma.h"
+
+namespace scenario::compila {
+
+bool scrivi_pagina(const opzioni& o, const esito_compila& e, std::ostream& err) {
+  const lingua l = o.lingua;
+  const auto errore = [&](const testo_autore& m) {
+    err << riga_diagnostica({livello::errore, std::nullopt, 0, 0, std::nullopt, m}, l) << "\n" << std::flush;
+    return false;
+  };
+  const file_compilati f = compilati_nella_cartella(o);
+  ispeziona::compilati c;
+  c.con_percorso = !f.percorso.empty() && ispeziona::leggi_percorso(f.percorso, c.p).empty();
+  c.con_scenario = !f.scenario.empty() && ispeziona::leggi_scenario(f.scenario, c.s).empty();
+  c.con_griglia = !f.griglia.empty() && ispeziona::leggi_griglia(f.griglia, c.g).empty();
+  if (!c.con_percorso || !c.con_scenario) return errore(testo(messaggio::html_senza_compilati, {*o.html}));
+  try {
+    sostituisci_file(*o.html, ispeziona::pagina_html(c, nullptr, &e.esito.at("diagnostica")));
+  } catch (const std::exception& x) {
+    return errore(testo(messaggio::html_non_scritta, {*o.html, da_1252_a_utf8(x.what())}));
+  }
+  return true;
+}
+
+}  // namespace scenario::compila
