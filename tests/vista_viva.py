@@ -120,7 +120,8 @@ try:
     tacche = "[...document.querySelectorAll('#profilo text.e-asse')].map((t) => t.textContent).filter((t) => / m$/.test(t)).join('|')"
     b.valuta(s, "window.segno = 'still here'")
     tutta = b.valuta(s, tacche)
-    b.valuta(s, "for (let i = 0; i < 3; i++) document.querySelector(\"button[data-vista='profilo'][data-azione='+']\").click()")
+    # Zoomed once about the middle, the station and its label stay in view.
+    b.valuta(s, "document.querySelector(\"button[data-vista='profilo'][data-azione='+']\").click()")
     b.valuta(s, "window.scrollTo(0, 400)")
     zoom = b.valuta(s, tacche)
     verifica("the profile zoomed in", zoom != tutta)
