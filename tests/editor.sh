@@ -42,7 +42,7 @@ grammatiche)
   ;;
 colori)
   richiedi_node
-  "$compila" --esempio "$lavoro/esempio" >/dev/null
+  "$compila" --esempio "$lavoro/esempio" >"$lavoro/esempio.txt" 2>&1 || { cat "$lavoro/esempio.txt"; exit 1; }
   "$grammatica" tabella >"$lavoro/tabella.json"
   # A file of every record of the tables, each with a value a field (a
   # number, or a text: plain in the line file, quoted in the train file).
@@ -88,8 +88,6 @@ vsix)
       "$lavoro/descrizioni.vsix" "extension/syntaxes/descrizione-$f.tmLanguage.json" >"$lavoro/$f.json"
     cmp -s "$lavoro/$f.json" "$vscode/syntaxes/descrizione-$f.tmLanguage.json" || { echo "FAILED: the packaged $f grammar differs"; esito=1; }
   done
-  # Wherever CI asks for it, the package is kept in the build folder.
-  if [ -n "${VSIX_DESTINAZIONE:-}" ]; then cp "$lavoro/descrizioni.vsix" "$VSIX_DESTINAZIONE"; fi
   [ $esito = 0 ] && echo "packaged: $(wc -l <"$lavoro/elenco.txt") files"
   exit $esito
   ;;
