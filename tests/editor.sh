@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # The editors' support files (editors/).
-# Usage: editor.sh grammatiche|colori|vsix GRAMMATICA COMPILA SOURCE_DIR
+# Usage: editor.sh grammatiche|colori|vsix|neovim|neovim_hover GRAMMATICA COMPILA SOURCE_DIR
 #   grammatiche  the grammars kept in editors/vscode/syntaxes are what
 #                GRAMMATICA makes now from the reader's tables of records;
 #   colori       the grammars in the editor's TextMate engine colour the
 #                built-in scenario's files, a file of every record and a few
 #                keys that name nothing as the tables read them;
 #   vsix         the extension packages into a .vsix holding the grammars,
-#                the client and its modules.
-# colori and vsix need Node and the extension's modules (npm ci in
+#                the client and its modules;
+#   neovim       Neovim's own client, set up by the snippet of
+#                editors/neovim, on compila --lsp: a mistake typed into the
+#                built-in line file gets compila's diagnostic, at its line
+#                and column, and loses it when mended;
+#   neovim_hover the same client's hover on a record shows its values.
+# neovim needs Debian's neovim, colori and vsix Node and the extension's modules (npm ci in
 # editors/vscode): without them they exit 77 (skipped), unless
 # PROVE_EDITOR_OBBLIGATORIE is set.
 set -euo pipefail
-modo="$1"; grammatica="$2"; compila="$3"; sorgenti="$4"
+modo="$1"; grammatica="$2"; compila="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"; sorgenti="$4"
 vscode="$sorgenti/editors/vscode"
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
@@ -90,6 +95,38 @@ vsix)
   done
   [ $esito = 0 ] && echo "packaged: $(wc -l <"$lavoro/elenco.txt") files"
   exit $esito
+  ;;
+neovim | neovim_hover)
+  command -v nvim >/dev/null || manca "neovim is not installed"
+  "$compila" --esempio "$lavoro/esempio" >"$lavoro/esempio.txt" 2>&1 || { cat "$lavoro/esempio.txt"; exit 1; }
+  linea=$(cd "$lavoro/esempio" && echo *_linea.txt); treno=$(cd "$lavoro/esempio" && echo *-.txt)
+  # The mistake: a gradient record's value with a letter after its digits,
+  # on the fifth gradient record.
+  riga=$(grep -n '^pendenza,' "$lavoro/esempio/$linea" | sed -n 5p | cut -d: -f1)
+  nuova="$(sed -n "${riga}p" "$lavoro/esempio/$linea" | tr -d '\r')x"
+  # What compila says of the line file as it is and with the mistake, named
+  # by its full path as the editor names it; the file is then as it was.
+  cp "$lavoro/esempio/$linea" "$lavoro/originale.txt"
+  attese() {
+    [ -z "${1:-}" ] || sed -i "${riga}s/.*/$1\r/" "$lavoro/esempio/$linea"
+    "$compila" --lingua en "$lavoro/esempio/$linea" "$lavoro/esempio/$treno" 2>&1 >/dev/null |
+      awk -v p="$lavoro/esempio/$linea:" 'index($0, p) == 1 {print substr($0, length(p) + 1)}'
+    cp "$lavoro/originale.txt" "$lavoro/esempio/$linea"
+  }
+  attese >"$lavoro/prima.txt"
+  attese "$nuova" >"$lavoro/dopo.txt"
+  cmp -s "$lavoro/prima.txt" "$lavoro/dopo.txt" && { echo "FAILED: the mistake gives compila nothing to say"; exit 1; }
+  grep -q "^$riga:" "$lavoro/dopo.txt" || { echo "FAILED: compila says nothing at line $riga"; exit 1; }
+  # For the hover: the record's value names, and the values on its line.
+  "$grammatica" tabella | python3 -c 'import json, sys; print("\n".join(v["nome"] for r in json.load(sys.stdin)["percorso"] if r["nome"] == "pendenza" for v in r["valori"]))' >"$lavoro/parole.txt"
+  sed -n "${riga}p" "$lavoro/esempio/$linea" | grep -oE -- '-?[0-9]+' >>"$lavoro/parole.txt"
+  caso=diagnostiche; [ "$modo" = neovim_hover ] && caso=hover
+  # Neovim's own configuration, data and state are this test's.
+  export XDG_CONFIG_HOME="$lavoro/xdg" XDG_DATA_HOME="$lavoro/xdg" XDG_STATE_HOME="$lavoro/xdg" XDG_CACHE_HOME="$lavoro/xdg"
+  SNIPPET="$sorgenti/editors/neovim/descrizioni.lua" COMPILA="$compila" FILE="$lavoro/esempio/$linea" RIGA="$riga" \
+    NUOVA="$nuova" ATTESE_PRIMA="$lavoro/prima.txt" ATTESE_DOPO="$lavoro/dopo.txt" CASO="$caso" PAROLE="$lavoro/parole.txt" \
+    timeout 60 nvim --headless --clean -n -i NONE -c "luafile $sorgenti/tests/editor_neovim.lua" </dev/null
+  echo "neovim: $caso at $linea:$riga"
   ;;
 *)
   echo "usage: editor.sh grammatiche|colori|vsix GRAMMATICA COMPILA SOURCE_DIR"

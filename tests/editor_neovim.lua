@@ -1,0 +1,134 @@
+-- Neovim's own client on compila --lsp, set up by the guide's snippet
+-- (editors/neovim/descrizioni.lua), on a file of the built-in scenario.
+-- Run headless by editor.sh, which gives through the environment:
+--   SNIPPET, COMPILA    the snippet and the program it starts;
+--   FILE                the description file to open;
+--   RIGA, NUOVA         the line (from 1) that gets a mistake, and its text;
+--   ATTESE_PRIMA, ATTESE_DOPO  files of the diagnostics that compila gives
+--                       for FILE as it is and with the mistake, one a line
+--                       "LINE:COLUMN: LEVEL: MESSAGE";
+--   CASO                "diagnostiche": the mistake's diagnostic appears and
+--                       goes; "hover": the record's values at RIGA;
+--   PAROLE              for hover, the words its text must hold, one a line.
+-- Every failure is written to standard error; the exit status is 0 only
+-- when all passed.
+local env = function(n)
+  return os.getenv(n) or error('no ' .. n)
+end
+local falliti = 0
+local function fallito(testo)
+  falliti = falliti + 1
+  io.stderr:write('FAILED: ' .. testo .. '\n')
+end
+local function fine()
+  vim.cmd(falliti == 0 and 'qall!' or 'cquit! 1')
+end
+
+local function righe_file(f)
+  local r = {}
+  for l in io.lines(f) do
+    table.insert(r, l)
+  end
+  return r
+end
+
+-- The buffer's diagnostics as compila prints its own, in the same order
+-- (by line, then column, then the order given).
+local livelli = { 'error', 'warning', 'note', 'note' }
+local function diagnostiche(buf)
+  local d = vim.diagnostic.get(buf)
+  for i, x in ipairs(d) do
+    x.ordine = i
+  end
+  table.sort(d, function(a, b)
+    if a.lnum ~= b.lnum then
+      return a.lnum < b.lnum
+    end
+    if a.col ~= b.col then
+      return a.col < b.col
+    end
+    return a.ordine < b.ordine
+  end)
+  local r = {}
+  for _, x in ipairs(d) do
+    table.insert(r, string.format('%d:%d: %s: %s', x.lnum + 1, x.col + 1, livelli[x.severity] or '?', x.message))
+  end
+  return r
+end
+
+local function uguali(a, b)
+  return table.concat(a, '\n') == table.concat(b, '\n')
+end
+
+-- Waits (at most ten seconds) until the buffer's diagnostics are those of
+-- the file.
+local function attendi(buf, file_attese, quando)
+  local attese = righe_file(file_attese)
+  local ok = vim.wait(10000, function()
+    return uguali(diagnostiche(buf), attese)
+  end, 20)
+  if not ok then
+    fallito(quando .. ': the diagnostics are\n  ' .. table.concat(diagnostiche(buf), '\n  ') .. '\nnot\n  ' ..
+      table.concat(attese, '\n  '))
+  end
+  return ok
+end
+
+local ok, errore = pcall(function()
+  dofile(env('SNIPPET')).setup({ compila = env('COMPILA'), lingua = 'en' })
+  vim.cmd('edit ' .. vim.fn.fnameescape(env('FILE')))
+  local buf = vim.api.nvim_get_current_buf()
+  if vim.bo[buf].filetype ~= 'descrizione-linea' and vim.bo[buf].filetype ~= 'descrizione-treno' then
+    fallito('the file has the filetype "' .. vim.bo[buf].filetype .. '"')
+  end
+  if not vim.wait(10000, function()
+    return next(vim.lsp.buf_get_clients(buf)) ~= nil
+  end, 20) then
+    error('no client of compila --lsp came up on the file')
+  end
+  local riga = tonumber(env('RIGA'))
+  local caso = env('CASO')
+  if caso == 'diagnostiche' then
+    -- As the file is, then with the mistake typed in, then mended.
+    attendi(buf, env('ATTESE_PRIMA'), 'the file as it is')
+    local prima = vim.api.nvim_buf_get_lines(buf, riga - 1, riga, true)
+    vim.api.nvim_buf_set_lines(buf, riga - 1, riga, true, { env('NUOVA') })
+    if attendi(buf, env('ATTESE_DOPO'), 'with the mistake at line ' .. riga) then
+      vim.api.nvim_buf_set_lines(buf, riga - 1, riga, true, prima)
+      attendi(buf, env('ATTESE_PRIMA'), 'with the mistake mended')
+    end
+  elseif caso == 'hover' then
+    -- The pointer on the record's key.
+    vim.api.nvim_win_set_cursor(0, { riga, 1 })
+    local risposte = vim.lsp.buf_request_sync(buf, 'textDocument/hover', vim.lsp.util.make_position_params(), 10000)
+    local testo = ''
+    for _, r in pairs(risposte or {}) do
+      if r.result and r.result.contents then
+        testo = testo .. table.concat(vim.lsp.util.convert_input_to_markdown_lines(r.result.contents), '\n')
+      end
+    end
+    if testo == '' then
+      fallito('no hover at line ' .. riga)
+    end
+    for _, p in ipairs(righe_file(env('PAROLE'))) do
+      if not testo:find(p, 1, true) then
+        fallito('the hover at line ' .. riga .. ' does not say "' .. p .. '":\n' .. testo)
+      end
+    end
+  else
+    error('no case ' .. caso)
+  end
+  for _, c in pairs(vim.lsp.get_active_clients()) do
+    c.stop()
+  end
+  -- The server ends on shutdown and exit.
+  if not vim.wait(5000, function()
+    return #vim.lsp.get_active_clients() == 0
+  end, 20) then
+    fallito('compila --lsp did not end on shutdown and exit')
+  end
+end)
+if not ok then
+  fallito(tostring(errore))
+end
+fine()
