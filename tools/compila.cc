@@ -8,11 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "base/guasti.h"
 #include "base/nomi_file.h"
@@ -21,6 +26,7 @@
 #include "compila/diagnostica.h"
 #include "compila/esempio.h"
 #include "compila/lettura_utf8.h"
+#include "compila/lsp.h"
 #include "compila/opzioni.h"
 #include "compila/osserva.h"
 #include "compila/osserva_vista.h"
@@ -160,7 +166,12 @@ void controlla_richiesta(const opzioni& o) {
   }
 }
 
-esito_compila compila_una_volta(const opzioni& o) {
+namespace {
+
+// The compile on the files of `file`, whose description files `esiste`
+// tells are there; the compiled files written only when `scrivere_file`.
+esito_compila compila_su(const opzioni& o, accesso_file& file, const std::function<bool(const std::string&)>& esiste,
+                         bool scrivere_file) {
   richiesta_run r;
   r.nome_linea = utf8_a_1252(o.linea).value_or("");
   r.numero_treno = utf8_a_1252(o.treno).value_or("");
@@ -184,8 +195,9 @@ esito_compila compila_una_volta(const opzioni& o) {
   if (o.celle || o.porta) r.ascoltatore = &entrambi;
   // The description files read as the package build reads them: one saved
   // as UTF-8 converted, one that cannot be converted refused.
-  lettura_utf8 disco(file_su_disco(), {r.file_linea, r.file_treno});
+  lettura_utf8 disco(file, {r.file_linea, r.file_treno});
   r.scrivere = [&](const compilazione& c) {
+    if (!scrivere_file) return false;
     return (c.stato.codice_errore == 0 && !controllo.ha_errori() && !errori_propri(c) && !disco.rifiutata()) ||
            o.scrivi_sempre;
   };
@@ -200,7 +212,7 @@ esito_compila compila_una_volta(const opzioni& o) {
   // A missing file first, then every status in the order recorded, then
   // what stopped the run; the check's findings and the warnings after them.
   std::vector<diagnostica> errori;
-  if (!fs::exists(o.file_treno) && fs::exists(o.file_linea))
+  if (!esiste(o.file_treno) && esiste(o.file_linea))
     errori.push_back({livello::errore, o.file_treno, 0, 0, std::nullopt, testo(messaggio::file_treno_mancante)});
   const auto nome = [&](quale_file f) { return ::nome_file(f, o); };
   nlohmann::ordered_json errore = nullptr;
@@ -353,6 +365,18 @@ esito_compila compila_una_volta(const opzioni& o) {
   return uscito;
 }
 
+}  // namespace
+
+esito_compila compila_una_volta(const opzioni& o) {
+  return compila_su(
+      o, file_su_disco(), [](const std::string& p) { return fs::exists(p); }, true);
+}
+
+esito_compila compila_in_memoria(const opzioni& o, file_in_memoria& file) {
+  return compila_su(
+      o, file, [&](const std::string& p) { return file.presente(p); }, false);
+}
+
 void stampa_esito(const esito_compila& e, lingua l, std::ostream& out, std::ostream& err) {
   esci_con(out, err, e.esito, e.diagnostiche, l, e.scritti, e.al_posto);
 }
@@ -360,6 +384,17 @@ void stampa_esito(const esito_compila& e, lingua l, std::ostream& out, std::ostr
 }  // namespace scenario::compila
 
 namespace {
+
+// The language server on the standard streams, byte for byte: no line end
+// translated on Windows.
+int servi_lsp(const opzioni& o) {
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  std::ios::sync_with_stdio(false);
+  return lsp::esegui_lsp(std::cin, std::cout, file_su_disco(), o.lingua);
+}
 
 int compila_descrizioni(const opzioni& o) {
   controlla_richiesta(o);
@@ -398,6 +433,7 @@ int principale(const std::vector<std::string>& argomenti) {
     return 0;
   }
   if (o.esempio) return esempio(o);
+  if (o.lsp) return servi_lsp(o);
   if (o.osserva) return o.porta ? osserva_e_servi(o) : osserva(o);
   return compila_descrizioni(o);
 }

@@ -40,6 +40,11 @@ void controlla_richiesta(const opzioni& o);
 // diagnostics in the order they are told. Call controlla_richiesta first.
 esito_compila compila_una_volta(const opzioni& o);
 
+// The same compile and diagnostics on description files held in memory (the
+// language server's open buffers): nothing is written, the compiled files
+// neither, and `cartella` is only a name.
+esito_compila compila_in_memoria(const opzioni& o, file_in_memoria& file);
+
 // Prints the outcome as compila does: diagnostics and their closing line on
 // `err`, the JSON object (or the text in its place) on `out`.
 void stampa_esito(const esito_compila& e, lingua l, std::ostream& out, std::ostream& err);

@@ -13,6 +13,7 @@ const char* const testo_aiuto =
     "               [--scrivi-sempre] [--celle [--json]] [--html PAGE] [--lingua it|en] [--] LINE_FILE TRAIN_FILE\n"
     "       compila --osserva [--porta N] [--html PAGE] [options] [--] LINE_FILE TRAIN_FILE\n"
     "       compila --esempio DIR [--linea NAME] [--treno NUMBER]\n"
+    "       compila --lsp [--lingua it|en]\n"
     "       compila --version | -h | --help\n"
     "\n"
     "Compiles a line description file and a train description file into the\n"
@@ -54,6 +55,10 @@ const char* const testo_aiuto =
     "                    http://127.0.0.1:N/ (0: a free port; the address is printed),\n"
     "                    redrawn after each compile with its diagnostics; a port in\n"
     "                    use is an error (2)\n"
+    "  --lsp             the language server for editors, on standard input and\n"
+    "                    output: each change to an open description file compiles\n"
+    "                    its scenario in memory and the editor shows the\n"
+    "                    diagnostics of both files; nothing is written\n"
     "  --esempio DIR     write the built-in scenario's two description files and three\n"
     "                    crew documents into DIR (created when missing): a scenario to\n"
     "                    start from, and a folder to build a package from; an existing\n"
@@ -92,7 +97,7 @@ constexpr opzione tutte[] = {
     {"--scrivi-sempre", false}, {"--help", false},          {"-h", false},
     {"--version", false},       {"--celle", false},         {"--json", false},
     {"--lingua", true},         {"--osserva", false},       {"--html", true},
-    {"--porta", true},
+    {"--porta", true},          {"--lsp", false},
 };
 
 const opzione* trova(const std::string& nome) {
@@ -185,6 +190,8 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
       o.json = true;
     } else if (nome == "--osserva") {
       o.osserva = true;
+    } else if (nome == "--lsp") {
+      o.lsp = true;
     } else if (nome == "--html") {
       o.html = valore;
     } else if (nome == "--porta") {
@@ -202,6 +209,11 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
     if (!o.con_linea) o.linea = "Velmorano_RocchedorianaC";
     if (!o.con_treno) o.treno = "4471";
     controlla_nomi(o);
+    return o;
+  }
+  if (o.lsp) {
+    if (!posizionali.empty() || o.osserva || o.celle || o.html || o.porta || o.esempio)
+      throw errore_uso(testo(messaggio::uso_lsp_da_solo));
     return o;
   }
   if (o.json && !o.celle) throw errore_uso(testo(messaggio::uso_json_senza_celle));

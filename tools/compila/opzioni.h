@@ -39,6 +39,7 @@ struct opzioni {
   scenario::lingua lingua = lingua_ambiente();
   std::optional<std::string> esempio;  // --esempio DIR
   bool osserva = false;                // --osserva: compile again after each save
+  bool lsp = false;                    // --lsp: the language server on the standard streams
   std::optional<std::string> html;     // --html PAGE: the route viewer page too
   std::optional<std::int32_t> porta;   // --porta N: --osserva serves the live viewer (0: a free port)
   bool aiuto = false;

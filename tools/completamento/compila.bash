@@ -15,7 +15,7 @@ _compila_file() {
 
 _compila() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local opzioni='--linea --treno --cartella --esempio --senza-griglia --severo --scrivi-sempre --celle --json --lingua --osserva --porta --html --version -h --help --'
+  local opzioni='--linea --treno --cartella --esempio --senza-griglia --severo --scrivi-sempre --celle --json --lingua --osserva --porta --html --lsp --version -h --help --'
   # --option=VALUE: bash splits the word at "=".
   if [[ $cur == = ]]; then
     prev=${COMP_WORDS[COMP_CWORD - 1]}
