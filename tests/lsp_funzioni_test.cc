@@ -15,8 +15,8 @@
 namespace scenario::test {
 namespace {
 
-using compila::lsp::documento;
 using compila::lsp::posizione_lsp;
+using compila::lsp::testo_file;
 using compila::lsp::unita_posizioni;
 using nlohmann::json;
 
@@ -73,28 +73,28 @@ TEST(LspFunzioni, CharactersCountInTheNegotiatedUnits) {
   const caso casi[] = {{unita_posizioni::utf16, 5, 5}, {unita_posizioni::utf16, 7, 7}, {unita_posizioni::utf32, 7, 7},
                        {unita_posizioni::utf8, 4, 4},  {unita_posizioni::utf8, 5, 6},  {unita_posizioni::utf8, 7, 10}};
   for (const caso& c : casi) {
-    const documento d(quale_file::treno, t, c.u);
+    const testo_file d(quale_file::treno, t, c.u);
     EXPECT_EQ(d.carattere_di(1, c.byte), c.carattere) << c.byte;
     EXPECT_EQ(d.byte_di(1, c.carattere), c.byte) << c.carattere;
   }
-  EXPECT_EQ(documento(quale_file::treno, t).byte_di(1, 500), 10u) << "past the line's end: its length";
+  EXPECT_EQ(testo_file(quale_file::treno, t).byte_di(1, 500), 10u) << "past the line's end: its length";
 }
 
 TEST(LspFunzioni, EachLineIsInThePartItIsReadIn) {
-  const documento l(quale_file::linea, "prima\n[generale]\nlunghezza percorso, 900\n[curve]\ncurvad4, 1, 2\n");
+  const testo_file l(quale_file::linea, "prima\n[generale]\nlunghezza percorso, 900\n[curve]\ncurvad4, 1, 2\n");
   EXPECT_EQ(l.a_capo(), "\n");
   EXPECT_FALSE(l.parte(0));
   EXPECT_FALSE(l.parte(1));
   EXPECT_EQ(l.parte(2), parte_file::generale);
   EXPECT_EQ(l.parte(3), parte_file::percorso);
   EXPECT_EQ(l.parte(4), parte_file::percorso);
-  const documento t(quale_file::treno, treno_server);
+  const testo_file t(quale_file::treno, treno_server);
   EXPECT_EQ(t.parte(2), parte_file::treno);
 }
 
 TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
   const compilato c = compila_per_server(linea_server, treno_server);
-  const documento t(quale_file::treno, treno_server);
+  const testo_file t(quale_file::treno, treno_server);
   const std::string stazione = testo_hover(hover(t, {2, 3}, c.problemi, c.piano, lingua::inglese));
   EXPECT_NE(stazione.find("**stazione**"), std::string::npos) << stazione;
   EXPECT_NE(stazione.find("- `posizione` = 7000 m (a multiple of 50)\n"), std::string::npos) << stazione;
@@ -118,7 +118,7 @@ TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
   EXPECT_NE(s.find("celle:\n- signal, cell "), std::string::npos) << s;
   EXPECT_NE(s.find("- signal approach mark 1, cell "), std::string::npos) << s;
 
-  const documento l(quale_file::linea, linea_server);
+  const testo_file l(quale_file::linea, linea_server);
   const std::string pendenza = testo_hover(hover(l, {5, 2}, c.problemi, c.piano, lingua::inglese));
   EXPECT_NE(pendenza.find("- `valore` = 200 per mille (-100 to 155)"), std::string::npos) << pendenza;
   EXPECT_NE(pendenza.find("stored:\n- the gradient 200 per mille does not fit"), std::string::npos) << pendenza;
@@ -135,7 +135,7 @@ TEST(LspFunzioni, CompletionOffersThePartsRecordsAndHeadsAsSnippets) {
     for (const json& x : v) m[x["label"]] = x["textEdit"]["newText"];
     return m;
   };
-  const documento l(quale_file::linea, "[generale]\r\n\r\n[curve]\r\n  pe\r\n");
+  const testo_file l(quale_file::linea, "[generale]\r\n\r\n[curve]\r\n  pe\r\n");
   const auto percorso = etichette(completamento(l, {3, 4}));
   EXPECT_EQ(percorso.at("pendenza"), "pendenza, ${1:posizione}, ${2:valore}");
   EXPECT_EQ(percorso.at("[pendenze]"), "[pendenze]\r\npendenza, ${1:posizione}, ${2:valore}");
@@ -153,7 +153,7 @@ TEST(LspFunzioni, CompletionOffersThePartsRecordsAndHeadsAsSnippets) {
   EXPECT_EQ(prima.size(), 1u);
   EXPECT_TRUE(prima.contains("[generale]"));
 
-  const documento t(quale_file::treno, treno_server);
+  const testo_file t(quale_file::treno, treno_server);
   const auto treno = etichette(completamento(t, {2, 0}));
   EXPECT_EQ(treno.at("segnale"),
             "segnale, ${1:posizione}, ${2:sx}, ${3:s1}, ${4:s2}, ${5:s3}, ${6:rapp}, ${7:dx}, ${8:d1}, ${9:d2}, "
@@ -164,7 +164,7 @@ TEST(LspFunzioni, CompletionOffersThePartsRecordsAndHeadsAsSnippets) {
 }
 
 TEST(LspFunzioni, TheOutlineHoldsEachHeadsRecords) {
-  const json t = simboli(documento(quale_file::treno, treno_server));
+  const json t = simboli(testo_file(quale_file::treno, treno_server));
   ASSERT_EQ(t.size(), 5u) << t.dump();
   EXPECT_EQ(t[4]["name"], "[fine]");
   EXPECT_EQ(t[0]["name"], "[generale]");
@@ -177,7 +177,7 @@ TEST(LspFunzioni, TheOutlineHoldsEachHeadsRecords) {
   EXPECT_EQ(t[3]["children"][0]["name"], "rallentamento");
   EXPECT_EQ(t[3]["children"][0]["range"]["start"]["line"], 6);
 
-  const json l = simboli(documento(quale_file::linea, linea_server));
+  const json l = simboli(testo_file(quale_file::linea, linea_server));
   std::vector<std::string> nomi;
   for (const json& h : l)
     for (const json& x : h["children"]) nomi.push_back(x["name"]);
@@ -197,7 +197,7 @@ TEST(LspFunzioni, CodeActionsMendTheKeysTheCheckNames) {
   for (const caso& k : casi) {
     const std::string testo = linea_minima(9000, std::string(k.riga) + "\r\n");
     const compilato c = compila_per_server(testo, treno_minimo());
-    const json a = azioni(documento(quale_file::linea, testo), "file:///l", 0, 10, c.problemi, lingua::inglese);
+    const json a = azioni(testo_file(quale_file::linea, testo), "file:///l", 0, 10, c.problemi, lingua::inglese);
     if (std::string_view(k.nuova).empty()) {
       EXPECT_TRUE(a.empty()) << a.dump();
       continue;
@@ -211,13 +211,13 @@ TEST(LspFunzioni, CodeActionsMendTheKeysTheCheckNames) {
     EXPECT_EQ(m["range"]["end"]["character"], riga.find(','));
     EXPECT_EQ(a[0]["kind"], "quickfix");
     EXPECT_NE(a[0]["title"].get<std::string>().find(k.nuova), std::string::npos);
-    EXPECT_TRUE(azioni(documento(quale_file::linea, testo), "file:///l", 0, 2, c.problemi, lingua::inglese).empty())
+    EXPECT_TRUE(azioni(testo_file(quale_file::linea, testo), "file:///l", 0, 2, c.problemi, lingua::inglese).empty())
         << "outside the lines asked";
   }
   // The general records' words in lower case, exactly.
   const std::string generale = "[generale]\r\nlunghezza percorso, 9000\r\nSfondo Uno, 1\r\n[curve]\r\n[fine]\r\n";
   const compilato c = compila_per_server(generale, treno_minimo());
-  const json a = azioni(documento(quale_file::linea, generale), "u", 0, 10, c.problemi, lingua::italiano);
+  const json a = azioni(testo_file(quale_file::linea, generale), "u", 0, 10, c.problemi, lingua::italiano);
   ASSERT_EQ(a.size(), 1u);
   EXPECT_EQ(a[0]["edit"]["changes"]["u"][0]["newText"], "sfondo uno");
   EXPECT_EQ(a[0]["title"], "Sostituire \"Sfondo Uno\" con \"sfondo uno\"");

@@ -120,10 +120,10 @@ std::string nomi_valori(const forma_record& f) {
   return s;
 }
 
-json posizione_json(const documento& d, std::size_t riga, std::size_t byte) {
+json posizione_json(const testo_file& d, std::size_t riga, std::size_t byte) {
   return {{"line", riga}, {"character", d.carattere_di(riga, byte)}};
 }
-json intervallo_json(const documento& d, std::size_t riga, std::size_t da, std::size_t a) {
+json intervallo_json(const testo_file& d, std::size_t riga, std::size_t da, std::size_t a) {
   return {{"start", posizione_json(d, riga, da)}, {"end", posizione_json(d, riga, a)}};
 }
 
@@ -149,7 +149,8 @@ std::optional<std::string> nome_suggerito(const problema& p) {
 
 }  // namespace
 
-documento::documento(quale_file f, std::string byte, unita_posizioni u) : file_(f), byte_(std::move(byte)), unita_(u) {
+testo_file::testo_file(quale_file f, std::string byte, unita_posizioni u)
+    : file_(f), byte_(std::move(byte)), unita_(u) {
   std::size_t inizio = 0, crlf = 0, lf = 0, cr = 0;
   const std::string_view t = byte_;
   for (std::size_t i = 0; i <= t.size(); ++i) {
@@ -183,9 +184,9 @@ documento::documento(quale_file f, std::string byte, unita_posizioni u) : file_(
   }
 }
 
-std::string_view documento::riga(std::size_t i) const { return i < righe_.size() ? righe_[i] : std::string_view{}; }
+std::string_view testo_file::riga(std::size_t i) const { return i < righe_.size() ? righe_[i] : std::string_view{}; }
 
-std::size_t documento::byte_di(std::size_t i, std::int32_t c) const {
+std::size_t testo_file::byte_di(std::size_t i, std::int32_t c) const {
   const std::string_view r = riga(i);
   std::int32_t conta = 0;
   for (std::size_t b = 0; b < r.size(); ++b) {
@@ -197,7 +198,7 @@ std::size_t documento::byte_di(std::size_t i, std::int32_t c) const {
   return r.size();
 }
 
-std::int32_t documento::carattere_di(std::size_t i, std::size_t b) const {
+std::int32_t testo_file::carattere_di(std::size_t i, std::size_t b) const {
   const std::string_view r = riga(i);
   b = std::min(b, r.size());
   // Every Windows-1252 character is one UTF-16 unit and one code point.
@@ -208,13 +209,13 @@ std::int32_t documento::carattere_di(std::size_t i, std::size_t b) const {
   return conta;
 }
 
-std::optional<parte_file> documento::parte(std::size_t i) const {
+std::optional<parte_file> testo_file::parte(std::size_t i) const {
   if (!generale_ || i <= *generale_ || i >= righe_.size()) return std::nullopt;
   if (file_ == quale_file::treno) return parte_file::treno;
   return fine_generale_ && i >= *fine_generale_ ? parte_file::percorso : parte_file::generale;
 }
 
-std::optional<record_in_riga> record_di_riga(const documento& d, std::size_t riga) {
+std::optional<record_in_riga> record_di_riga(const testo_file& d, std::size_t riga) {
   const std::optional<parte_file> p = d.parte(riga);
   if (!p) return std::nullopt;
   const std::string_view r = d.riga(riga);
@@ -238,7 +239,7 @@ std::optional<record_in_riga> record_di_riga(const documento& d, std::size_t rig
   return x;
 }
 
-json hover(const documento& d, posizione_lsp p, const std::vector<problema>& problemi,
+json hover(const testo_file& d, posizione_lsp p, const std::vector<problema>& problemi,
            const std::vector<record_piano>& piano, lingua l) {
   if (p.riga < 0) return nullptr;
   const std::size_t riga = static_cast<std::size_t>(p.riga);
@@ -280,7 +281,7 @@ json hover(const documento& d, posizione_lsp p, const std::vector<problema>& pro
   return {{"contents", {{"kind", "markdown"}, {"value", t}}}, {"range", intervallo_json(d, riga, r->da, r->a)}};
 }
 
-json completamento(const documento& d, posizione_lsp p) {
+json completamento(const testo_file& d, posizione_lsp p) {
   json voci = json::array();
   if (p.riga < 0 || static_cast<std::size_t>(p.riga) >= d.righe()) return voci;
   const std::size_t riga = static_cast<std::size_t>(p.riga);
@@ -310,7 +311,7 @@ json completamento(const documento& d, posizione_lsp p) {
   return voci;
 }
 
-json simboli(const documento& d) {
+json simboli(const testo_file& d) {
   json fuori = json::array();
   std::optional<json> aperta;
   std::size_t riga_aperta = 0, ultima = 0;
@@ -357,7 +358,7 @@ json simboli(const documento& d) {
   return fuori;
 }
 
-json azioni(const documento& d, const std::string& uri, std::size_t da, std::size_t a,
+json azioni(const testo_file& d, const std::string& uri, std::size_t da, std::size_t a,
             const std::vector<problema>& problemi, lingua l) {
   json fuori = json::array();
   for (const problema& p : problemi) {

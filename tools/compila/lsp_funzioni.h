@@ -33,9 +33,9 @@ struct posizione_lsp {
 
 // One description file's text as the server holds it, split into lines
 // (ended by CR LF, a lone CR or a lone LF, as the compile counts them).
-class documento {
+class testo_file {
  public:
-  documento(quale_file f, std::string byte, unita_posizioni u = unita_posizioni::utf16);
+  testo_file(quale_file f, std::string byte, unita_posizioni u = unita_posizioni::utf16);
 
   quale_file file() const { return file_; }
   std::size_t righe() const { return righe_.size(); }
@@ -70,28 +70,28 @@ struct record_in_riga {
   const forma_record* forma = nullptr;
   std::vector<std::string> campi;
 };
-std::optional<record_in_riga> record_di_riga(const documento& d, std::size_t riga);
+std::optional<record_in_riga> record_di_riga(const testo_file& d, std::size_t riga);
 
 // textDocument/hover at `p`: the record's values named with their units and
 // ranges, the cells the planner gives it (a station's zone and stop cell, a
 // signal's approach marks, ...) and the values stored wrapped; null where no
 // record stands.
-nlohmann::json hover(const documento& d, posizione_lsp p, const std::vector<problema>& problemi,
+nlohmann::json hover(const testo_file& d, posizione_lsp p, const std::vector<problema>& problemi,
                      const std::vector<record_piano>& piano, lingua l);
 
 // textDocument/completion at `p`, in the key's field of a line: the records
 // of the line's part and the file's head lines, each inserted with its
 // values' names as a snippet; an empty list elsewhere.
-nlohmann::json completamento(const documento& d, posizione_lsp p);
+nlohmann::json completamento(const testo_file& d, posizione_lsp p);
 
 // textDocument/documentSymbol: the head lines, each holding its stations,
 // signals, slowdowns, boards, curves and gradients.
-nlohmann::json simboli(const documento& d);
+nlohmann::json simboli(const testo_file& d);
 
 // textDocument/codeAction on lines `da` to `a` of the document at `uri`: a
 // replacement for each key the check names with a fix (the record it most
 // likely means, the words in lower case, the key without its hyphen).
-nlohmann::json azioni(const documento& d, const std::string& uri, std::size_t da, std::size_t a,
+nlohmann::json azioni(const testo_file& d, const std::string& uri, std::size_t da, std::size_t a,
                       const std::vector<problema>& problemi, lingua l);
 
 // The command of the conversion's code action, run by the server.
