@@ -29,7 +29,7 @@ compila --treno ""	77
 compila --treno = ""	77
 compila --lingua ""	en it
 compila --lingua it ""	Rt_linea.txt cartella
-compila --l	--linea --lingua
+compila --l	--linea --lingua --lsp
 compila --o	--osserva
 compila --h	--help --html
 compila --html ""	cartella vista.html

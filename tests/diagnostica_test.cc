@@ -12,6 +12,7 @@
 
 #include "aiuti.h"
 #include "base/messaggi.h"
+#include "description/codifica_1252.h"
 #include "description/righe.h"
 #include "description/scenario_incorporato.h"
 
@@ -45,6 +46,77 @@ std::string riga_di(const atteso& a) {
   std::string r = a.file;
   if (a.riga > 0) r.append(":").append(std::to_string(a.riga)).append(":").append(std::to_string(a.colonna));
   return r + ": " + a.livello + ": " + a.messaggio;
+}
+
+// The messages of an editor that opens the line file (and the train file
+// when it is there), as an editor reading Windows-1252 holds them, then
+// ends the session.
+std::string sessione_editor(const cartella_temporanea& dir, const caso& c, bool con_treno) {
+  std::string s;
+  const auto manda = [&](const nlohmann::json& m) {
+    const std::string b = m.dump();
+    s += "Content-Length: " + std::to_string(b.size()) + "\r\n\r\n" + b;
+  };
+  manda({{"jsonrpc", "2.0"},
+         {"id", 1},
+         {"method", "initialize"},
+         {"params", {{"capabilities", nlohmann::json::object()}}}});
+  manda({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", nlohmann::json::object()}});
+  const auto apri = [&](const std::string& nome, const std::string& testo) {
+    manda({{"jsonrpc", "2.0"},
+           {"method", "textDocument/didOpen"},
+           {"params",
+            {{"textDocument",
+              {{"uri", "file://" + dir.file(nome)},
+               {"languageId", "x"},
+               {"version", 1},
+               {"text", da_1252_a_utf8(testo)}}}}}});
+  };
+  apri(nl, c.linea);
+  if (con_treno) apri(nt, c.treno);
+  manda({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "shutdown"}});
+  manda({{"jsonrpc", "2.0"}, {"method", "exit"}});
+  return s;
+}
+
+// The language server on the same two files says what compila said: each
+// diagnostic on its file's document (one of no file, or of a file that is
+// not there, on the line file's at its start), in the same order, with the
+// same level, code and message (the files named by their full paths).
+void confronta_con_server(const cartella_temporanea& dir, const caso& c, const nlohmann::json& compila) {
+  const bool con_treno = !c.treno.empty() || c.nome != std::string("missing train file");
+  scrivi(dir.file("sessione"), sessione_editor(dir, c, con_treno));
+  const risultato_processo r =
+      esegui({"/bin/sh", "-c", std::string("exec '") + COMPILA_EXE + "' --lsp < sessione"}, dir.percorso());
+  ASSERT_EQ(r.stato, 0) << r.err;
+  std::map<std::string, nlohmann::json> ultime;
+  for (std::size_t i = 0; (i = r.out.find("Content-Length: ", i)) != std::string::npos;) {
+    const std::size_t n = std::stoul(r.out.substr(i + 16));
+    const std::size_t corpo = r.out.find("\r\n\r\n", i) + 4;
+    const auto m = nlohmann::json::parse(r.out.substr(corpo, n));
+    if (m.value("method", "") == "textDocument/publishDiagnostics")
+      ultime[m["params"]["uri"].get<std::string>()] = m["params"]["diagnostics"];
+    i = corpo + n;
+  }
+  std::map<std::string, std::size_t> prossima;
+  const std::string cartella = dir.percorso() + "/";
+  for (std::size_t i = 0; i < compila.size(); ++i) {
+    const auto& d = compila[i];
+    const bool senza_file = d["file"].is_null() || (d["file"] == nt && !con_treno);
+    const std::string uri = "file://" + dir.file(senza_file ? nl : d["file"].get<std::string>());
+    ASSERT_LT(prossima[uri], ultime[uri].size()) << "diagnostic " << i << " missing from the server's";
+    const auto& v = ultime[uri][prossima[uri]++];
+    std::string messaggio = v["message"];
+    for (std::size_t k; (k = messaggio.find(cartella)) != std::string::npos;) messaggio.erase(k, cartella.size());
+    EXPECT_EQ(messaggio, d["messaggio"]) << i;
+    EXPECT_EQ(v["severity"], d["livello"] == "error" ? 1 : d["livello"] == "warning" ? 2 : 3) << i;
+    EXPECT_EQ(v.value("code", nlohmann::json()), d["codice"].is_null() ? d["regola"] : d["codice"]) << i;
+    const int riga = senza_file || d["riga"].is_null() ? 0 : d["riga"].get<int>() - 1;
+    const int colonna = senza_file || d["riga"].is_null() ? 0 : d["colonna"].get<int>() - 1;
+    EXPECT_EQ(v["range"]["start"], nlohmann::json({{"line", riga}, {"character", colonna}})) << i;
+    EXPECT_EQ(v.contains("relatedInformation"), d.contains("collegato") && !d["collegato"]["riga"].is_null()) << i;
+  }
+  for (const auto& [uri, v] : ultime) EXPECT_EQ(prossima[uri], v.size()) << uri << ": more than compila said";
 }
 
 void verifica(const caso& c) {
@@ -85,6 +157,7 @@ void verifica(const caso& c) {
   // An error of any kind leaves no compiled file; warnings alone do not.
   EXPECT_EQ(r.stato == 0, errori == 0) << r.stato;
   EXPECT_EQ(j["files"].empty(), errori > 0);
+  confronta_con_server(dir, c, d);
 }
 
 const std::string L = linea_minima(5000);

@@ -39,6 +39,11 @@ struct esito_compila {
 // usage error (64).
 void controlla_richiesta(const opzioni& o);
 
+// The full paths of the files written, in the order written; the paths as
+// the JSON holds them: valid UTF-8 however the system spelled them.
+std::vector<std::string> percorsi_assoluti(const std::vector<std::string>& scritti);
+std::vector<std::string> utf8_validi(const std::vector<std::string>& percorsi);
+
 // The compile, the finishing and the writing of the compiled files, and the
 // diagnostics in the order they are told. Call controlla_richiesta first.
 esito_compila compila_una_volta(const opzioni& o);

@@ -394,9 +394,16 @@ void server_lsp::compila_coppia(const std::string& linea, const std::string& tre
     controlla_nomi(o);
     s->esito = compila_in_memoria(o, memoria);
     for (const diagnostica& x : s->esito.diagnostiche.voci()) {
-      const int f = quale(x.file);
+      int f = quale(x.file);
+      // A file that is not there (the train file missing) is told on the
+      // document the editor changed, as is the whole run's.
+      std::int32_t riga = x.file ? x.riga : 0;
+      if (x.file && !memoria.presente(*x.file)) {
+        f = quale(richiesto);
+        riga = 0;
+      }
       const documento& d = letti[f == 0 ? linea : treno];
-      json v = {{"range", intervallo(d, x.file ? x.riga : 0, x.colonna)},
+      json v = {{"range", intervallo(d, riga, x.colonna)},
                 {"severity", x.grado == livello::errore   ? 1
                              : x.grado == livello::avviso ? 2
                                                           : 3},

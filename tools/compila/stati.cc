@@ -95,7 +95,12 @@ diagnostica di_stato(const compilazione& c, const problema& a, const nome_di& no
   // sentence is for the failures that have none.
   const testo_autore r = rimedio(numero);
   if (!r.empty() && !(numero == codice::guasto_esecuzione && con_dettaglio)) m += testo(messaggio::rimedio, {r});
-  return {livello::errore, nome(a.dove.file), a.dove.riga, a.dove.colonna, numero, m};
+  diagnostica x{livello::errore, nome(a.dove.file), a.dove.riga, a.dove.colonna, numero, m};
+  // An occupied cell's other record is the one that put its object there.
+  if (a.cella)
+    if (const auto o = c.autori_celle.find(*a.cella); o != c.autori_celle.end())
+      x.collegato = altro_di(o->second, nome);
+  return x;
 }
 
 }  // namespace
