@@ -46,14 +46,18 @@ class Client:
     def notifica(self, metodo, params):
         self.manda({"jsonrpc": "2.0", "method": metodo, "params": params})
 
-    def chiedi(self, metodo, params):
+    def risposta(self, metodo, params):
         self.id += 1
         self.manda({"jsonrpc": "2.0", "id": self.id, "method": metodo, "params": params})
         while True:
             m = self.arrivati.get(timeout=ATTESA)
             if m.get("id") == self.id:
-                assert "error" not in m, m
-                return m["result"]
+                return m
+
+    def chiedi(self, metodo, params):
+        m = self.risposta(metodo, params)
+        assert "error" not in m, m
+        return m["result"]
 
     def diagnostiche(self, uri):
         while True:
@@ -149,6 +153,17 @@ def principale(cartella):
         azioni = c.chiedi("textDocument/codeAction", {**doc(linea), "range": {
             "start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 0}}, "context": {"diagnostics": []}})
         assert not [a for a in azioni if a.get("kind") == "source"], azioni
+
+        # Parameters of the wrong types: InvalidParams; a document not open:
+        # nothing to say.
+        for metodo, params in (("textDocument/hover", {**doc(treno), "position": {"line": "13", "character": 0}}),
+                               ("textDocument/completion", {**doc(treno)}),
+                               ("textDocument/codeAction", {**doc(treno), "range": 7}),
+                               ("workspace/executeCommand", {"command": "altro", "arguments": []})):
+            assert c.risposta(metodo, params)["error"]["code"] == -32602, metodo
+        altro = os.path.join(cartella, "Altro_linea.txt")
+        assert c.chiedi("textDocument/hover", {**doc(altro), "position": {"line": 0, "character": 0}}) is None
+        assert c.chiedi("textDocument/documentSymbol", doc(altro)) == []
 
         c.chiedi("shutdown", None)
         c.notifica("exit", None)
