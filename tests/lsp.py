@@ -201,7 +201,7 @@ def prova_diagnostiche(cartella):
     c.notifica("textDocument/didChange", {"textDocument": {"uri": ut, "version": "due"},
                                           "contentChanges": [{"text": 5}]})
     c.notifica("textDocument/didOpen", {"textDocument": 7})
-    r = c.richiesta("textDocument/hover", {"textDocument": {"uri": ut}, "position": {"line": 0, "character": 0}})
+    r = c.richiesta("textDocument/rename", {"textDocument": {"uri": ut}, "position": {"line": 0, "character": 0}, "newName": "x"})
     verifica(r.get("error", {}).get("code") == -32601, "an unknown method: MethodNotFound: %s" % r)
     verifica(not [m for m in c.ricevuti if m.get("method") == "textDocument/publishDiagnostics"],
              "nothing told for the dropped notifications: %s" % c.ricevuti)

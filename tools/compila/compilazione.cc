@@ -75,10 +75,11 @@ esito_compila compila_su(const opzioni& o, accesso_file& file, const std::functi
   controllo_descrizioni controllo(o.griglia, o.file_linea, o.file_treno);
   r.ascoltatore = &controllo;
   // With --celle the cell planner listens too, and for the live viewer,
-  // which places records and diagnostics on the route.
+  // which places records and diagnostics on the route, and the language
+  // server, whose hover names each record's cells.
   piano_celle piano;
   ascoltatori entrambi{&controllo, &piano};
-  if (o.celle || o.porta) r.ascoltatore = &entrambi;
+  if (o.celle || o.porta || o.lsp) r.ascoltatore = &entrambi;
   // The description files read as the package build reads them: one saved
   // as UTF-8 converted, one that cannot be converted refused.
   lettura_utf8 disco(file, {r.file_linea, r.file_treno});
@@ -247,6 +248,7 @@ esito_compila compila_su(const opzioni& o, accesso_file& file, const std::functi
   uscito.scritti = assoluti;
   if (o.celle && !o.json) uscito.al_posto = testo_piano(piano.records(), nome);
   if (o.porta) uscito.celle = json_piano(piano.records(), nome);
+  if (o.lsp) uscito.piano = piano.records();
   uscito.uscita = uscita;
   return uscito;
 }

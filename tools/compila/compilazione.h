@@ -11,6 +11,7 @@
 
 #include "compila/diagnostica.h"
 #include "compila/opzioni.h"
+#include "compiler/piano_celle.h"
 #include "run/costruzione.h"
 
 namespace scenario::compila {
@@ -27,6 +28,8 @@ struct esito_compila {
   std::vector<std::string> scritti;
   // With --porta: the cell planner's records (as --celle --json gives them).
   nlohmann::ordered_json celle = nlohmann::ordered_json::array();
+  // For the language server: the cell planner's records.
+  std::vector<record_piano> piano;
   std::unique_ptr<esito_run> run;
 };
 

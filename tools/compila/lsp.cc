@@ -8,6 +8,7 @@
 
 #include "base/nomi_file.h"
 #include "compila/lsp_messaggi.h"
+#include "compila/lsp_metodi.h"
 #include "compila/opzioni.h"
 #include "comune/percorsi.h"
 #include "description/codifica_1252.h"
@@ -378,6 +379,7 @@ void server_lsp::compila_coppia(const std::string& linea, const std::string& tre
   o.file_treno = treno;
   o.cartella = cartella_di(linea).empty() ? "." : cartella_di(linea);
   o.lingua = lingua_;
+  o.lsp = true;
   std::vector<json> per_file[2];
   const auto quale = [&](const std::optional<std::string>& f) -> int {
     if (f == linea) return 0;
@@ -532,6 +534,7 @@ void registra_base(server_lsp& s) {
 std::unique_ptr<server_lsp> crea_server(std::ostream& uscita, accesso_file& disco, lingua l) {
   auto s = std::make_unique<server_lsp>(uscita, disco, l);
   registra_base(*s);
+  registra_funzioni(*s);
   return s;
 }
 

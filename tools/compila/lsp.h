@@ -132,6 +132,8 @@ class server_lsp {
   documenti_aperti& documenti() { return documenti_; }
   const documenti_aperti& documenti() const { return documenti_; }
   lingua lingua_messaggi() const { return lingua_; }
+  // The files underneath, for a method that reads one from the disk.
+  accesso_file& disco() { return disco_; }
 
   // One message body as read; a header block that could not be read.
   void gestisci(std::string_view corpo);

@@ -1,0 +1,255 @@
+// The language server's answers besides diagnostics, from a description
+// file's text and a real compile of it (the cell planner and the authors'
+// check listening): positions in the protocol's units, the hover of a
+// record, completion, the outline and the code actions.
+#include "compila/lsp_funzioni.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "aiuti.h"
+#include "compiler/controllo.h"
+#include "compiler/memorizza_dati.h"
+
+namespace scenario::test {
+namespace {
+
+using compila::lsp::posizione_lsp;
+using compila::lsp::testo_file;
+using compila::lsp::unita_posizioni;
+using nlohmann::json;
+
+struct compilato {
+  std::vector<problema> problemi;
+  std::vector<record_piano> piano;
+};
+
+// The package's compile of the two texts, with the planner and the check.
+compilato compila_per_server(const std::string& linea, const std::string& treno) {
+  file_in_memoria disco;
+  disco.metti(file_linea_prova, linea);
+  disco.metti(file_treno_prova, treno);
+  modello m;
+  m.scenario.svuota();
+  stato_build stato;
+  const descrizioni file{file_linea_prova, file_treno_prova, false};
+  const std::string nome_linea = "l", numero_treno = "t";
+  compilazione c(m, stato, file, 1, nome_linea, numero_treno, disco);
+  piano_celle piano;
+  controllo_descrizioni controllo(false, file_linea_prova, file_treno_prova);
+  ascoltatori tutti{&piano, &controllo};
+  c.ascoltatore = &tutti;
+  memorizza_dati(c);
+  compilato r{c.problemi, piano.records()};
+  r.problemi.insert(r.problemi.end(), controllo.problemi().begin(), controllo.problemi().end());
+  return r;
+}
+
+// Line file: a gradient stored wrapped (200 per mille), a curve, a board.
+const std::string linea_server = linea_minima(
+    9000,
+    "curvad4, 400, 200\r\n[pendenze]\r\npendenza, 1000, 200\r\n[indicazioni]\r\ncartello_indicatore, 900, PL\r\n");
+// Train file: a station, a signal and a slowdown under their heads.
+const std::string treno_server = treno_minimo(
+    "[stazioni]\r\n"
+    "stazione, 7000, 12, 300, 1,1,1, 1,2,3, 4,5,6, 60, 14,6,7, Citt\xE0\r\n"
+    "[segnali]\r\n"
+    "segnale, 5000, 2, 1,2,3, 1, 1, 4,5,6, 77\r\n"
+    "[rallentamenti]\r\n"
+    "rallentamento, 3000, 60, 1000, 3, 1, 9\r\n");
+
+std::string testo_hover(const json& h) { return h.is_null() ? "" : h["contents"]["value"].get<std::string>(); }
+
+TEST(LspFunzioni, CharactersCountInTheNegotiatedUnits) {
+  // "città €": à and € are one byte each in Windows-1252, one UTF-16 unit,
+  // and two and three bytes in UTF-8.
+  const std::string t = "[generale]\r\ncitt\xE0 \x80, 1\r\n";
+  struct caso {
+    unita_posizioni u;
+    std::size_t byte;
+    std::int32_t carattere;
+  };
+  const caso casi[] = {{unita_posizioni::utf16, 5, 5}, {unita_posizioni::utf16, 7, 7}, {unita_posizioni::utf32, 7, 7},
+                       {unita_posizioni::utf8, 4, 4},  {unita_posizioni::utf8, 5, 6},  {unita_posizioni::utf8, 7, 10}};
+  for (const caso& c : casi) {
+    const testo_file d(quale_file::treno, t, c.u);
+    EXPECT_EQ(d.carattere_di(1, c.byte), c.carattere) << c.byte;
+    EXPECT_EQ(d.byte_di(1, c.carattere), c.byte) << c.carattere;
+  }
+  EXPECT_EQ(testo_file(quale_file::treno, t).byte_di(1, 500), 10u) << "past the line's end: its length";
+}
+
+TEST(LspFunzioni, EachLineIsInThePartItIsReadIn) {
+  const testo_file l(quale_file::linea, "prima\n[generale]\nlunghezza percorso, 900\n[curve]\ncurvad4, 1, 2\n");
+  EXPECT_EQ(l.a_capo(), "\n");
+  EXPECT_FALSE(l.parte(0));
+  EXPECT_FALSE(l.parte(1));
+  EXPECT_EQ(l.parte(2), parte_file::generale);
+  EXPECT_EQ(l.parte(3), parte_file::percorso);
+  EXPECT_EQ(l.parte(4), parte_file::percorso);
+  const testo_file t(quale_file::treno, treno_server);
+  EXPECT_EQ(t.parte(2), parte_file::treno);
+}
+
+TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
+  const compilato c = compila_per_server(linea_server, treno_server);
+  const testo_file t(quale_file::treno, treno_server);
+  const std::string stazione = testo_hover(hover(t, {2, 3}, c.problemi, c.piano, lingua::inglese));
+  EXPECT_NE(stazione.find("**stazione**"), std::string::npos) << stazione;
+  EXPECT_NE(stazione.find("- `posizione` = 7000 m (a multiple of 50)\n"), std::string::npos) << stazione;
+  EXPECT_NE(stazione.find("- `nome` = Citt\xC3\xA0 (to the end of the line)\n"), std::string::npos) << stazione;
+  EXPECT_NE(stazione.find("- station zone, cells "), std::string::npos) << stazione;
+  EXPECT_NE(stazione.find("- stop cell, cell "), std::string::npos) << stazione;
+  // Every use the planner gives the record is there, as the planner words it.
+  std::size_t usi = 0;
+  for (const record_piano& r : c.piano)
+    if (r.file == quale_file::treno && r.dove.riga == 3)
+      for (const uso_celle& u : r.usi) {
+        ++usi;
+        EXPECT_NE(stazione.find("- " + testo_uso(u) + "\n"), std::string::npos) << testo_uso(u);
+      }
+  EXPECT_GE(usi, 2u);
+
+  const json segnale = hover(t, {4, 0}, c.problemi, c.piano, lingua::italiano);
+  EXPECT_EQ(segnale["range"], json::parse(R"({"start":{"line":4,"character":0},"end":{"line":4,"character":7}})"));
+  const std::string s = testo_hover(segnale);
+  EXPECT_NE(s.find("valori:\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("celle:\n- signal, cell "), std::string::npos) << s;
+  EXPECT_NE(s.find("- signal approach mark 1, cell "), std::string::npos) << s;
+
+  const testo_file l(quale_file::linea, linea_server);
+  const std::string pendenza = testo_hover(hover(l, {5, 2}, c.problemi, c.piano, lingua::inglese));
+  EXPECT_NE(pendenza.find("- `valore` = 200 per mille (-100 to 155)"), std::string::npos) << pendenza;
+  EXPECT_NE(pendenza.find("stored:\n- the gradient 200 per mille does not fit"), std::string::npos) << pendenza;
+  EXPECT_NE(pendenza.find("gradient begins, cell 20"), std::string::npos) << pendenza;
+
+  EXPECT_TRUE(hover(l, {0, 1}, c.problemi, c.piano, lingua::inglese).is_null()) << "the [generale] line";
+  EXPECT_TRUE(hover(l, {4, 1}, c.problemi, c.piano, lingua::inglese).is_null()) << "a head line";
+  EXPECT_TRUE(hover(l, {40, 1}, c.problemi, c.piano, lingua::inglese).is_null()) << "past the end";
+}
+
+TEST(LspFunzioni, CompletionOffersThePartsRecordsAndHeadsAsSnippets) {
+  auto etichette = [](const json& v) {
+    std::map<std::string, std::string> m;
+    for (const json& x : v) m[x["label"]] = x["textEdit"]["newText"];
+    return m;
+  };
+  const testo_file l(quale_file::linea, "[generale]\r\n\r\n[curve]\r\n  pe\r\n");
+  const auto percorso = etichette(completamento(l, {3, 4}));
+  EXPECT_EQ(percorso.at("pendenza"), "pendenza, ${1:posizione}, ${2:valore}");
+  EXPECT_EQ(percorso.at("[pendenze]"), "[pendenze]\r\npendenza, ${1:posizione}, ${2:valore}");
+  EXPECT_EQ(percorso.at("[fine]"), "[fine]");
+  EXPECT_FALSE(percorso.contains("lunghezza percorso"));
+  EXPECT_FALSE(percorso.contains("stazione"));
+  EXPECT_FALSE(percorso.contains("[generale]"));
+  const json voce = completamento(l, {3, 4})[0];
+  EXPECT_EQ(voce["insertTextFormat"], 2);
+  EXPECT_EQ(voce["textEdit"]["range"],
+            json::parse(R"({"start":{"line":3,"character":2},"end":{"line":3,"character":4}})"));
+
+  EXPECT_EQ(etichette(completamento(l, {1, 0})).at("lunghezza percorso"), "lunghezza percorso, ${1:lunghezza}");
+  const auto prima = etichette(completamento(l, {0, 0}));
+  EXPECT_EQ(prima.size(), 1u);
+  EXPECT_TRUE(prima.contains("[generale]"));
+
+  const testo_file t(quale_file::treno, treno_server);
+  const auto treno = etichette(completamento(t, {2, 0}));
+  EXPECT_EQ(treno.at("segnale"),
+            "segnale, ${1:posizione}, ${2:sx}, ${3:s1}, ${4:s2}, ${5:s3}, ${6:rapp}, ${7:dx}, ${8:d1}, ${9:d2}, "
+            "${10:d3}, ${11:tempo}");
+  EXPECT_TRUE(treno.contains("[vel_limite]"));
+  EXPECT_FALSE(treno.contains("pendenza"));
+  EXPECT_TRUE(completamento(t, {2, 12}).empty()) << "among the values";
+}
+
+TEST(LspFunzioni, TheOutlineHoldsEachHeadsRecords) {
+  const json t = simboli(testo_file(quale_file::treno, treno_server));
+  ASSERT_EQ(t.size(), 5u) << t.dump();
+  EXPECT_EQ(t[4]["name"], "[fine]");
+  EXPECT_EQ(t[0]["name"], "[generale]");
+  EXPECT_EQ(t[1]["name"], "[stazioni]");
+  ASSERT_EQ(t[1]["children"].size(), 1u);
+  EXPECT_EQ(t[1]["children"][0]["name"], "stazione Citt\xC3\xA0");
+  EXPECT_EQ(t[1]["children"][0]["detail"], "7000 m");
+  EXPECT_EQ(t[1]["range"]["end"]["line"], 2);
+  EXPECT_EQ(t[2]["children"][0]["name"], "segnale");
+  EXPECT_EQ(t[3]["children"][0]["name"], "rallentamento");
+  EXPECT_EQ(t[3]["children"][0]["range"]["start"]["line"], 6);
+
+  const json l = simboli(testo_file(quale_file::linea, linea_server));
+  std::vector<std::string> nomi;
+  for (const json& h : l)
+    for (const json& x : h["children"]) nomi.push_back(x["name"]);
+  EXPECT_EQ(nomi, (std::vector<std::string>{"curvad4", "pendenza", "cartello_indicatore"}));
+}
+
+TEST(LspFunzioni, CodeActionsMendTheKeysTheCheckNames) {
+  struct caso {
+    const char* riga;  // a track line of the line file
+    const char* nuova;
+  };
+  const caso casi[] = {
+      {"pendnza, 1000, 2", "pendenza"},
+      {"  -pendenza, 1000, 2", "pendenza"},
+      {"PENDENZA, 1000, 2", ""},  // the track records take any letter case
+  };
+  for (const caso& k : casi) {
+    const std::string testo = linea_minima(9000, std::string(k.riga) + "\r\n");
+    const compilato c = compila_per_server(testo, treno_minimo());
+    const json a = azioni(testo_file(quale_file::linea, testo), "file:///l", 0, 10, c.problemi, lingua::inglese);
+    if (std::string_view(k.nuova).empty()) {
+      EXPECT_TRUE(a.empty()) << a.dump();
+      continue;
+    }
+    ASSERT_EQ(a.size(), 1u) << k.riga;
+    const json& m = a[0]["edit"]["changes"]["file:///l"][0];
+    EXPECT_EQ(m["newText"], k.nuova);
+    EXPECT_EQ(m["range"]["start"]["line"], 3);
+    const std::string riga = k.riga;
+    EXPECT_EQ(m["range"]["start"]["character"], riga.find_first_not_of(' '));
+    EXPECT_EQ(m["range"]["end"]["character"], riga.find(','));
+    EXPECT_EQ(a[0]["kind"], "quickfix");
+    EXPECT_NE(a[0]["title"].get<std::string>().find(k.nuova), std::string::npos);
+    EXPECT_TRUE(azioni(testo_file(quale_file::linea, testo), "file:///l", 0, 2, c.problemi, lingua::inglese).empty())
+        << "outside the lines asked";
+  }
+  // The general records' words in lower case, exactly.
+  const std::string generale = "[generale]\r\nlunghezza percorso, 9000\r\nSfondo Uno, 1\r\n[curve]\r\n[fine]\r\n";
+  const compilato c = compila_per_server(generale, treno_minimo());
+  const json a = azioni(testo_file(quale_file::linea, generale), "u", 0, 10, c.problemi, lingua::italiano);
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_EQ(a[0]["edit"]["changes"]["u"][0]["newText"], "sfondo uno");
+  EXPECT_EQ(a[0]["title"], "Sostituire \"Sfondo Uno\" con \"sfondo uno\"");
+}
+
+TEST(LspFunzioni, AUtf8FileConvertsWhenEveryCharacterHasAByte) {
+  struct caso {
+    const char* byte;
+    const char* convertito;  // null: no conversion
+  };
+  const caso casi[] = {
+      {"citt\xC3\xA0 \xE2\x82\xAC\r\n", "citt\xE0 \x80\r\n"},
+      {"\xEF\xBB\xBFsegnale\n", "segnale\n"},
+      {"\xC5\x82\xC3\xB3"
+       "d\xC5\xBA\n",
+       nullptr},  // U+0142 has no byte
+      {"solo ascii\r\n", nullptr},
+      {"citt\xE0\r\n", nullptr},  // Windows-1252 already
+  };
+  for (const caso& k : casi) {
+    const std::optional<std::string> c = compila::lsp::convertibile_in_1252(k.byte);
+    const json a = compila::lsp::azione_1252("file:///x", k.byte, lingua::inglese);
+    if (!k.convertito) {
+      EXPECT_FALSE(c) << k.byte;
+      EXPECT_TRUE(a.is_null()) << k.byte;
+      continue;
+    }
+    EXPECT_EQ(c, std::string(k.convertito));
+    EXPECT_EQ(a["command"]["command"], compila::lsp::comando_1252);
+    EXPECT_EQ(a["command"]["arguments"], json::array({"file:///x"}));
+  }
+}
+
+}  // namespace
+}  // namespace scenario::test

@@ -1,0 +1,419 @@
+#include "compila/lsp_funzioni.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "compiler/chiavi_record.h"
+#include "description/codifica_1252.h"
+#include "description/lettore_campi.h"
+
+namespace scenario::compila::lsp {
+
+using json = nlohmann::json;
+
+namespace {
+
+std::string_view senza_spazi(std::string_view t) {
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  return t;
+}
+
+// The line's first field (to its first comma), spaces around it dropped,
+// and where it lies in the line.
+std::string_view primo_campo(std::string_view riga, std::size_t& da, std::size_t& a) {
+  const std::size_t virgola = std::min(riga.find(','), riga.size());
+  da = 0;
+  while (da < virgola && (riga[da] == ' ' || riga[da] == '\t')) ++da;
+  a = virgola;
+  while (a > da && (riga[a - 1] == ' ' || riga[a - 1] == '\t')) --a;
+  return riga.substr(da, a - da);
+}
+
+bool testa(std::string_view campo) {
+  return campo.size() >= 2 && campo.front() == '[' && campo.back() == ']' && campo.find(']') == campo.size() - 1;
+}
+
+template <typename R>
+std::vector<const forma_record*> forme(std::span<const R> righe) {
+  std::vector<const forma_record*> f;
+  for (const R& r : righe) f.push_back(&r);
+  return f;
+}
+
+std::vector<const forma_record*> forme_di(parte_file p) {
+  switch (p) {
+    case parte_file::generale:
+      return forme(righe_generali);
+    case parte_file::percorso:
+      return forme(righe_percorso);
+    case parte_file::treno:
+      return forme(righe_treno);
+  }
+  return {};
+}
+
+const forma_record* forma_di_nome(std::string_view nome) {
+  for (parte_file p : {parte_file::generale, parte_file::percorso, parte_file::treno})
+    for (const forma_record* f : forme_di(p))
+      if (f->nome == nome) return f;
+  return nullptr;
+}
+
+// A file's head lines, each with the record it usually holds (empty: none).
+struct testa_file {
+  quale_file file;
+  std::string_view testa;
+  std::string_view record;
+};
+constexpr testa_file teste[] = {
+    {quale_file::linea, "[generale]", ""},
+    {quale_file::linea, "[curve]", "curvad4"},
+    {quale_file::linea, "[pendenze]", "pendenza"},
+    {quale_file::linea, "[montagne]", "montagna"},
+    {quale_file::linea, "[cartelli]", "indicatori_vmax"},
+    {quale_file::linea, "[indicazioni]", "cartello_indicatore"},
+    {quale_file::linea, "[fine]", ""},
+    {quale_file::treno, "[generale]", ""},
+    {quale_file::treno, "[aderenze]", "aderenza"},
+    {quale_file::treno, "[vel_limite]", "velocita"},
+    {quale_file::treno, "[stazioni]", "stazione"},
+    {quale_file::treno, "[rallentamenti]", "rallentamento"},
+    {quale_file::treno, "[segnali]", "segnale"},
+    {quale_file::treno, "[codici]", ""},
+    {quale_file::treno, "[fine]", ""},
+};
+
+// The records the outline shows, and the protocol's symbol kind of each.
+struct simbolo_record {
+  std::string_view record;
+  int genere;
+};
+constexpr simbolo_record simboli_record[] = {
+    {"stazione", 5},              // Class
+    {"segnale", 24},              // Event
+    {"rallentamento", 25},        // Operator
+    {"indicatori_vmax", 15},      // String
+    {"cartello_indicatore", 15},  // String
+    {"curvad4", 12},              // Function
+    {"pendenza", 16},             // Number
+};
+constexpr int simbolo_testa = 3;  // Namespace
+
+// A record's values as a snippet: "pendenza, ${1:posizione}, ${2:valore}".
+std::string snippet(const forma_record& f) {
+  std::string s(f.nome);
+  for (std::size_t i = 0; i < f.valori.size(); ++i)
+    s += ", ${" + std::to_string(i + 1) + ":" + std::string(f.valori[i].nome) + "}";
+  return s;
+}
+
+// "posizione (m), valore (per mille)".
+std::string nomi_valori(const forma_record& f) {
+  std::string s;
+  for (const valore_record& v : f.valori) {
+    if (!s.empty()) s += ", ";
+    s += v.nome;
+    if (!v.unita.empty()) s += " (" + std::string(v.unita) + ")";
+  }
+  return s;
+}
+
+json posizione_json(const testo_file& d, std::size_t riga, std::size_t byte) {
+  return {{"line", riga}, {"character", d.carattere_di(riga, byte)}};
+}
+json intervallo_json(const testo_file& d, std::size_t riga, std::size_t da, std::size_t a) {
+  return {{"start", posizione_json(d, riga, da)}, {"end", posizione_json(d, riga, a)}};
+}
+
+// The UTF-8 bytes of a Windows-1252 byte's character.
+std::size_t lunghezza_utf8(unsigned char b) {
+  return b < 0x80 ? 1 : da_1252_a_utf8(std::string(1, static_cast<char>(b))).size();
+}
+
+// The name the check suggests in a problem's words, from the table's own
+// phrase for it.
+std::optional<std::string> nome_suggerito(const problema& p) {
+  const std::string_view forma = riga_di(messaggio::forse_intendevate).inglese;
+  const std::size_t segno = forma.find("{0}");
+  if (segno == std::string_view::npos) return std::nullopt;
+  const std::string_view prima = forma.substr(0, segno), dopo = forma.substr(segno + 3);
+  const std::string& t = p.dettaglio.inglese();
+  const std::size_t da = t.rfind(prima);
+  if (da == std::string::npos || !t.ends_with(dopo)) return std::nullopt;
+  const std::size_t inizio = da + prima.size();
+  if (t.size() < inizio + dopo.size()) return std::nullopt;
+  return t.substr(inizio, t.size() - dopo.size() - inizio);
+}
+
+}  // namespace
+
+testo_file::testo_file(quale_file f, std::string byte, unita_posizioni u)
+    : file_(f), byte_(std::move(byte)), unita_(u) {
+  std::size_t inizio = 0, crlf = 0, lf = 0, cr = 0;
+  const std::string_view t = byte_;
+  for (std::size_t i = 0; i <= t.size(); ++i) {
+    if (i == t.size()) {
+      righe_.push_back(t.substr(inizio));
+      break;
+    }
+    if (t[i] != '\r' && t[i] != '\n') continue;
+    righe_.push_back(t.substr(inizio, i - inizio));
+    if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') {
+      ++crlf;
+      ++i;
+    } else {
+      ++(t[i] == '\r' ? cr : lf);
+    }
+    inizio = i + 1;
+  }
+  if (lf > crlf && lf >= cr) a_capo_ = "\n";
+  if (cr > crlf && cr > lf) a_capo_ = "\r";
+  for (std::size_t i = 0; i < righe_.size(); ++i) {
+    if (!generale_) {
+      if (contiene_ic(righe_[i], "[generale]")) generale_ = i;
+      continue;
+    }
+    std::size_t da = 0, a = 0;
+    const std::string_view k = primo_campo(righe_[i], da, a);
+    if (file_ == quale_file::linea && !k.empty() && chiude_generale(std::string(k))) {
+      fine_generale_ = i;
+      break;
+    }
+  }
+}
+
+std::string_view testo_file::riga(std::size_t i) const { return i < righe_.size() ? righe_[i] : std::string_view{}; }
+
+std::size_t testo_file::byte_di(std::size_t i, std::int32_t c) const {
+  const std::string_view r = riga(i);
+  std::int32_t conta = 0;
+  for (std::size_t b = 0; b < r.size(); ++b) {
+    if (conta >= c) return b;
+    conta += unita_ == unita_posizioni::utf8
+                 ? static_cast<std::int32_t>(lunghezza_utf8(static_cast<unsigned char>(r[b])))
+                 : 1;
+  }
+  return r.size();
+}
+
+std::int32_t testo_file::carattere_di(std::size_t i, std::size_t b) const {
+  const std::string_view r = riga(i);
+  b = std::min(b, r.size());
+  // Every Windows-1252 character is one UTF-16 unit and one code point.
+  if (unita_ != unita_posizioni::utf8) return static_cast<std::int32_t>(b);
+  std::int32_t conta = 0;
+  for (std::size_t k = 0; k < b; ++k)
+    conta += static_cast<std::int32_t>(lunghezza_utf8(static_cast<unsigned char>(r[k])));
+  return conta;
+}
+
+std::optional<parte_file> testo_file::parte(std::size_t i) const {
+  if (!generale_ || i <= *generale_ || i >= righe_.size()) return std::nullopt;
+  if (file_ == quale_file::treno) return parte_file::treno;
+  return fine_generale_ && i >= *fine_generale_ ? parte_file::percorso : parte_file::generale;
+}
+
+std::optional<record_in_riga> record_di_riga(const testo_file& d, std::size_t riga) {
+  const std::optional<parte_file> p = d.parte(riga);
+  if (!p) return std::nullopt;
+  const std::string_view r = d.riga(riga);
+  record_in_riga x;
+  const std::string_view k = primo_campo(r, x.da, x.a);
+  if (k.empty() || testa(k)) return std::nullopt;
+  x.chiave = std::string(k);
+  for (const forma_record* f : forme_di(*p))
+    if (f->riconosce(x.chiave)) {
+      x.forma = f;
+      break;
+    }
+  if (!x.forma) return std::nullopt;
+  std::size_t i = std::min(r.find(','), r.size());
+  while (i < r.size() && x.campi.size() < x.forma->valori.size()) {
+    const bool ultimo_testo = x.campi.size() + 1 == x.forma->valori.size() && x.forma->valori.back().larghezza == 't';
+    const std::size_t fine = ultimo_testo ? r.size() : std::min(r.find(',', i + 1), r.size());
+    x.campi.emplace_back(senza_spazi(r.substr(i + 1, fine - i - 1)));
+    i = fine;
+  }
+  return x;
+}
+
+json hover(const testo_file& d, posizione_lsp p, const std::vector<problema>& problemi,
+           const std::vector<record_piano>& piano, lingua l) {
+  if (p.riga < 0) return nullptr;
+  const std::size_t riga = static_cast<std::size_t>(p.riga);
+  const std::optional<record_in_riga> r = record_di_riga(d, riga);
+  if (!r) return nullptr;
+  const forma_record& f = *r->forma;
+  std::string t = "**" + std::string(f.nome) + "**";
+  if (r->chiave != f.nome) t += " (`" + testo_visibile(r->chiave) + "`)";
+  t += "\n\n" + testo(messaggio::lsp_valori).in(l) + ":\n";
+  for (std::size_t i = 0; i < f.valori.size(); ++i) {
+    const valore_record& v = f.valori[i];
+    t += "- `" + std::string(v.nome) + "` = ";
+    if (i < r->campi.size() && !r->campi[i].empty()) {
+      t += testo_visibile(r->campi[i]);
+      if (!v.unita.empty()) t += " " + std::string(v.unita);
+    } else {
+      t += "*" + testo(messaggio::lsp_non_scritto).in(l) + "*";
+    }
+    if (!v.intervallo.empty()) t += " (" + std::string(v.intervallo) + ")";
+    t += "\n";
+  }
+  const std::int32_t riga_file = p.riga + 1;
+  bool celle = false;
+  for (const record_piano& c : piano) {
+    if (c.file != d.file() || c.dove.riga != riga_file) continue;
+    for (const uso_celle& u : c.usi) {
+      if (!celle) t += "\n" + testo(messaggio::lsp_celle).in(l) + ":\n";
+      celle = true;
+      t += "- " + testo_uso(u) + "\n";
+    }
+  }
+  bool memorizzato = false;
+  for (const problema& x : problemi) {
+    if (x.dove.file != d.file() || x.dove.riga != riga_file || x.regola != messaggio::valore_avvolto) continue;
+    if (!memorizzato) t += "\n" + testo(messaggio::lsp_memorizzato).in(l) + ":\n";
+    memorizzato = true;
+    t += "- " + x.dettaglio.in(l) + "\n";
+  }
+  return {{"contents", {{"kind", "markdown"}, {"value", t}}}, {"range", intervallo_json(d, riga, r->da, r->a)}};
+}
+
+json completamento(const testo_file& d, posizione_lsp p) {
+  json voci = json::array();
+  if (p.riga < 0 || static_cast<std::size_t>(p.riga) >= d.righe()) return voci;
+  const std::size_t riga = static_cast<std::size_t>(p.riga);
+  const std::string_view r = d.riga(riga);
+  const std::size_t cursore = d.byte_di(riga, p.carattere);
+  if (r.substr(0, cursore).find(',') != std::string_view::npos) return voci;
+  std::size_t da = 0;
+  while (da < cursore && (r[da] == ' ' || r[da] == '\t')) ++da;
+  const json dove = intervallo_json(d, riga, da, cursore);
+  auto voce = [&](std::string etichetta, int genere, std::string dettaglio, std::string inserto) {
+    voci.push_back({{"label", etichetta},
+                    {"kind", genere},
+                    {"detail", std::move(dettaglio)},
+                    {"filterText", etichetta},
+                    {"insertTextFormat", 2},
+                    {"textEdit", {{"range", dove}, {"newText", std::move(inserto)}}}});
+  };
+  const std::optional<parte_file> parte = d.parte(riga);
+  if (parte)
+    for (const forma_record* f : forme_di(*parte)) voce(std::string(f->nome), 22, nomi_valori(*f), snippet(*f));
+  for (const testa_file& h : teste) {
+    if (h.file != d.file() || (h.testa == "[generale]") == parte.has_value()) continue;
+    const forma_record* f = h.record.empty() ? nullptr : forma_di_nome(h.record);
+    voce(std::string(h.testa), 9, f ? std::string(f->nome) + ": " + nomi_valori(*f) : std::string(),
+         std::string(h.testa) + (f ? std::string(d.a_capo()) + snippet(*f) : std::string()));
+  }
+  return voci;
+}
+
+json simboli(const testo_file& d) {
+  json fuori = json::array();
+  std::optional<json> aperta;
+  std::size_t riga_aperta = 0, ultima = 0;
+  auto chiudi = [&] {
+    if (!aperta) return;
+    (*aperta)["range"] = {{"start", posizione_json(d, riga_aperta, 0)},
+                          {"end", posizione_json(d, ultima, d.riga(ultima).size())}};
+    fuori.push_back(std::move(*aperta));
+    aperta.reset();
+  };
+  for (std::size_t i = 0; i < d.righe(); ++i) {
+    std::size_t da = 0, a = 0;
+    const std::string_view k = primo_campo(d.riga(i), da, a);
+    if (testa(k) && (d.parte(i) || contiene_ic(k, "[generale]"))) {
+      chiudi();
+      aperta = json{{"name", da_1252_a_utf8(k)},
+                    {"kind", simbolo_testa},
+                    {"selectionRange", intervallo_json(d, i, da, a)},
+                    {"children", json::array()}};
+      riga_aperta = ultima = i;
+      continue;
+    }
+    if (!senza_spazi(d.riga(i)).empty() && aperta) ultima = i;
+    const std::optional<record_in_riga> r = record_di_riga(d, i);
+    if (!r) continue;
+    const auto s = std::find_if(std::begin(simboli_record), std::end(simboli_record),
+                                [&](const simbolo_record& x) { return x.record == r->forma->nome; });
+    if (s == std::end(simboli_record)) continue;
+    std::string nome = testo_visibile(r->chiave);
+    if (r->forma->nome == "stazione" && r->campi.size() == r->forma->valori.size())
+      nome += " " + testo_visibile(r->campi.back());
+    json x = {{"name", nome},
+              {"kind", s->genere},
+              {"range", intervallo_json(d, i, 0, d.riga(i).size())},
+              {"selectionRange", intervallo_json(d, i, r->da, r->a)}};
+    if (!r->campi.empty() && !r->campi[0].empty())
+      x["detail"] = testo_visibile(r->campi[0]) + " " + std::string(r->forma->valori[0].unita);
+    if (aperta)
+      (*aperta)["children"].push_back(std::move(x));
+    else
+      fuori.push_back(std::move(x));
+  }
+  chiudi();
+  return fuori;
+}
+
+json azioni(const testo_file& d, const std::string& uri, std::size_t da, std::size_t a,
+            const std::vector<problema>& problemi, lingua l) {
+  json fuori = json::array();
+  for (const problema& p : problemi) {
+    if (p.dove.file != d.file() || p.dove.riga < 1 || p.dove.colonna < 1 || !p.regola) continue;
+    const std::size_t riga = static_cast<std::size_t>(p.dove.riga - 1);
+    if (riga < da || riga > a) continue;
+    const std::string_view r = d.riga(riga);
+    std::size_t inizio = static_cast<std::size_t>(p.dove.colonna - 1);
+    if (inizio >= r.size()) continue;
+    std::size_t fine = std::min(r.find(',', inizio), r.size());
+    while (inizio < fine && (r[inizio] == ' ' || r[inizio] == '\t')) ++inizio;
+    while (fine > inizio && (r[fine - 1] == ' ' || r[fine - 1] == '\t')) --fine;
+    const std::string chiave(r.substr(inizio, fine - inizio));
+    // The replacement, in the file's bytes.
+    std::string nuova;
+    switch (*p.regola) {
+      case messaggio::chiave_sconosciuta:
+        if (const std::optional<std::string> n = nome_suggerito(p)) nuova = utf8_a_1252(*n).value_or("");
+        break;
+      case messaggio::chiave_maiuscole:
+        nuova = chiave;
+        for (char& c : nuova)
+          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        break;
+      case messaggio::chiave_con_trattino:
+        for (char c : chiave)
+          if (c != '-') nuova += c;
+        nuova = std::string(senza_spazi(nuova));
+        break;
+      default:
+        break;
+    }
+    if (nuova.empty() || nuova == chiave) continue;
+    json modifica = {{"range", intervallo_json(d, riga, inizio, fine)}, {"newText", da_1252_a_utf8(nuova)}};
+    fuori.push_back(
+        {{"title", testo(messaggio::lsp_sostituisci, {testo_visibile(chiave), testo_visibile(nuova)}).in(l)},
+         {"kind", "quickfix"},
+         {"isPreferred", true},
+         {"edit", {{"changes", {{uri, json::array({std::move(modifica)})}}}}}});
+  }
+  return fuori;
+}
+
+std::optional<std::string> convertibile_in_1252(std::string_view byte) {
+  testo_1252 t = leggi_come_1252(byte);
+  if (t.e != testo_1252::esito::convertito) return std::nullopt;
+  return std::move(t.byte);
+}
+
+json azione_1252(const std::string& uri, std::string_view byte, lingua l) {
+  if (!convertibile_in_1252(byte)) return nullptr;
+  const std::string titolo = testo(messaggio::lsp_converti_1252).in(l);
+  return {{"title", titolo},
+          {"kind", "source"},
+          {"command", {{"title", titolo}, {"command", comando_1252}, {"arguments", json::array({uri})}}}};
+}
+
+}  // namespace scenario::compila::lsp

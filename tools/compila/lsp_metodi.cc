@@ -1,0 +1,144 @@
+#include "compila/lsp_metodi.h"
+
+#include "base/nomi_file.h"
+#include "compila/lsp_funzioni.h"
+
+namespace scenario::compila::lsp {
+
+using json = nlohmann::json;
+
+namespace {
+
+// The rules whose findings a code action mends.
+constexpr messaggio regole_riparabili[] = {messaggio::chiave_sconosciuta, messaggio::chiave_maiuscole,
+                                           messaggio::chiave_con_trattino};
+
+// What the answers on one document read: its text as the compile reads it,
+// and the problems and cells its last compile found in it.
+struct contesto {
+  std::string uri;
+  testo_file testo;
+  std::vector<problema> problemi;
+  std::vector<record_piano> piano;
+};
+
+quale_file file_di_nome(const std::string& percorso) {
+  const std::size_t barra = percorso.find_last_of("/\\");
+  const std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
+  switch (genere_da_nome(nome)) {
+    case genere_nome_file::linea:
+      return quale_file::linea;
+    case genere_nome_file::treno:
+      return quale_file::treno;
+    default:
+      return quale_file::nessuno;
+  }
+}
+
+// The document params.textDocument names; nullopt when it is not open.
+std::optional<contesto> contesto_di(server_lsp& s, const json& p) {
+  const std::string uri = p.at("textDocument").at("uri").get<std::string>();
+  const documento* d = s.documenti().trova(uri);
+  if (!d) return std::nullopt;
+  const scenario_compilato* c = s.scenario_di(uri);
+  quale_file f = file_di_nome(d->percorso);
+  if (c && c->linea == d->percorso) f = quale_file::linea;
+  if (c && c->treno == d->percorso) f = quale_file::treno;
+  contesto x{uri, testo_file(f, d->byte), {}, {}};
+  if (!c) return x;
+  for (const diagnostica& v : c->esito.diagnostiche.voci()) {
+    if (!v.file || *v.file != d->percorso) continue;
+    problema q;
+    q.genere = v.grado == livello::errore ? genere_problema::errore
+               : v.grado == livello::nota ? genere_problema::nota
+                                          : genere_problema::avviso;
+    q.dove = {f, v.riga, v.colonna};
+    q.dettaglio = v.messaggio;
+    q.regola = v.regola;
+    x.problemi.push_back(std::move(q));
+  }
+  for (const record_piano& r : c->esito.piano)
+    if (r.file == f) x.piano.push_back(r);
+  return x;
+}
+
+posizione_lsp posizione_di(const json& p) {
+  return {p.at("line").get<std::int32_t>(), p.at("character").get<std::int32_t>()};
+}
+
+}  // namespace
+
+void registra_funzioni(server_lsp& s) {
+  s.capacita()["hoverProvider"] = true;
+  s.capacita()["completionProvider"] = {{"triggerCharacters", json::array({"["})}, {"resolveProvider", false}};
+  s.capacita()["documentSymbolProvider"] = true;
+  s.capacita()["codeActionProvider"] = {{"codeActionKinds", json::array({"quickfix", "source"})}};
+  s.capacita()["executeCommandProvider"] = {{"commands", json::array({std::string(comando_1252)})}};
+
+  s.richiesta("textDocument/hover", [](server_lsp& s, const json& p) {
+    const posizione_lsp q = posizione_di(p.at("position"));
+    const std::optional<contesto> c = contesto_di(s, p);
+    if (!c) return risposta_rpc::di(nullptr);
+    return risposta_rpc::di(hover(c->testo, q, c->problemi, c->piano, s.lingua_messaggi()));
+  });
+  s.richiesta("textDocument/completion", [](server_lsp& s, const json& p) {
+    const posizione_lsp q = posizione_di(p.at("position"));
+    const std::optional<contesto> c = contesto_di(s, p);
+    if (!c) return risposta_rpc::di(json::array());
+    return risposta_rpc::di(completamento(c->testo, q));
+  });
+  s.richiesta("textDocument/documentSymbol", [](server_lsp& s, const json& p) {
+    const std::optional<contesto> c = contesto_di(s, p);
+    if (!c) return risposta_rpc::di(json::array());
+    return risposta_rpc::di(simboli(c->testo));
+  });
+  s.richiesta("textDocument/codeAction", [](server_lsp& s, const json& p) {
+    const posizione_lsp da = posizione_di(p.at("range").at("start")), a = posizione_di(p.at("range").at("end"));
+    const std::optional<contesto> c = contesto_di(s, p);
+    if (!c || da.riga < 0 || a.riga < da.riga) return risposta_rpc::di(json::array());
+    json r = azioni(c->testo, c->uri, static_cast<std::size_t>(da.riga), static_cast<std::size_t>(a.riga), c->problemi,
+                    s.lingua_messaggi());
+    // Each fix names the editor's diagnostics it mends: those of its line
+    // from the rules it answers.
+    json diagnostiche = json::array();
+    if (const auto x = p.find("context"); x != p.end() && x->is_object())
+      if (const auto d = x->find("diagnostics"); d != x->end() && d->is_array()) diagnostiche = *d;
+    for (json& azione : r) {
+      const json& modifica = azione["edit"]["changes"][c->uri][0];
+      json mende = json::array();
+      for (const json& d : diagnostiche) {
+        if (!d.is_object() || !d.contains("code") || !d["code"].is_string()) continue;
+        const json inizio = d.value("/range/start/line"_json_pointer, json());
+        if (inizio != modifica["range"]["start"]["line"]) continue;
+        for (messaggio m : regole_riparabili)
+          if (d["code"] == riga_di(m).nome) mende.push_back(d);
+      }
+      if (!mende.empty()) azione["diagnostics"] = std::move(mende);
+    }
+    const documento* d = s.documenti().trova(c->uri);
+    motivo_file perche;
+    if (d && !d->percorso.empty())
+      if (const std::optional<std::string> b = s.disco().leggi(d->percorso, perche))
+        if (json v = azione_1252(c->uri, *b, s.lingua_messaggi()); !v.is_null()) r.push_back(std::move(v));
+    return risposta_rpc::di(std::move(r));
+  });
+  // The conversion: the file on the disk written again in Windows-1252, one
+  // byte a character, when it is still UTF-8 with a byte for each.
+  s.richiesta("workspace/executeCommand", [](server_lsp& s, const json& p) {
+    if (p.at("command").get<std::string>() != comando_1252)
+      return risposta_rpc::errore(codice_rpc::parametri_non_validi, "unknown command");
+    const std::optional<std::string> percorso = percorso_da_uri(p.at("arguments").at(0).get<std::string>());
+    if (!percorso) return risposta_rpc::errore(codice_rpc::parametri_non_validi, "not a file URI");
+    motivo_file perche;
+    const std::optional<std::string> b = s.disco().leggi(*percorso, perche);
+    const std::optional<std::string> convertito = b ? convertibile_in_1252(*b) : std::nullopt;
+    if (!convertito) return risposta_rpc::errore(codice_rpc::richiesta_fallita, "nothing to convert");
+    const std::unique_ptr<file_in_scrittura> f = s.disco().nuovo(*percorso);
+    if (!f) return risposta_rpc::errore(codice_rpc::richiesta_fallita, "the file cannot be written");
+    f->scrivi(0, *convertito);
+    f->sostituisci();
+    return risposta_rpc::di(nullptr);
+  });
+}
+
+}  // namespace scenario::compila::lsp
