@@ -117,9 +117,18 @@ neovim | neovim_hover)
   attese "$nuova" >"$lavoro/dopo.txt"
   cmp -s "$lavoro/prima.txt" "$lavoro/dopo.txt" && { echo "FAILED: the mistake gives compila nothing to say"; exit 1; }
   grep -q "^$riga:" "$lavoro/dopo.txt" || { echo "FAILED: compila says nothing at line $riga"; exit 1; }
-  # For the hover: the record's value names, and the values on its line.
-  "$grammatica" tabella | python3 -c 'import json, sys; print("\n".join(v["nome"] for r in json.load(sys.stdin)["percorso"] if r["nome"] == "pendenza" for v in r["valori"]))' >"$lavoro/parole.txt"
-  sed -n "${riga}p" "$lavoro/esempio/$linea" | grep -oE -- '-?[0-9]+' >>"$lavoro/parole.txt"
+  # For the hover: each of the record's values named as the tables name it,
+  # with the number on its line.
+  sed -n "${riga}p" "$lavoro/esempio/$linea" >"$lavoro/riga.txt"
+  "$grammatica" tabella | python3 -c '
+import json, re, sys
+riga = open(sys.argv[1], encoding="latin-1").read()
+valori = [r["valori"] for r in json.load(sys.stdin)["percorso"] if r["nome"] == "pendenza"][0]
+numeri = re.findall(r"-?[0-9]+", riga.split(",", 1)[1])
+assert len(numeri) == len(valori), (riga, valori)
+for v, n in zip(valori, numeri):
+    print("`%s` = %s" % (v["nome"], n))
+' "$lavoro/riga.txt" >"$lavoro/parole.txt"
   caso=diagnostiche; [ "$modo" = neovim_hover ] && caso=hover
   # Neovim's own configuration, data and state are this test's.
   export XDG_CONFIG_HOME="$lavoro/xdg" XDG_DATA_HOME="$lavoro/xdg" XDG_STATE_HOME="$lavoro/xdg" XDG_CACHE_HOME="$lavoro/xdg"
