@@ -85,8 +85,9 @@ vsix)
     grep -qxF "$f" "$lavoro/elenco.txt" || { echo "FAILED: $f is not in the package"; esito=1; }
   done
   # The tools of the build and of the tests stay out of it.
-  ! grep -E '^extension/node_modules/(@vscode/vsce|vscode-textmate|vscode-oniguruma)/' "$lavoro/elenco.txt" | head -3 | grep . ||
-    { echo "FAILED: the package holds the build's modules"; esito=1; }
+  if grep -qE '^extension/node_modules/(@vscode/vsce|vscode-textmate|vscode-oniguruma)/' "$lavoro/elenco.txt"; then
+    echo "FAILED: the package holds the build's modules"; esito=1
+  fi
   # The packaged grammars are the sources'.
   for f in linea treno; do
     python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))' \
