@@ -11,10 +11,13 @@
 #   fuzz_compila_sg  as fuzz_compila_o2, never building the plan grid, whose
 #                    points are nearly all the time of a long route;
 #   fuzz_ispeziona   the inspector's readers and what it shows of what they
-#                    read, built as fuzz_compila.
+#                    read, built as fuzz_compila;
+#   fuzz_lsp         compila's language server: its message reader and
+#                    dispatcher, and the compile they run, built as
+#                    fuzz_compila.
 # The compile's jobs share one corpus, so what the traced jobs find feeds the
-# fast ones. With an argument, builds only that one ("asan", "o2", "sg" or
-# "ispeziona").
+# fast ones. With an argument, builds only that one ("asan", "o2", "sg",
+# "ispeziona" or "lsp").
 set -euo pipefail
 qui="$(cd "$(dirname "$0")" && pwd)"
 radice="$qui/.."
@@ -22,13 +25,16 @@ build="${FUZZ_BUILD:-$radice/build/fuzz}"
 quale="${1:-tutti}"
 libreria=($(ls "$radice"/src/*/*.cc | grep -v -e finestra -e _windows))
 sorgenti=("$qui/fuzz_compila.cc" "$radice/tools/ispeziona/leggi_compilati.cc" "${libreria[@]}")
+sorgenti_lsp=("$qui/fuzz_lsp.cc"
+  $(printf "$radice/tools/compila/%s.cc " lsp lsp_messaggi lsp_funzioni lsp_metodi compilazione diagnostica stati lettura_utf8 opzioni piano)
+  "${libreria[@]}")
 sorgenti_ispeziona=("$qui/fuzz_ispeziona.cc" $(ls "$radice"/tools/ispeziona/*.cc) "${libreria[@]}")
 comuni=(-std=c++20 -g -ffp-contract=off -fno-sanitize-recover=undefined -I "$radice/src" -I "$radice/tools")
 # The target itself, the reader, the model's accessors and the writer compare
 # nothing that comes from the input's text, only every cell and grid point
 # with its copy: tracing their comparisons costs most of the time of a long
 # route and tells the fuzzer nothing, so none of the builds traces them.
-senza_tracce='fuzz_compila.cc|fuzz_ispeziona.cc|leggi_compilati.cc|modello.cc|scrittore.cc'
+senza_tracce='fuzz_compila.cc|fuzz_ispeziona.cc|fuzz_lsp.cc|leggi_compilati.cc|modello.cc|scrittore.cc'
 
 # costruisci NAME FLAGS...: every source (of `sorgenti`, or of the array
 # named by $fonti) to an object in parallel, then the link.
@@ -69,7 +75,12 @@ if [ "$quale" = tutti ] || [ "$quale" = ispeziona ]; then
   fonti=sorgenti_ispeziona costruisci fuzz_ispeziona -O1 -fsanitize=fuzzer,address,undefined &
   d=$!
 fi
+if [ "$quale" = tutti ] || [ "$quale" = lsp ]; then
+  fonti=sorgenti_lsp costruisci fuzz_lsp -O1 -fsanitize=fuzzer,address,undefined -DPACCHETTO_VERSIONE='"fuzz"' &
+  e=$!
+fi
 [ -z "${a:-}" ] || wait "$a"
 [ -z "${b:-}" ] || wait "$b"
 [ -z "${c:-}" ] || wait "$c"
 [ -z "${d:-}" ] || wait "$d"
+[ -z "${e:-}" ] || wait "$e"

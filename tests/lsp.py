@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-COMPILA = os.path.abspath(sys.argv[1])
+COMPILA = os.path.abspath(sys.argv[1]) if __name__ == "__main__" else None
 ATTESA = 20  # seconds for any one answer
 
 fallimenti = []
@@ -28,8 +28,8 @@ def verifica(condizione, cosa):
 
 
 class Client:
-    def __init__(self, cartella):
-        self.p = subprocess.Popen([COMPILA, "--lsp"], cwd=cartella, stdin=subprocess.PIPE,
+    def __init__(self, cartella, compila=None):
+        self.p = subprocess.Popen([compila or COMPILA, "--lsp"], cwd=cartella, stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                   env=dict(os.environ, LC_ALL="C"))
         self.buffer = b""

@@ -1,6 +1,7 @@
 #include "compila/lsp.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <istream>
 #include <new>
@@ -229,8 +230,9 @@ void server_lsp::gestisci(std::string_view corpo) {
     if (g == notifiche_.end()) return;
     try {
       g->second(*this, params);
-    } catch (const json::exception&) {
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
+      // Wrong parameters (the JSON library's checked access) or memory
+      // running out: the notification has no answer to carry it.
     }
     return;
   }
@@ -263,6 +265,8 @@ void server_lsp::gestisci(std::string_view corpo) {
     r = risposta_rpc::errore(codice_rpc::parametri_non_validi, std::string("the parameters do not fit: ") + e.what());
   } catch (const std::bad_alloc&) {
     r = risposta_rpc::errore(codice_rpc::errore_interno, "out of memory");
+  } catch (const std::exception& e) {
+    r = risposta_rpc::errore(codice_rpc::errore_interno, e.what());
   }
   rispondi(id, r);
 }
