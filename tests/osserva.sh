@@ -136,18 +136,30 @@ for ((k = 101; k <= 200; k++)); do versione $k >../v/$k; done
 prima=$(compilazioni)
 # One process makes them all, so that no start of a program comes between
 # two saves.
-python3 -c '
-import os, sys
+# It counts the pauses between two saves long enough (35 ms, near the
+# loop's 40 ms of quiet) for a machine that stalls it to split the burst:
+# each may add one compile; with none, exactly one compile.
+pause=$(python3 -c '
+import os, sys, time
+pause, prima = 0, None
 for k in range(101, 201):
     d = open("../v/%d" % k, "rb").read()
     with open(sys.argv[1] if k % 2 else "x.tmp", "wb") as f:
         f.write(d)
     if k % 2 == 0:
         os.rename("x.tmp", sys.argv[1])
-' "$L"
+    ora = time.monotonic()
+    if prima is not None and ora - prima >= 0.035:
+        pause += 1
+    prima = ora
+print(pause)
+' "$L")
 n=$((n + 1)); attendi "$n"
 sleep 0.5
-[ "$(compilazioni)" = $((prima + 1)) ] || fallito "100 saves gave $(($(compilazioni) - prima)) compiles, not 1"
+fatte=$(($(compilazioni) - prima))
+[ "$fatte" -ge 1 ] && [ "$fatte" -le $((1 + pause)) ] ||
+  fallito "100 saves gave $fatte compiles, not 1 (with $pause pauses of 35 ms or more among them)"
+n=$((prima + fatte))
 come_una_volta "the burst's last save"
 ferma INT
 

@@ -3,7 +3,7 @@
 # file or the lock file held open without sharing (altrui_prova), for the
 # package and for compila; held only for a moment, the run waits it out; and
 # the wait window answers while another run holds the folder.
-# Usage: altrui.sh ALTRUI_PROVA_EXE PACCHETTO_EXE COMPILA_EXE
+# Usage: altrui.sh ALTRUI_PROVA_EXE PACCHETTO_EXE COMPILA_EXE TESTO_MESSAGGIO_EXE
 set -euo pipefail
 source "$(dirname "$0")/comune.sh"
 lavoro=$(mktemp -d); trap 'trap_wine; rm -rf "$lavoro"' EXIT
@@ -11,6 +11,7 @@ mkdir "$lavoro/p" "$lavoro/c" "$lavoro/segni"
 cp "$1" "$lavoro/altrui_prova.exe"
 cp "$2" "$lavoro/p/pacchetto.exe"
 cp "$3" "$lavoro/c/compila.exe"
+cp "$4" "$lavoro/testo_messaggio.exe"
 cat > "$lavoro/prova.sh" <<'INNER'
 set -uo pipefail
 cd "$1"
@@ -32,7 +33,7 @@ impronte() { (cd p && sha256sum $(ls | grep -v '^pacchetto') ); }
 # The package with the message box read and answered; sets stato, testo.
 pacchetto() {
   wine p/pacchetto.exe & local pid=$!
-  testo=$(wine ./altrui_prova.exe messaggio)
+  wine ./testo_messaggio.exe "$(w testo_box)"; testo=$(cat testo_box 2>/dev/null); rm -f testo_box
   wait $pid; stato=$?
 }
 

@@ -8,8 +8,6 @@
 //   risponde MS           asks the wait window "Form1" to answer, every
 //                         100 ms for MS ms, each within 1 s; asks it to close
 //                         and checks that it stays
-//   messaggio             prints the text of the message box "pacchetto"
-//                         (UTF-8) and presses its OK button
 // The exit status is 0 when all went as said, 1 otherwise.
 #include <chrono>
 #include <cstdio>
@@ -93,33 +91,6 @@ int risponde(DWORD ms) {
   return risposte > 0 && mancate == 0 && chiusa_risposta && c_e ? 0 : 1;
 }
 
-BOOL CALLBACK testo_figlio(HWND h, LPARAM l) {
-  wchar_t classe[16] = {};
-  GetClassNameW(h, classe, 16);
-  if (lstrcmpiW(classe, L"Static") != 0) return TRUE;
-  const int n = GetWindowTextLengthW(h);
-  if (n <= 0) return TRUE;
-  std::wstring w(static_cast<std::size_t>(n) + 1, L'\0');
-  w.resize(static_cast<std::size_t>(GetWindowTextW(h, w.data(), n + 1)));
-  *reinterpret_cast<std::wstring*>(l) += w;
-  return TRUE;
-}
-
-int messaggio() {
-  HWND h = attendi_finestra(L"#32770", L"pacchetto");
-  if (!h) {
-    std::printf("no message box\n");
-    return 1;
-  }
-  std::wstring w;
-  EnumChildWindows(h, testo_figlio, reinterpret_cast<LPARAM>(&w));
-  const std::string s = stretta(w);
-  std::fwrite(s.data(), 1, s.size(), stdout);
-  std::fflush(stdout);
-  PostMessageW(h, WM_COMMAND, IDOK, 0);
-  return w.empty() ? 1 : 0;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -134,8 +105,6 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (modo == "risponde" && argc == 3) return risponde(ms);
-  if (modo == "messaggio") return messaggio();
-  std::fprintf(stderr,
-               "usage: altrui_prova tieni|cede FILE MS SEGNO | blocco DIR MS SEGNO | risponde MS | messaggio\n");
+  std::fprintf(stderr, "usage: altrui_prova tieni|cede FILE MS SEGNO | blocco DIR MS SEGNO | risponde MS\n");
   return 1;
 }

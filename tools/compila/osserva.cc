@@ -12,10 +12,7 @@
 
 namespace scenario::compila {
 
-namespace {
-
-// The local time of day as hh:mm:ss.mmm.
-std::string ora_del_giorno(std::chrono::system_clock::time_point t) {
+std::string ora_del_giorno(std::chrono::system_clock::time_point t, bool millesimi) {
   const std::time_t s = std::chrono::system_clock::to_time_t(t);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
   std::tm tm{};
@@ -25,9 +22,14 @@ std::string ora_del_giorno(std::chrono::system_clock::time_point t) {
   localtime_r(&s, &tm);
 #endif
   char b[32];
-  std::snprintf(b, sizeof b, "%02d:%02d:%02d.%03d", tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+  if (millesimi)
+    std::snprintf(b, sizeof b, "%02d:%02d:%02d.%03d", tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+  else
+    std::snprintf(b, sizeof b, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
   return b;
 }
+
+namespace {
 
 // A description file's lines in UTF-8, without their ends.
 std::vector<std::string> righe_di(const std::string& percorso) {

@@ -80,4 +80,7 @@ using dopo_compilazione = std::function<void(const compilazione_osservata&)>;
 // (the reason on standard error).
 int osserva(const opzioni& o, const dopo_compilazione& dopo = {});
 
+// The local time of day, hh:mm:ss, with .mmm after it when `millesimi`.
+std::string ora_del_giorno(std::chrono::system_clock::time_point t, bool millesimi = true);
+
 }  // namespace scenario::compila

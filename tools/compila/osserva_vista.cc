@@ -10,19 +10,6 @@ namespace scenario::compila {
 
 namespace {
 
-std::string ora_di(std::chrono::system_clock::time_point t) {
-  const std::time_t s = std::chrono::system_clock::to_time_t(t);
-  std::tm tm{};
-#ifdef _WIN32
-  localtime_s(&tm, &s);
-#else
-  localtime_r(&s, &tm);
-#endif
-  char b[16];
-  std::snprintf(b, sizeof b, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return b;
-}
-
 compilazione_vista vista_di(const compilazione_osservata& c, const opzioni& o) {
   compilazione_vista v;
   v.scritti = c.scritti;
@@ -33,7 +20,7 @@ compilazione_vista vista_di(const compilazione_osservata& c, const opzioni& o) {
   if (c.celle) v.celle = *c.celle;
   v.righe = {{o.file_linea, c.righe_linea}, {o.file_treno, c.righe_treno}};
   if (c.diagnostiche) v.riepilogo = c.diagnostiche->riepilogo(o.lingua);
-  v.ora = ora_di(c.fatto);
+  v.ora = ora_del_giorno(c.fatto, false);
   return v;
 }
 
