@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The editors' support files (editors/).
-# Usage: editor.sh grammatiche|colori|vsix|neovim|neovim_hover GRAMMATICA COMPILA SOURCE_DIR
+# Usage: editor.sh grammatiche|colori|vsix|neovim|neovim_hover|neovim_converti GRAMMATICA COMPILA SOURCE_DIR
 #   grammatiche  the grammars kept in editors/vscode/syntaxes are what
 #                GRAMMATICA makes now from the reader's tables of records;
 #   colori       the grammars in the editor's TextMate engine colour the
@@ -13,6 +13,8 @@
 #                built-in line file gets compila's diagnostic, at its line
 #                and column, and loses it when mended;
 #   neovim_hover the same client's hover on a record shows its values.
+#   neovim_converti  a line file saved as UTF-8: the same client's code
+#                action converts it and Neovim saves it as Windows-1252.
 # neovim needs Debian's neovim, colori and vsix Node and the extension's modules (npm ci in
 # editors/vscode): without them they exit 77 (skipped), unless
 # PROVE_EDITOR_OBBLIGATORIE is set.
@@ -97,10 +99,24 @@ vsix)
   [ $esito = 0 ] && echo "packaged: $(wc -l <"$lavoro/elenco.txt") files"
   exit $esito
   ;;
-neovim | neovim_hover)
+neovim | neovim_hover | neovim_converti)
   command -v nvim >/dev/null || manca "neovim is not installed"
   "$compila" --esempio "$lavoro/esempio" >"$lavoro/esempio.txt" 2>&1 || { cat "$lavoro/esempio.txt"; exit 1; }
   linea=$(cd "$lavoro/esempio" && echo *_linea.txt); treno=$(cd "$lavoro/esempio" && echo *-.txt)
+  if [ "$modo" = neovim_converti ]; then
+    # The line file with an accented letter, saved as UTF-8; what the
+    # conversion must save: the same in Windows-1252.
+    riga=$(grep -n '(Cavalcavia)' "$lavoro/esempio/$linea" | head -1 | cut -d: -f1)
+    [ -n "$riga" ] || { echo "FAILED: the built-in line file has no (Cavalcavia)"; exit 1; }
+    sed -i "${riga}s/(Cavalcavia)/(Citt\xc3\xa0)/" "$lavoro/esempio/$linea"
+    sed "${riga}s/(Citt\xc3\xa0)/(Citt\xe0)/" "$lavoro/esempio/$linea" >"$lavoro/atteso.txt"
+    export XDG_CONFIG_HOME="$lavoro/xdg" XDG_DATA_HOME="$lavoro/xdg" XDG_STATE_HOME="$lavoro/xdg" XDG_CACHE_HOME="$lavoro/xdg"
+    SNIPPET="$sorgenti/editors/neovim/descrizioni.lua" COMPILA="$compila" FILE="$lavoro/esempio/$linea" RIGA="$riga" \
+      ATTESO="$lavoro/atteso.txt" CASO=converti \
+      timeout 60 nvim --headless --clean -n -i NONE -c "luafile $sorgenti/tests/editor_neovim.lua" </dev/null
+    echo "neovim: converti at $linea:$riga"
+    exit 0
+  fi
   # The mistake: a gradient record's value with a letter after its digits,
   # on the fifth gradient record.
   riga=$(grep -n '^pendenza,' "$lavoro/esempio/$linea" | sed -n 5p | cut -d: -f1)
@@ -139,7 +155,7 @@ for v, n in zip(valori, numeri):
   echo "neovim: $caso at $linea:$riga"
   ;;
 *)
-  echo "usage: editor.sh grammatiche|colori|vsix GRAMMATICA COMPILA SOURCE_DIR"
+  echo "usage: editor.sh grammatiche|colori|vsix|neovim|neovim_hover|neovim_converti GRAMMATICA COMPILA SOURCE_DIR"
   exit 2
   ;;
 esac

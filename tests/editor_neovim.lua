@@ -9,6 +9,8 @@
 --                       "LINE:COLUMN: LEVEL: MESSAGE";
 --   CASO                "diagnostiche": the mistake's diagnostic appears and
 --                       goes; "hover": the record's values at RIGA;
+--                       "converti": FILE is saved as UTF-8, and the code
+--                       action converts it, saved, to the bytes of ATTESO;
 --   PAROLE              for hover, the words its text must hold, one a line.
 -- Every failure is written to standard error; the exit status is 0 only
 -- when all passed.
@@ -114,6 +116,71 @@ local ok, errore = pcall(function()
       if not testo:find(p, 1, true) then
         fallito('the hover at line ' .. riga .. ' does not say "' .. p .. '":\n' .. testo)
       end
+    end
+  elseif caso == 'converti' then
+    -- Read one byte a character: the UTF-8 "à" is its two bytes, and the
+    -- server tells the file converted.
+    if not vim.api.nvim_buf_get_lines(buf, riga - 1, riga, true)[1]:find('Citt\195\131\194\160', 1, true) then
+      fallito('line ' .. riga .. ' is not shown byte for byte: ' .. vim.api.nvim_buf_get_lines(buf, riga - 1, riga, true)[1])
+    end
+    local nota
+    vim.wait(10000, function()
+      for _, d in ipairs(vim.diagnostic.get(buf)) do
+        if d.user_data and d.user_data.lsp and d.user_data.lsp.code == 'file_convertito' then
+          -- The protocol's diagnostic again, for the request's context.
+          nota = {
+            range = {
+              start = { line = d.lnum, character = d.col },
+              ['end'] = { line = d.end_lnum, character = d.end_col },
+            },
+            severity = d.severity,
+            code = d.user_data.lsp.code,
+            message = d.message,
+          }
+        end
+      end
+      return nota ~= nil
+    end, 20)
+    if not nota then
+      error('no note file_convertito on the file saved as UTF-8')
+    end
+    local parametri = {
+      textDocument = vim.lsp.util.make_text_document_params(buf),
+      range = nota.range,
+      context = { diagnostics = { nota } },
+    }
+    local risposte = vim.lsp.buf_request_sync(buf, 'textDocument/codeAction', parametri, 10000)
+    local azione, cliente
+    for id, r in pairs(risposte or {}) do
+      for _, a in ipairs(r.result or {}) do
+        if a.kind == 'source' then
+          azione, cliente = a, vim.lsp.get_client_by_id(id)
+        end
+      end
+    end
+    if not azione then
+      error('no conversion among the code actions: ' .. vim.inspect(risposte))
+    end
+    vim.lsp.util.apply_workspace_edit(azione.edit, cliente.offset_encoding)
+    vim.cmd('write')
+    local f = io.open(env('FILE'), 'rb')
+    local scritto = f:read('*a')
+    f:close()
+    f = io.open(env('ATTESO'), 'rb')
+    local atteso = f:read('*a')
+    f:close()
+    if scritto ~= atteso then
+      fallito('the converted file saved is not the Windows-1252 file (' .. #scritto .. ' bytes, not ' .. #atteso .. ')')
+    end
+    if not vim.wait(10000, function()
+      for _, d in ipairs(vim.diagnostic.get(buf)) do
+        if d.user_data and d.user_data.lsp and d.user_data.lsp.code == 'file_convertito' then
+          return false
+        end
+      end
+      return true
+    end, 20) then
+      fallito('the note file_convertito stays after the conversion')
     end
   else
     error('no case ' .. caso)

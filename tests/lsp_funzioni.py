@@ -89,8 +89,7 @@ def principale(cartella):
     try:
         capacita = c.chiedi("initialize", {"processId": None, "rootUri": uri_di(cartella), "capabilities": {}})[
             "capabilities"]
-        for k in ("hoverProvider", "completionProvider", "documentSymbolProvider", "codeActionProvider",
-                  "executeCommandProvider"):
+        for k in ("hoverProvider", "completionProvider", "documentSymbolProvider", "codeActionProvider"):
             assert k in capacita, (k, capacita)
         c.notifica("initialized", {})
         testo_treno = open(treno, "rb").read().decode("cp1252")
@@ -138,18 +137,32 @@ def principale(cartella):
         assert correzioni[0]["diagnostics"] == diag
         assert not [a for a in azioni if a.get("kind") == "source"], "the file is Windows-1252 already"
 
-        # The line file saved as UTF-8 with a character Windows-1252 has: the
-        # conversion is offered and, asked for, writes the file in Windows-1252.
+        # The line file saved as UTF-8 with a character Windows-1252 has, and
+        # open in an editor that reads these files as Windows-1252 (so "à"
+        # shows as its two bytes, "Ã "): the compile tells it converted, and
+        # the conversion is offered as an edit of the whole text, which the
+        # editor then saves one byte a character. The server writes nothing.
         testo_linea = open(linea, "rb").read().decode("cp1252").replace("(Cavalcavia)", "(Città)")
-        open(linea, "wb").write(testo_linea.encode("utf-8"))
-        apri(c, linea, testo_linea)
-        azioni = c.chiedi("textDocument/codeAction", {**doc(linea), "range": {
-            "start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 0}}, "context": {"diagnostics": []}})
+        su_disco = testo_linea.encode("utf-8")
+        open(linea, "wb").write(su_disco)
+        come_letto = su_disco.decode("cp1252")
+        diag = [d for d in apri(c, linea, come_letto) if d.get("code") == "file_convertito"]
+        assert len(diag) == 1, diag
+        fine = come_letto.split("\r\n")
+        azioni = c.chiedi("textDocument/codeAction", {**doc(linea), "range": diag[0]["range"],
+                                                      "context": {"diagnostics": diag}})
         conversioni = [a for a in azioni if a.get("kind") == "source"]
         assert len(conversioni) == 1, azioni
-        comando = conversioni[0]["command"]
-        c.chiedi("workspace/executeCommand", {"command": comando["command"], "arguments": comando["arguments"]})
-        assert open(linea, "rb").read() == testo_linea.encode("cp1252")
+        assert conversioni[0]["diagnostics"] == diag
+        assert "command" not in conversioni[0]
+        modifica = conversioni[0]["edit"]["changes"][uri_di(linea)]
+        assert modifica == [{"range": {"start": {"line": 0, "character": 0},
+                                       "end": {"line": len(fine) - 1, "character": len(fine[-1])}},
+                             "newText": testo_linea}], modifica
+        assert open(linea, "rb").read() == su_disco
+        c.notifica("textDocument/didChange", {"textDocument": {"uri": uri_di(linea), "version": 2},
+                                              "contentChanges": [{"text": testo_linea}]})
+        assert not [d for d in c.diagnostiche(uri_di(linea)) if d.get("code") == "file_convertito"]
         azioni = c.chiedi("textDocument/codeAction", {**doc(linea), "range": {
             "start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 0}}, "context": {"diagnostics": []}})
         assert not [a for a in azioni if a.get("kind") == "source"], azioni
@@ -158,8 +171,7 @@ def principale(cartella):
         # nothing to say.
         for metodo, params in (("textDocument/hover", {**doc(treno), "position": {"line": "13", "character": 0}}),
                                ("textDocument/completion", {**doc(treno)}),
-                               ("textDocument/codeAction", {**doc(treno), "range": 7}),
-                               ("workspace/executeCommand", {"command": "altro", "arguments": []})):
+                               ("textDocument/codeAction", {**doc(treno), "range": 7})):
             assert c.risposta(metodo, params)["error"]["code"] == -32602, metodo
         altro = os.path.join(cartella, "Altro_linea.txt")
         assert c.chiedi("textDocument/hover", {**doc(altro), "position": {"line": 0, "character": 0}}) is None

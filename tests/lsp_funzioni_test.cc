@@ -9,6 +9,7 @@
 #include <map>
 
 #include "aiuti.h"
+#include "description/codifica_1252.h"
 #include "compiler/controllo.h"
 #include "compiler/memorizza_dati.h"
 
@@ -239,15 +240,21 @@ TEST(LspFunzioni, AUtf8FileConvertsWhenEveryCharacterHasAByte) {
   };
   for (const caso& k : casi) {
     const std::optional<std::string> c = compila::lsp::convertibile_in_1252(k.byte);
-    const json a = compila::lsp::azione_1252("file:///x", k.byte, lingua::inglese);
+    const json a = compila::lsp::azione_1252(compila::lsp::testo_file(quale_file::linea, k.byte), "file:///x",
+                                             lingua::inglese);
     if (!k.convertito) {
       EXPECT_FALSE(c) << k.byte;
       EXPECT_TRUE(a.is_null()) << k.byte;
       continue;
     }
     EXPECT_EQ(c, std::string(k.convertito));
-    EXPECT_EQ(a["command"]["command"], compila::lsp::comando_1252);
-    EXPECT_EQ(a["command"]["arguments"], json::array({"file:///x"}));
+    const json& modifica = a["edit"]["changes"]["file:///x"];
+    ASSERT_EQ(modifica.size(), 1u) << k.byte;
+    EXPECT_EQ(modifica[0]["newText"], da_1252_a_utf8(k.convertito));
+    EXPECT_EQ(modifica[0]["range"]["start"], json({{"line", 0}, {"character", 0}}));
+    // The range ends after the last line's last character: the empty line
+    // after the final line end.
+    EXPECT_EQ(modifica[0]["range"]["end"], json({{"line", 1}, {"character", 0}}));
   }
 }
 

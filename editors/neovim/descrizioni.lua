@@ -41,15 +41,18 @@ function M.setup(opzioni)
   opzioni = opzioni or {}
   local gruppo = vim.api.nvim_create_augroup('descrizioni', { clear = true })
   for _, t in ipairs(tipi) do
-    -- Read as Windows-1252 unless the file is UTF-8 (compila reads both);
-    -- other files as before.
+    -- Read as Windows-1252, one character a byte, as the simulator reads
+    -- them (Latin-1 for a file holding one of the five bytes Windows-1252
+    -- leaves undefined), and written back so; other files as before. A file
+    -- saved as UTF-8 shows its bytes ("Ã " for "à"), the server says it is
+    -- converted and offers the conversion as a code action.
     local prima
     vim.api.nvim_create_autocmd('BufReadPre', {
       group = gruppo,
       pattern = t.schema,
       callback = function()
         prima = vim.o.fileencodings
-        vim.o.fileencodings = 'ucs-bom,utf-8,cp1252'
+        vim.o.fileencodings = 'cp1252,latin1'
       end,
     })
     vim.api.nvim_create_autocmd('BufReadPost', {

@@ -122,10 +122,14 @@ std::optional<std::string> percorso_da_uri(std::string_view uri) {
 
 std::string uri_da_percorso(std::string_view percorso) {
   std::string u = "file://";
-  std::string p(percorso);
+  std::string p;
 #ifdef _WIN32
+  // "C:\folder" is "/C:/folder".
+  if (percorso.size() >= 2 && percorso[1] == ':') p.push_back('/');
+  p.append(percorso);
   std::replace(p.begin(), p.end(), '\\', '/');
-  if (p.size() >= 2 && p[1] == ':') p.insert(0, "/");
+#else
+  p.assign(percorso);
 #endif
   constexpr char cifre[] = "0123456789ABCDEF";
   for (const char c : p) {

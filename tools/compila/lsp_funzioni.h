@@ -38,6 +38,7 @@ class testo_file {
   testo_file(quale_file f, std::string byte, unita_posizioni u = unita_posizioni::utf16);
 
   quale_file file() const { return file_; }
+  const std::string& byte() const { return byte_; }
   std::size_t righe() const { return righe_.size(); }
   // Line i (from 0) without its end; empty past the last.
   std::string_view riga(std::size_t i) const;
@@ -94,16 +95,15 @@ nlohmann::json simboli(const testo_file& d);
 nlohmann::json azioni(const testo_file& d, const std::string& uri, std::size_t da, std::size_t a,
                       const std::vector<problema>& problemi, lingua l);
 
-// The command of the conversion's code action, run by the server.
-inline constexpr std::string_view comando_1252 = "compila.converti1252";
-
 // The bytes a UTF-8 file becomes in Windows-1252, when it is UTF-8 and every
 // character has a byte (its line ends kept, the byte-order mark dropped).
 std::optional<std::string> convertibile_in_1252(std::string_view byte);
 
-// The code action that converts the file at `uri`, whose bytes on disk are
-// `byte`, to Windows-1252: null when there is nothing to convert or a
-// character has no byte.
-nlohmann::json azione_1252(const std::string& uri, std::string_view byte, lingua l);
+// The code action that converts the document at `uri`, whose text the
+// editor shows byte for byte as Windows-1252 (as it reads these files), from
+// UTF-8: an edit of the whole text to the characters the UTF-8 stands for,
+// which the editor then saves one byte each. Null when the text is not a
+// UTF-8 file or a character has no byte.
+nlohmann::json azione_1252(const testo_file& d, const std::string& uri, lingua l);
 
 }  // namespace scenario::compila::lsp

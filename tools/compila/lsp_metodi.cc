@@ -73,7 +73,6 @@ void registra_funzioni(server_lsp& s) {
   s.capacita()["completionProvider"] = {{"triggerCharacters", json::array({"["})}, {"resolveProvider", false}};
   s.capacita()["documentSymbolProvider"] = true;
   s.capacita()["codeActionProvider"] = {{"codeActionKinds", json::array({"quickfix", "source"})}};
-  s.capacita()["executeCommandProvider"] = {{"commands", json::array({std::string(comando_1252)})}};
 
   s.richiesta("textDocument/hover", [](server_lsp& s, const json& p) {
     const posizione_lsp q = posizione_di(p.at("position"));
@@ -115,29 +114,14 @@ void registra_funzioni(server_lsp& s) {
       }
       if (!mende.empty()) azione["diagnostics"] = std::move(mende);
     }
-    const documento* d = s.documenti().trova(c->uri);
-    motivo_file perche;
-    if (d && !d->percorso.empty())
-      if (const std::optional<std::string> b = s.disco().leggi(d->percorso, perche))
-        if (json v = azione_1252(c->uri, *b, s.lingua_messaggi()); !v.is_null()) r.push_back(std::move(v));
+    if (json v = azione_1252(c->testo, c->uri, s.lingua_messaggi()); !v.is_null()) {
+      json mende = json::array();
+      for (const json& d : diagnostiche)
+        if (d.is_object() && d.value("code", json()) == riga_di(messaggio::file_convertito).nome) mende.push_back(d);
+      if (!mende.empty()) v["diagnostics"] = std::move(mende);
+      r.push_back(std::move(v));
+    }
     return risposta_rpc::di(std::move(r));
-  });
-  // The conversion: the file on the disk written again in Windows-1252, one
-  // byte a character, when it is still UTF-8 with a byte for each.
-  s.richiesta("workspace/executeCommand", [](server_lsp& s, const json& p) {
-    if (p.at("command").get<std::string>() != comando_1252)
-      return risposta_rpc::errore(codice_rpc::parametri_non_validi, "unknown command");
-    const std::optional<std::string> percorso = percorso_da_uri(p.at("arguments").at(0).get<std::string>());
-    if (!percorso) return risposta_rpc::errore(codice_rpc::parametri_non_validi, "not a file URI");
-    motivo_file perche;
-    const std::optional<std::string> b = s.disco().leggi(*percorso, perche);
-    const std::optional<std::string> convertito = b ? convertibile_in_1252(*b) : std::nullopt;
-    if (!convertito) return risposta_rpc::errore(codice_rpc::richiesta_fallita, "nothing to convert");
-    const std::unique_ptr<file_in_scrittura> f = s.disco().nuovo(*percorso);
-    if (!f) return risposta_rpc::errore(codice_rpc::richiesta_fallita, "the file cannot be written");
-    f->scrivi(0, *convertito);
-    f->sostituisci();
-    return risposta_rpc::di(nullptr);
   });
 }
 
