@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   esegui_lsp(in, out, disco, lingua::inglese);
   if (disco.tutti().size() != 2 || disco.in_sospeso() != 0 || disco.prese() != 0) ferma("a file was made");
   for (const auto& c : disco.chiamate())
-    if (c.op != file_in_memoria::operazione::leggi && c.op != file_in_memoria::operazione::esiste)
+    if (c.op != file_in_memoria::operazione::leggi && c.op != file_in_memoria::operazione::esiste &&
+        c.op != file_in_memoria::operazione::elenca)
       ferma("the server did more than read");
   // Every message written reads back whole.
   std::istringstream scritto(out.str());

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "aiuti.h"
 #include "base/guasti.h"
+#include "platform/accesso_file.h"
 
 namespace scenario::test {
 namespace {
@@ -98,6 +100,39 @@ TEST(Temporanei, OnlyTheNamedFilesTemporariesAreRemoved) {
   std::vector<std::string> attesi = restano;
   std::sort(attesi.begin(), attesi.end());
   EXPECT_EQ(visti, attesi);
+}
+
+// The names a folder holds, for the editor server's look for a train file
+// beside its line file: every name whole (UTF-8 on every platform), a
+// subfolder's too, nothing of "." and ".."; a folder that is not there has
+// none. The files held in memory answer the same of their folders.
+TEST(Cartella, ItsNamesAreListedWholeAndAMissingFolderHasNone) {
+  cartella_temporanea d;
+  const std::vector<std::string> nomi{"R_linea.txt", "R_4471-.txt", "Citt\xC3\xA0 \xD1\x84.txt", ".nascosto"};
+  for (const std::string& n : nomi) {
+    const std::string p = in(d, n);
+    std::ofstream(std::filesystem::path(std::u8string(p.begin(), p.end()))) << "x";
+  }
+  std::filesystem::create_directory(in(d, "sotto"));
+  std::vector<std::string> visti = nomi_in_cartella(d.percorso());
+  std::sort(visti.begin(), visti.end());
+  std::vector<std::string> attesi = nomi;
+  attesi.push_back("sotto");
+  std::sort(attesi.begin(), attesi.end());
+  EXPECT_EQ(visti, attesi);
+  EXPECT_TRUE(nomi_in_cartella(in(d, "manca")).empty());
+
+  file_in_memoria m;
+  m.metti("/s/R_linea.txt", "x");
+  m.metti("/s/R_4471-.txt", "x");
+  m.metti("/s/sotto/R_1-.txt", "x");
+  m.metti("/altra/R_2-.txt", "x");
+  for (const char* c : {"/s", "/s/"}) {
+    std::vector<std::string> in_memoria = m.nomi_in(c);
+    std::sort(in_memoria.begin(), in_memoria.end());
+    EXPECT_EQ(in_memoria, (std::vector<std::string>{"R_4471-.txt", "R_linea.txt"})) << c;
+  }
+  EXPECT_TRUE(m.nomi_in("/manca").empty());
 }
 
 TEST(Temporanei, AReplacementLeavesNoTemporaryFile) {

@@ -72,15 +72,31 @@ void usi_stazione(const valori_letti& v, std::vector<uso_celle>& u) {
 void piano_celle::file_aperto(quale_file f, std::string_view dati) {
   file_ = f;
   dati_ = std::string(dati);
+  riga_letta_ = 1;
+  inizio_riga_ = 0;
 }
 
 // The key's field as written: from where it began to the comma or the line
 // end after it (a quoted key to its closing quote), without its trailing
 // spaces.
-std::string piano_celle::chiave_scritta() const {
-  std::size_t i = 0;
-  for (std::int32_t riga = 1; riga < dove_.riga && i < dati_.size(); ++i) {
-    if (dati_[i] == '\n' || (dati_[i] == '\r' && (i + 1 >= dati_.size() || dati_[i + 1] != '\n'))) ++riga;
+//
+// The records come in the order of their lines, so the line's start is
+// looked for from the last one found, not from the file's start: one pass
+// over the file for all its records.
+std::string piano_celle::chiave_scritta() {
+  if (dove_.riga < riga_letta_) {
+    riga_letta_ = 1;
+    inizio_riga_ = 0;
+  }
+  std::size_t i = inizio_riga_;
+  for (std::int32_t riga = riga_letta_; riga < dove_.riga && i < dati_.size(); ++i) {
+    if (dati_[i] == '\n' || (dati_[i] == '\r' && (i + 1 >= dati_.size() || dati_[i + 1] != '\n'))) {
+      ++riga;
+      if (riga == dove_.riga) {
+        riga_letta_ = riga;
+        inizio_riga_ = i + 1;
+      }
+    }
   }
   i += static_cast<std::size_t>(dove_.colonna > 0 ? dove_.colonna - 1 : 0);
   if (i >= dati_.size()) return {};

@@ -63,12 +63,15 @@ class piano_celle final : public ascoltatore_lettura {
   const std::vector<record_piano>& records() const { return records_; }
 
  private:
-  std::string chiave_scritta() const;
+  std::string chiave_scritta();
 
   std::vector<record_piano> records_;
   quale_file file_ = quale_file::nessuno;
   std::string dati_;
   punto_file dove_{};
+  // The last line start found in dati_: its line (from 1) and byte.
+  std::int32_t riga_letta_ = 1;
+  std::size_t inizio_riga_ = 0;
   // The track's last cell, once the route length has been read.
   std::optional<std::int64_t> ultima_;
   // The end of the mountain stretch before, in file order.

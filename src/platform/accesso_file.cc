@@ -40,6 +40,7 @@ class disco : public accesso_file {
     return leggi_file(percorso, perche);
   }
   bool esiste(const std::string& percorso) override { return esiste_file(percorso); }
+  std::vector<std::string> nomi_in(const std::string& cartella) override { return nomi_in_cartella(cartella); }
   bool elimina(const std::string& percorso, motivo_file& perche) override {
     try {
       elimina_file(percorso);
@@ -136,6 +137,20 @@ bool file_in_memoria::esiste(const std::string& percorso) {
   const bool c = presente(percorso);
   chiamate_.push_back({operazione::esiste, percorso, c});
   return c;
+}
+
+std::vector<std::string> file_in_memoria::nomi_in(const std::string& cartella) {
+  std::vector<std::string> nomi;
+  for (const auto& [percorso, contenuto] : file_) {
+    const std::size_t barra = percorso.find_last_of("/\\");
+    const std::string_view dove = barra == std::string::npos ? std::string_view() : std::string_view(percorso).substr(0, barra);
+    // "DIR/" names the folder DIR too.
+    std::string_view c = cartella;
+    if (!c.empty() && (c.back() == '/' || c.back() == '\\')) c.remove_suffix(1);
+    if (dove == c) nomi.push_back(percorso.substr(barra == std::string::npos ? 0 : barra + 1));
+  }
+  chiamate_.push_back({operazione::elenca, cartella, true});
+  return nomi;
 }
 
 bool file_in_memoria::elimina(const std::string& percorso, motivo_file& perche) {

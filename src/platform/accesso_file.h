@@ -49,6 +49,9 @@ class accesso_file {
   // The whole content; nullopt when it cannot be read, with the reason.
   virtual std::optional<std::string> leggi(const std::string& percorso, motivo_file& perche) = 0;
   virtual bool esiste(const std::string& percorso) = 0;
+  // The names of what the folder holds, in no order; empty when it cannot
+  // be read.
+  virtual std::vector<std::string> nomi_in(const std::string& cartella) = 0;
   // False when the file cannot be deleted, with the reason.
   virtual bool elimina(const std::string& percorso, motivo_file& perche) = 0;
 
@@ -79,7 +82,7 @@ accesso_file& file_su_disco();
 // directly; faults can be set for any file.
 class file_in_memoria : public accesso_file {
  public:
-  enum class operazione : std::uint8_t { leggi, esiste, elimina, nuovo, completa, sostituisci, prendi, rimuovi };
+  enum class operazione : std::uint8_t { leggi, esiste, elenca, elimina, nuovo, completa, sostituisci, prendi, rimuovi };
   struct chiamata {
     operazione op;
     std::string percorso;
@@ -88,6 +91,9 @@ class file_in_memoria : public accesso_file {
 
   std::optional<std::string> leggi(const std::string& percorso, motivo_file& perche) override;
   bool esiste(const std::string& percorso) override;
+  // The names of the files whose path is the folder's ("DIR/NAME" or
+  // "DIR\\NAME"; "NAME" for the folder "").
+  std::vector<std::string> nomi_in(const std::string& cartella) override;
   bool elimina(const std::string& percorso, motivo_file& perche) override;
   std::unique_ptr<file_in_scrittura> nuovo(const std::string& percorso) override;
   std::unique_ptr<presa_cartella> prendi_cartella(const std::string& cartella,

@@ -97,6 +97,10 @@ void sostituisci_file(const std::string& percorso, std::string_view contenuto);
 inline constexpr std::string_view segno_temporaneo = ".temporaneo-";
 bool e_temporaneo_di(std::string_view candidato, std::string_view nome);
 
+// The names of what the folder holds (UTF-8, "." and ".." left out), in no
+// order; empty when the folder cannot be read.
+std::vector<std::string> nomi_in_cartella(const std::string& cartella);
+
 // Deletes from the folder the temporary files that an interrupted
 // replacement of one of `nomi` left (a process killed while writing);
 // nothing else. Taken under blocco_cartella, so no live run owns them.

@@ -247,6 +247,18 @@ void file_nuovo::sostituisci() {
   sincronizza_cartella(cartella_di(percorso_), percorso_);
 }
 
+std::vector<std::string> nomi_in_cartella(const std::string& cartella) {
+  std::vector<std::string> nomi;
+  DIR* d = ::opendir(cartella.empty() ? "." : cartella.c_str());
+  if (d == nullptr) return nomi;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view n = e->d_name;
+    if (n != "." && n != "..") nomi.emplace_back(n);
+  }
+  ::closedir(d);
+  return nomi;
+}
+
 void rimuovi_temporanei(const std::string& cartella, const std::vector<std::string>& nomi) {
   DIR* d = ::opendir(cartella.c_str());
   if (d == nullptr) return;  // the writes that follow report what is wrong with the folder

@@ -303,6 +303,19 @@ void file_nuovo::sostituisci() {
   temporaneo_.clear();
 }
 
+std::vector<std::string> nomi_in_cartella(const std::string& cartella) {
+  std::vector<std::string> nomi;
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileW(larga(unisci_percorso(cartella.empty() ? "." : cartella, "*")).c_str(), &d);
+  if (h == INVALID_HANDLE_VALUE) return nomi;
+  do {
+    const std::wstring n = d.cFileName;
+    if (n != L"." && n != L"..") nomi.push_back(stretta(n));
+  } while (FindNextFileW(h, &d));
+  FindClose(h);
+  return nomi;
+}
+
 void rimuovi_temporanei(const std::string& cartella, const std::vector<std::string>& nomi) {
   WIN32_FIND_DATAW d;
   HANDLE h = FindFirstFileW(larga(unisci_percorso(cartella, ".*")).c_str(), &d);

@@ -33,6 +33,7 @@ class lettura_utf8 final : public accesso_file {
   // has to say, and the caller writes nothing.
   std::optional<std::string> leggi(const std::string& percorso, motivo_file& perche) override;
   bool esiste(const std::string& percorso) override { return sotto_.esiste(percorso); }
+  std::vector<std::string> nomi_in(const std::string& cartella) override { return sotto_.nomi_in(cartella); }
   bool elimina(const std::string& percorso, motivo_file& perche) override { return sotto_.elimina(percorso, perche); }
   std::unique_ptr<file_in_scrittura> nuovo(const std::string& percorso) override { return sotto_.nuovo(percorso); }
   std::unique_ptr<presa_cartella> prendi_cartella(const std::string& cartella,

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <istream>
 #include <new>
 #include <ostream>
 
 #include "base/nomi_file.h"
+#include "comune/percorsi.h"
 #include "compila/lsp_messaggi.h"
 #include "compila/lsp_metodi.h"
 #include "compila/opzioni.h"
-#include "comune/percorsi.h"
 #include "description/codifica_1252.h"
 
 namespace scenario::compila::lsp {
@@ -337,13 +336,8 @@ std::optional<std::string> server_lsp::compagno(const std::string& percorso) con
       for (const auto& [uri, d] : documenti_.tutti())
         if (cartella_di(d.percorso) == cartella && del_percorso(nome_in_percorso(d.percorso))) return d.percorso;
       std::vector<std::string> trovati;
-      std::error_code ec;
-      const std::filesystem::path c = percorso_fs(cartella.empty() ? "." : cartella);
-      for (std::filesystem::directory_iterator i(c, ec), fine; !ec && i != fine; i.increment(ec)) {
-        const std::u8string u = i->path().filename().u8string();
-        const std::string altro(u.begin(), u.end());
+      for (const std::string& altro : disco_.nomi_in(cartella))
         if (del_percorso(altro)) trovati.push_back(cartella + altro);
-      }
       if (trovati.empty()) return std::nullopt;
       return *std::min_element(trovati.begin(), trovati.end());
     }
