@@ -9,9 +9,9 @@
 #include <map>
 
 #include "aiuti.h"
-#include "description/codifica_1252.h"
 #include "compiler/controllo.h"
 #include "compiler/memorizza_dati.h"
+#include "description/codifica_1252.h"
 
 namespace scenario::test {
 namespace {
@@ -240,8 +240,8 @@ TEST(LspFunzioni, AUtf8FileConvertsWhenEveryCharacterHasAByte) {
   };
   for (const caso& k : casi) {
     const std::optional<std::string> c = compila::lsp::convertibile_in_1252(k.byte);
-    const json a = compila::lsp::azione_1252(compila::lsp::testo_file(quale_file::linea, k.byte), "file:///x",
-                                             lingua::inglese);
+    const json a =
+        compila::lsp::azione_1252(compila::lsp::testo_file(quale_file::linea, k.byte), "file:///x", lingua::inglese);
     if (!k.convertito) {
       EXPECT_FALSE(c) << k.byte;
       EXPECT_TRUE(a.is_null()) << k.byte;

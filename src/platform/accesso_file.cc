@@ -143,7 +143,8 @@ std::vector<std::string> file_in_memoria::nomi_in(const std::string& cartella) {
   std::vector<std::string> nomi;
   for (const auto& [percorso, contenuto] : file_) {
     const std::size_t barra = percorso.find_last_of("/\\");
-    const std::string_view dove = barra == std::string::npos ? std::string_view() : std::string_view(percorso).substr(0, barra);
+    const std::string_view dove =
+        barra == std::string::npos ? std::string_view() : std::string_view(percorso).substr(0, barra);
     // "DIR/" names the folder DIR too.
     std::string_view c = cartella;
     if (!c.empty() && (c.back() == '/' || c.back() == '\\')) c.remove_suffix(1);

@@ -82,7 +82,17 @@ accesso_file& file_su_disco();
 // directly; faults can be set for any file.
 class file_in_memoria : public accesso_file {
  public:
-  enum class operazione : std::uint8_t { leggi, esiste, elenca, elimina, nuovo, completa, sostituisci, prendi, rimuovi };
+  enum class operazione : std::uint8_t {
+    leggi,
+    esiste,
+    elenca,
+    elimina,
+    nuovo,
+    completa,
+    sostituisci,
+    prendi,
+    rimuovi
+  };
   struct chiamata {
     operazione op;
     std::string percorso;

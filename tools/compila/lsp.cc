@@ -7,10 +7,10 @@
 #include <ostream>
 
 #include "base/nomi_file.h"
-#include "comune/percorsi.h"
 #include "compila/lsp_messaggi.h"
 #include "compila/lsp_metodi.h"
 #include "compila/opzioni.h"
+#include "comune/percorsi.h"
 #include "description/codifica_1252.h"
 
 namespace scenario::compila::lsp {

@@ -412,13 +412,14 @@ json azione_1252(const testo_file& d, const std::string& uri, lingua l) {
   const std::optional<std::string> convertito = convertibile_in_1252(d.byte());
   if (!convertito) return nullptr;
   const std::size_t ultima = d.righe() - 1;
-  const json tutto = {{"start", {{"line", 0}, {"character", 0}}},
-                      {"end",
-                       {{"line", static_cast<std::int64_t>(ultima)},
-                        {"character", d.carattere_di(ultima, d.riga(ultima).size())}}}};
-  return {{"title", testo(messaggio::lsp_converti_1252).in(l)},
-          {"kind", "source"},
-          {"edit", {{"changes", {{uri, json::array({{{"range", tutto}, {"newText", da_1252_a_utf8(*convertito)}}})}}}}}};
+  const json tutto = {
+      {"start", {{"line", 0}, {"character", 0}}},
+      {"end",
+       {{"line", static_cast<std::int64_t>(ultima)}, {"character", d.carattere_di(ultima, d.riga(ultima).size())}}}};
+  return {
+      {"title", testo(messaggio::lsp_converti_1252).in(l)},
+      {"kind", "source"},
+      {"edit", {{"changes", {{uri, json::array({{{"range", tutto}, {"newText", da_1252_a_utf8(*convertito)}}})}}}}}};
 }
 
 }  // namespace scenario::compila::lsp
