@@ -153,6 +153,7 @@ def prova_diagnostiche(cartella):
              and rel["location"]["range"]["start"] == {"line": 3, "character": 0}
              and rel.get("message") == "cartello_indicatore",
              "the related record is the board in the line file: %s" % rel)
+    verifica(c.diagnostiche(ul) == [], "the line file from the disk is told too, with nothing of its own")
 
     # The line file opened and changed: the board moved, the train file's
     # diagnostics go too.
@@ -193,6 +194,30 @@ def prova_diagnostiche(cartella):
     c.notifica("textDocument/didClose", {"textDocument": {"uri": ul}})
     verifica(c.diagnostiche(ul) == [], "a closed document's diagnostics are cleared")
     verifica(len(c.diagnostiche(ut)) == 1, "the train file back on the line file of the disk")
+    verifica(c.diagnostiche(ul) == [], "the line file told again, from the disk")
+
+    # A mistake in the line file on the disk, the train file open: told at
+    # the line file's place, without a version (no editor holds it); the
+    # train file closed, it goes.
+    with open(os.path.join(cartella, "Rt_linea.txt"), "wb") as f:
+        f.write(LINEA.replace("[curve]", "[curve]\r\npendnza, 300, 2").encode("cp1252"))
+    c.notifica("textDocument/didSave", {"textDocument": {"uri": ut}})
+    c.diagnostiche(ut)
+    m = c.attendi(lambda r: r.get("method") == "textDocument/publishDiagnostics" and r["params"]["uri"] == ul)
+    d = m["params"]["diagnostics"]
+    verifica(len(d) == 1 and d[0]["range"]["start"] == {"line": 3, "character": 0}
+             and "did you mean \"pendenza\"?" in d[0]["message"] and "version" not in m["params"],
+             "the line file's mistake on the disk, told at its place: %s" % m)
+    c.notifica("textDocument/didClose", {"textDocument": {"uri": ut}})
+    verifica(c.diagnostiche(ut) == [] and c.diagnostiche(ul) == [],
+             "the train file closed: its diagnostics and those it told of the disk's line file cleared")
+    with open(os.path.join(cartella, "Rt_linea.txt"), "wb") as f:
+        f.write(LINEA.encode("cp1252"))
+    prima = istantanea(cartella)  # the test's own writes
+    c.notifica("textDocument/didOpen", {"textDocument": {"uri": ut, "languageId": "x", "version": 5,
+                                                         "text": TRENO}})
+    c.diagnostiche(ut)
+    c.diagnostiche(ul)
 
     # A didChange for a file never opened, and one with wrong types, are
     # dropped; the server goes on.

@@ -346,8 +346,19 @@ std::optional<std::string> server_lsp::compagno(const std::string& percorso) con
   }
 }
 
-void server_lsp::cancella_diagnostiche(const std::string& uri) {
+std::vector<std::string> server_lsp::cancella_diagnostiche(const std::string& uri, const std::string& percorso) {
   invia("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}});
+  std::vector<std::string> cancellati;
+  for (auto i = da_disco_.begin(); i != da_disco_.end();) {
+    if (i->second != percorso) {
+      ++i;
+      continue;
+    }
+    invia("textDocument/publishDiagnostics", {{"uri", i->first}, {"diagnostics", json::array()}});
+    cancellati.push_back(i->first);
+    i = da_disco_.erase(i);
+  }
+  return cancellati;
 }
 
 void server_lsp::compila_coppia(const std::string& linea, const std::string& treno, const std::string& richiesto,
@@ -435,11 +446,17 @@ void server_lsp::compila_coppia(const std::string& linea, const std::string& tre
   for (int f = 0; f < 2; ++f) {
     if (f == 0 && !pubblica_linea) continue;
     const documento& d = letti[f == 0 ? linea : treno];
-    // Only open documents are told; a file on the disk is no editor's.
+    // An open document at its version; the partner read from the disk
+    // too, so that no problem of the scenario goes untold (a file that is
+    // not there has none of its own: its absence is told on the other).
     const documento* aperto = documenti_.trova_percorso(d.percorso);
-    if (!aperto) continue;
-    json p = {{"uri", aperto->uri}, {"diagnostics", per_file[f]}};
-    p["version"] = aperto->versione;
+    if (!aperto && !memoria.presente(d.percorso)) continue;
+    json p = {{"uri", aperto ? aperto->uri : d.uri}, {"diagnostics", per_file[f]}};
+    if (aperto) {
+      p["version"] = aperto->versione;
+    } else {
+      da_disco_[d.uri] = richiesto;
+    }
     invia("textDocument/publishDiagnostics", std::move(p));
   }
 }
@@ -497,8 +514,11 @@ void registra_base(server_lsp& s) {
     const json& t = p.at("textDocument");
     const std::string uri = t.at("uri").get<std::string>();
     if (s.documenti().apri(uri, t.at("languageId").get<std::string>(), t.at("version").get<std::int64_t>(),
-                           t.at("text").get<std::string>()))
+                           t.at("text").get<std::string>())) {
+      // Told from its buffer from now on.
+      s.da_disco_.erase(uri);
       s.aggiorna(uri);
+    }
   });
   s.notifica("textDocument/didChange", [](server_lsp& s, const json& p) {
     const json& t = p.at("textDocument");
@@ -526,10 +546,20 @@ void registra_base(server_lsp& s) {
     const std::optional<std::string> altro = s.compagno(percorso);
     s.documenti().chiudi(uri);
     s.scenari_.erase(percorso);
-    s.cancella_diagnostiche(uri);
-    // The partner, if open, now reads this file from the disk.
+    const std::vector<std::string> cancellati = s.cancella_diagnostiche(uri, percorso);
+    // The partner, if open, now reads this file from the disk; an open file
+    // whose partner on the disk was told by this one's compile tells it
+    // again.
+    std::vector<std::string> di_nuovo;
     if (altro)
-      if (const documento* a = s.documenti().trova_percorso(*altro)) s.aggiorna(a->uri);
+      if (const documento* a = s.documenti().trova_percorso(*altro)) di_nuovo.push_back(a->uri);
+    for (const auto& [u, d] : s.documenti().tutti()) {
+      const std::optional<std::string> c = s.compagno(d.percorso);
+      if (c && std::find(cancellati.begin(), cancellati.end(), uri_da_percorso(*c)) != cancellati.end() &&
+          std::find(di_nuovo.begin(), di_nuovo.end(), u) == di_nuovo.end())
+        di_nuovo.push_back(u);
+    }
+    for (const std::string& u : di_nuovo) s.aggiorna(u);
   });
 }
 

@@ -148,8 +148,10 @@ class server_lsp {
   // Compiles the scenario of the document (and of every open train file of
   // its route, for a line file) and publishes both files' diagnostics.
   void aggiorna(const std::string& uri);
-  // The document's diagnostics cleared (when it is closed).
-  void cancella_diagnostiche(const std::string& uri);
+  // The diagnostics of the document at `uri` and `percorso` cleared (when
+  // it is closed), and those its compiles told of files on the disk; the
+  // URIs of the latter.
+  std::vector<std::string> cancella_diagnostiche(const std::string& uri, const std::string& percorso);
   const scenario_compilato* scenario_di(const std::string& uri) const;
 
  private:
@@ -166,6 +168,10 @@ class server_lsp {
   nlohmann::json capacita_ = nlohmann::json::object();
   documenti_aperti documenti_;
   std::map<std::string, std::shared_ptr<const scenario_compilato>> scenari_;  // by each file's path
+  // The diagnostics told of a file no editor has open (the partner read
+  // from the disk): by its URI, the path of the open document whose compile
+  // told them.
+  std::map<std::string, std::string> da_disco_;
   lingua lingua_ = lingua_ambiente();
   bool inizializzato_ = false, spento_ = false, uscito_ = false;
 };
