@@ -2,6 +2,7 @@
 
 #include "base/nomi_file.h"
 #include "compila/lsp_funzioni.h"
+#include "comune/percorsi.h"
 
 namespace scenario::compila::lsp {
 
@@ -23,9 +24,7 @@ struct contesto {
 };
 
 quale_file file_di_nome(const std::string& percorso) {
-  const std::size_t barra = percorso.find_last_of("/\\");
-  const std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
-  switch (genere_da_nome(nome)) {
+  switch (genere_da_nome(nome_in_percorso(percorso))) {
     case genere_nome_file::linea:
       return quale_file::linea;
     case genere_nome_file::treno:
