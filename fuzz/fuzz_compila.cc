@@ -9,7 +9,10 @@
 // package knows, that a second run of the same input gives the same status
 // and the same bytes of every compiled file, and that the inspector's reader
 // reads each compiled file back without an error into the same cells,
-// entries and grid points as the model.
+// entries and grid points as the model. The author's compile of the same
+// bytes (told to write whatever it finds) gives the same status and the
+// same compiled files, where the author's reading leaves the bytes as they
+// are (a file saved as UTF-8 is converted first).
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -19,9 +22,11 @@
 
 #include "base/nomi_file.h"
 #include "base/stato.h"
+#include "description/codifica_1252.h"
 #include "ispeziona/leggi_compilati.h"
 #include "platform/accesso_file.h"
 #include "platform/piattaforma.h"
+#include "run/compilazione_autore.h"
 #include "run/costruzione.h"
 
 namespace {
@@ -75,6 +80,41 @@ esito compila_una_volta(std::string_view linea, std::string_view treno, std::int
   e.codice = u.stato.codice_errore;
   e.posizione = u.stato.posizione_errore;
   return e;
+}
+
+// The author's compile of the same two files, compared with the package's
+// run `e`.
+void compila_come_autore(std::string_view linea, std::string_view treno, std::int32_t j, const esito& e) {
+  for (const std::string_view f : {linea, treno}) {
+    const testo_1252::esito letto = leggi_come_1252(std::string(f)).e;
+    if (letto != testo_1252::esito::gia_1252 && letto != testo_1252::esito::non_utf8) return;
+  }
+  const nomi_run nomi = nomi_della_run("f", "t");
+  richiesta_autore q;
+  q.cartella = "c";
+  q.file_linea = unisci_percorso(q.cartella, nomi.linea);
+  q.file_treno = unisci_percorso(q.cartella, nomi.treno);
+  q.griglia = j != 0;
+  q.scrivi_sempre = true;
+  file_in_memoria disco;
+  disco.metti(q.file_linea, std::string(linea));
+  disco.metti(q.file_treno, std::string(treno));
+  const esito_autore a = compila_autore(q, disco);
+  if (disco.in_sospeso() != 0) ferma("the author's compile left a new file under way");
+  if (disco.prese() != 0) ferma("the author's compile left the folder held");
+  if (!disco.presente(q.file_linea) || !disco.presente(q.file_treno))
+    ferma("the author's compile removed a description file");
+  if (a.codice_errore != e.codice || a.posizione_errore != e.posizione)
+    ferma("the author's compile gives another status", a.codice_errore);
+  if (a.finitura.value_or(0) != e.errore) ferma("the author's compile ends otherwise", a.finitura.value_or(0));
+  if (!e.scritti) return;
+  if (a.scritti.size() != (j != 0 ? 3u : 2u)) ferma("the author's compile wrote another number of files");
+  if (j != 0 && disco.contenuto(unisci_percorso(q.cartella, nomi.griglia)) != e.griglia)
+    ferma("the author's compile gives another grid file");
+  if (disco.contenuto(unisci_percorso(q.cartella, nomi.scenario)) != e.tabella)
+    ferma("the author's compile gives another scenario file");
+  if (disco.contenuto(unisci_percorso(q.cartella, nomi.percorso)) != e.traccia)
+    ferma("the author's compile gives another track file");
 }
 
 bool uguali(const cella& a, const cella& b) {
@@ -143,5 +183,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   if (secondo.griglia != primo.griglia) ferma("a second compile gives another grid file");
   if (secondo.tabella != primo.tabella) ferma("a second compile gives another scenario file");
   if (secondo.traccia != primo.traccia) ferma("a second compile gives another track file");
+  compila_come_autore(linea, treno, j, primo);
   return 0;
 }

@@ -25,7 +25,6 @@
 #include "compila/compilazione.h"
 #include "compila/diagnostica.h"
 #include "compila/esempio.h"
-#include "compila/lettura_utf8.h"
 #include "compila/lsp.h"
 #include "compila/opzioni.h"
 #include "compila/osserva.h"
@@ -33,7 +32,6 @@
 #include "compila/pacchetto_autore.h"
 #include "compila/pagina.h"
 #include "compila/piano.h"
-#include "compila/stati.h"
 #include "compiler/controllo.h"
 #include "compiler/memorizza_dati.h"
 #include "compiler/piano_celle.h"
@@ -42,6 +40,8 @@
 #include "description/codifica_1252.h"
 #include "platform/piattaforma.h"
 #include "run/costruzione.h"
+#include "run/lettura_utf8.h"
+#include "run/stati.h"
 
 namespace fs = std::filesystem;
 using namespace scenario;
@@ -62,7 +62,7 @@ namespace {
   esito["posizione_errore"] = 0;
   esito["errore"] = nullptr;
   esito["files"] = nlohmann::ordered_json::array();
-  esito["diagnostica"] = d.json(l);
+  esito["diagnostica"] = json_diagnostiche(d, l);
   std::cout << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n" << std::flush;
   std::exit(uscita_uso);
 }
@@ -76,26 +76,13 @@ void prepara_cartella(const std::string& cartella, lingua l) {
     uso(testo(messaggio::uso_cartella, {cartella, ec.message()}), l);
 }
 
-// Standard error's closing line: the summary where there are diagnostics or
-// files written, those files' full paths at its end. `scritti` are full
-// paths. `al_posto`: printed on standard output in place of the JSON object.
+// The diagnostics and their closing line on `err`, the JSON object on
+// `out`. `scritti` are full paths.
 void esci_con(std::ostream& out, std::ostream& err, const nlohmann::ordered_json& esito, const elenco_diagnostiche& d,
-              lingua l, const std::vector<std::string>& scritti,
-              const std::optional<std::string>& al_posto = std::nullopt) {
-  d.stampa(err, l);
-  if (!d.voci().empty() || !scritti.empty()) {
-    std::string chiusura = d.riepilogo(l);
-    if (!scritti.empty()) {
-      std::string elenco;
-      for (const std::string& s : scritti) elenco.append(elenco.empty() ? "" : ", ").append(s);
-      chiusura += testo(messaggio::riepilogo_scritti, {elenco}).in(l);
-    }
-    err << chiusura << "\n";
-  }
-  if (al_posto)
-    out << *al_posto;
-  else
-    out << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+              lingua l, const std::vector<std::string>& scritti) {
+  stampa_diagnostiche(d, err, l);
+  stampa_chiusura(d, scritti, l, err);
+  out << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
 int esempio(const opzioni& o) {
@@ -103,41 +90,15 @@ int esempio(const opzioni& o) {
   elenco_diagnostiche d;
   std::vector<std::string> scritti;
   const int uscita = scrivi_esempio(*o.esempio, o.linea, o.treno, d, scritti);
-  const std::vector<std::string> assoluti = utf8_validi(percorsi_assoluti(scritti));
+  const std::vector<std::string> assoluti = scritti_assoluti(scritti);
   nlohmann::ordered_json esito;
   esito["files"] = assoluti;
-  esito["diagnostica"] = d.json(o.lingua);
+  esito["diagnostica"] = json_diagnostiche(d, o.lingua);
   esci_con(std::cout, std::cerr, esito, d, o.lingua, assoluti);
   return uscita;
 }
 
 }  // namespace
-
-namespace scenario::compila {
-
-void controlla_richiesta(const opzioni& o) {
-  // The names were checked with the options (controlla_nomi): both have
-  // their Windows-1252 form.
-  prepara_cartella(o.cartella, o.lingua);
-
-  // The compiled files must never land on the author's description files.
-  const nomi_run nomi = nomi_della_run(o.linea, o.treno);
-  std::vector<std::string> uscite;
-  if (o.griglia) uscite.push_back(unisci_percorso(o.cartella, nomi.griglia));
-  uscite.push_back(unisci_percorso(o.cartella, nomi.scenario));
-  uscite.push_back(unisci_percorso(o.cartella, nomi.percorso));
-  for (const std::string& u : uscite) {
-    std::error_code ec;
-    for (const std::string* f : {&o.file_linea, &o.file_treno})
-      if (fs::equivalent(percorso_fs(u), percorso_fs(*f), ec)) uso(testo(messaggio::uso_sovrascritto, {*f}), o.lingua);
-  }
-}
-
-void stampa_esito(const esito_compila& e, lingua l, std::ostream& out, std::ostream& err) {
-  esci_con(out, err, e.esito, e.diagnostiche, l, e.scritti, e.al_posto);
-}
-
-}  // namespace scenario::compila
 
 namespace {
 
@@ -153,9 +114,8 @@ int servi_lsp(const opzioni& o) {
 }
 
 int compila_descrizioni(const opzioni& o) {
-  controlla_richiesta(o);
-  const esito_compila e = compila_una_volta(o);
-  stampa_esito(e, o.lingua, std::cout, std::cerr);
+  const esito_autore e = compila_autore(richiesta_di(o), file_su_disco());
+  stampa_esito(e, o, std::cout, std::cerr);
   // The page asked for and not written stops the command.
   if (o.html && !scrivi_pagina(o, e, std::cerr)) return uscita_fatale;
   return e.uscita;
@@ -190,6 +150,8 @@ int principale(const std::vector<std::string>& argomenti) {
   }
   if (o.esempio) return esempio(o);
   if (o.lsp) return servi_lsp(o);
+  // The folder of the compiled files, for a compile on the disk.
+  if (const auto errore = controlla_cartella(o)) uso(*errore, o.lingua);
   if (o.osserva) return o.porta ? osserva_e_servi(o) : osserva(o);
   return compila_descrizioni(o);
 }

@@ -86,4 +86,14 @@ struct nomi_letti {
 std::optional<nomi_letti> leggi_nome_file(std::string_view nome, genere_nome_file g,
                                           std::optional<std::string_view> nome_linea = std::nullopt);
 
+// The last component of a path (after the last '/', or '\' on Windows).
+inline std::string nome_in_percorso(const std::string& percorso) {
+#ifdef _WIN32
+  const std::size_t barra = percorso.find_last_of("/\\");
+#else
+  const std::size_t barra = percorso.find_last_of('/');
+#endif
+  return barra == std::string::npos ? percorso : percorso.substr(barra + 1);
+}
+
 }  // namespace scenario

@@ -1,60 +1,49 @@
-// compila's compile of an author's two description files, once: the run on
-// the options read, and what it tells the author. The one-shot command
-// prints it; the watch loop runs it after each save.
+// compila's side of the author's compile: the request its options make, and
+// the renderings of the result (the JSON object, the diagnostics and their
+// closing line, the cell plan).
 #pragma once
 
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "compila/diagnostica.h"
 #include "compila/opzioni.h"
-#include "compiler/piano_celle.h"
-#include "run/costruzione.h"
+#include "run/compilazione_autore.h"
 
 namespace scenario::compila {
 
-struct esito_compila {
-  int uscita = uscita_pulita;  // the exit status
-  // The JSON object of standard output; the diagnostics of standard error
-  // (with the closing notes, which the JSON does not hold).
-  nlohmann::ordered_json esito;
-  elenco_diagnostiche diagnostiche;
-  // With --celle and without --json: the text printed in place of the JSON.
-  std::optional<std::string> al_posto;
-  // The compiled files written, by their full paths (UTF-8).
-  std::vector<std::string> scritti;
-  // With --porta: the cell planner's records (as --celle --json gives them).
-  nlohmann::ordered_json celle = nlohmann::ordered_json::array();
-  // For the language server: the cell planner's records.
-  std::vector<record_piano> piano;
-  std::unique_ptr<esito_run> run;
-};
+// The request of the options read: the names given by --linea and --treno
+// (the others read from the files' names again), the cell plan kept for
+// --celle and the live viewer.
+richiesta_autore richiesta_di(const opzioni& o);
 
-// The checks of the command line that need no compile: names that the
-// compiled files can hold, the folder (made when missing), no compiled file
-// landing on a description file. A failed check ends the process as a
-// usage error (64).
-void controlla_richiesta(const opzioni& o);
+// What the command line checks before a compile on the disk: the folder
+// (made when missing), and no compiled file landing on a description file.
+// Returns the usage error, or nothing.
+std::optional<testo_autore> controlla_cartella(const opzioni& o);
 
-// The full paths of the files written, in the order written; the paths as
-// the JSON holds them: valid UTF-8 however the system spelled them.
-std::vector<std::string> percorsi_assoluti(const std::vector<std::string>& scritti);
-std::vector<std::string> utf8_validi(const std::vector<std::string>& percorsi);
+// The full paths of the files written, in the order written, as the JSON
+// holds them: valid UTF-8 however the system spelled them.
+std::vector<std::string> scritti_assoluti(const std::vector<std::string>& scritti);
 
-// The compile, the finishing and the writing of the compiled files, and the
-// diagnostics in the order they are told. Call controlla_richiesta first.
-esito_compila compila_una_volta(const opzioni& o);
+// The JSON object of standard output, "diagnostica" in language `l`; the
+// plan in "celle" with --celle --json.
+nlohmann::ordered_json json_esito(const esito_autore& e, const opzioni& o);
 
-// The same compile and diagnostics on description files held in memory (the
-// language server's open buffers): nothing is written, the compiled files
-// neither, and `cartella` is only a name.
-esito_compila compila_in_memoria(const opzioni& o, file_in_memoria& file);
+// The cell plan as the JSON of --celle --json and of the live viewer.
+nlohmann::ordered_json json_celle(const esito_autore& e, const opzioni& o);
 
 // Prints the outcome as compila does: diagnostics and their closing line on
-// `err`, the JSON object (or the text in its place) on `out`.
-void stampa_esito(const esito_compila& e, lingua l, std::ostream& out, std::ostream& err);
+// `err`, the JSON object (or, with --celle alone, the plan's text in its
+// place) on `out`.
+void stampa_esito(const esito_autore& e, const opzioni& o, std::ostream& out, std::ostream& err);
+
+// The closing line on `err` where there are diagnostics or files written:
+// the summary, and those files' full paths at its end.
+void stampa_chiusura(const elenco_diagnostiche& d, const std::vector<std::string>& assoluti, lingua l,
+                     std::ostream& err);
 
 }  // namespace scenario::compila

@@ -1,15 +1,8 @@
 #include "compila/diagnostica.h"
 
-#include <algorithm>
-
 namespace scenario::compila {
 
 namespace {
-
-std::size_t quanti(const std::vector<diagnostica>& v, livello g) {
-  return static_cast<std::size_t>(
-      std::count_if(v.begin(), v.end(), [g](const diagnostica& d) { return d.grado == g; }));
-}
 
 messaggio etichetta(livello g) {
   switch (g) {
@@ -25,10 +18,6 @@ messaggio etichetta(livello g) {
 
 }  // namespace
 
-std::size_t elenco_diagnostiche::errori() const { return quanti(voci_, livello::errore); }
-std::size_t elenco_diagnostiche::avvisi() const { return quanti(voci_, livello::avviso); }
-std::size_t elenco_diagnostiche::note() const { return quanti(voci_, livello::nota); }
-
 std::string riga_diagnostica(const diagnostica& d, lingua l) {
   std::string r = d.file.value_or("compila");
   if (d.riga > 0) {
@@ -42,14 +31,14 @@ std::string riga_diagnostica(const diagnostica& d, lingua l) {
   return r;
 }
 
-void elenco_diagnostiche::stampa(std::ostream& out, lingua l) const {
-  for (const diagnostica& d : voci_) out << riga_diagnostica(d, l) << "\n";
-  for (const testo_autore& n : note_)
+void stampa_diagnostiche(const elenco_diagnostiche& elenco, std::ostream& out, lingua l) {
+  for (const diagnostica& d : elenco.voci()) out << riga_diagnostica(d, l) << "\n";
+  for (const testo_autore& n : elenco.note_finali())
     out << "compila: " << testo(messaggio::etichetta_nota).in(l) << ": " << n.in(l) << "\n";
 }
 
-std::string elenco_diagnostiche::riepilogo(lingua l) const {
-  const std::size_t e = errori(), a = avvisi(), n = note();
+std::string riepilogo(const elenco_diagnostiche& d, lingua l) {
+  const std::size_t e = d.errori(), a = d.avvisi(), n = d.note();
   testo_autore r = testo(messaggio::riepilogo_errori_avvisi,
                          {std::to_string(e), testo(e == 1 ? messaggio::parola_errore : messaggio::parola_errori),
                           std::to_string(a), testo(a == 1 ? messaggio::parola_avviso : messaggio::parola_avvisi)});
@@ -60,9 +49,9 @@ std::string elenco_diagnostiche::riepilogo(lingua l) const {
   return r.in(l);
 }
 
-nlohmann::ordered_json elenco_diagnostiche::json(lingua l) const {
+nlohmann::ordered_json json_diagnostiche(const elenco_diagnostiche& elenco, lingua l) {
   nlohmann::ordered_json v = nlohmann::ordered_json::array();
-  for (const diagnostica& d : voci_) {
+  for (const diagnostica& d : elenco.voci()) {
     nlohmann::ordered_json o;
     o["livello"] = d.grado == livello::errore ? "error" : d.grado == livello::avviso ? "warning" : "note";
     o["file"] = d.file ? nlohmann::ordered_json(*d.file) : nlohmann::ordered_json(nullptr);

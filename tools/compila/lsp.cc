@@ -387,12 +387,12 @@ void server_lsp::compila_coppia(const std::string& linea, const std::string& tre
     memoria.metti(*p, d.byte);
   }
 
-  opzioni o;
-  o.file_linea = linea;
-  o.file_treno = treno;
-  o.cartella = cartella_di(linea).empty() ? "." : cartella_di(linea);
-  o.lingua = lingua_;
-  o.lsp = true;
+  richiesta_autore q;
+  q.file_linea = linea;
+  q.file_treno = treno;
+  q.cartella = cartella_di(linea).empty() ? "." : cartella_di(linea);
+  q.scrivere = false;
+  q.piano = true;
   std::vector<json> per_file[2];
   const auto quale = [&](const std::optional<std::string>& f) -> int {
     if (f == linea) return 0;
@@ -402,44 +402,36 @@ void server_lsp::compila_coppia(const std::string& linea, const std::string& tre
   auto s = std::make_shared<scenario_compilato>();
   s->linea = linea;
   s->treno = treno;
-  try {
-    nomi_dai_file(o);
-    controlla_nomi(o);
-    s->esito = compila_in_memoria(o, memoria);
-    for (const diagnostica& x : s->esito.diagnostiche.voci()) {
-      int f = quale(x.file);
-      // A file that is not there (the train file missing) is told on the
-      // document the editor changed, as is the whole run's.
-      std::int32_t riga = x.file ? x.riga : 0;
-      if (x.file && !memoria.presente(*x.file)) {
-        f = quale(richiesto);
-        riga = 0;
-      }
-      const documento& d = letti[f == 0 ? linea : treno];
-      json v = {{"range", intervallo(d, riga, x.colonna)},
-                {"severity", x.grado == livello::errore   ? 1
-                             : x.grado == livello::avviso ? 2
-                                                          : 3},
-                {"source", "compila"},
-                {"message", x.messaggio.in(lingua_)}};
-      if (x.codice)
-        v["code"] = *x.codice;
-      else if (x.regola)
-        v["code"] = riga_di(*x.regola).nome;
-      if (x.collegato && x.collegato->riga > 0) {
-        const documento& a = letti[quale(x.collegato->file) == 0 ? linea : treno];
-        v["relatedInformation"] = json::array(
-            {{{"location", {{"uri", a.uri}, {"range", intervallo(a, x.collegato->riga, x.collegato->colonna)}}},
-              {"message", x.collegato->record}}});
-      }
-      per_file[f].push_back(std::move(v));
+  // Names the compiled files could not hold are refused as compila refuses
+  // them: one error of the whole run, told on the document changed.
+  s->esito = compila_autore(q, memoria);
+  for (const diagnostica& x : s->esito.diagnostiche.voci()) {
+    int f = quale(x.file);
+    // A file that is not there (the train file missing) is told on the
+    // document the editor changed, as is the whole run's.
+    std::int32_t riga = x.file ? x.riga : 0;
+    if (x.file && !memoria.presente(*x.file)) {
+      f = quale(richiesto);
+      riga = 0;
     }
-  } catch (const errore_uso& e) {
-    // Names the compiled files could not hold: compila refuses them too.
-    per_file[quale(richiesto)].push_back({{"range", intervallo(letti[richiesto], 0, 0)},
-                                          {"severity", 1},
-                                          {"source", "compila"},
-                                          {"message", e.testo_uso().in(lingua_)}});
+    const documento& d = letti[f == 0 ? linea : treno];
+    json v = {{"range", intervallo(d, riga, x.colonna)},
+              {"severity", x.grado == livello::errore   ? 1
+                           : x.grado == livello::avviso ? 2
+                                                        : 3},
+              {"source", "compila"},
+              {"message", x.messaggio.in(lingua_)}};
+    if (x.codice)
+      v["code"] = *x.codice;
+    else if (x.regola)
+      v["code"] = riga_di(*x.regola).nome;
+    if (x.collegato && x.collegato->riga > 0) {
+      const documento& a = letti[quale(x.collegato->file) == 0 ? linea : treno];
+      v["relatedInformation"] = json::array(
+          {{{"location", {{"uri", a.uri}, {"range", intervallo(a, x.collegato->riga, x.collegato->colonna)}}},
+            {"message", x.collegato->record}}});
+    }
+    per_file[f].push_back(std::move(v));
   }
   scenari_[treno] = s;
   if (pubblica_linea) scenari_[linea] = s;

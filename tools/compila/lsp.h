@@ -114,7 +114,7 @@ class documenti_aperti {
 // The last compile of a scenario: its two files and compila's outcome.
 struct scenario_compilato {
   std::string linea, treno;  // the paths
-  esito_compila esito;
+  esito_autore esito;
 };
 
 class server_lsp {

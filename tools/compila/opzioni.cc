@@ -5,6 +5,7 @@
 #include "base/nomi_file.h"
 #include "comune/percorsi.h"
 #include "description/codifica_1252.h"
+#include "run/nomi_scenario.h"
 
 namespace scenario::compila {
 
@@ -229,60 +230,25 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
   return o;
 }
 
+namespace {
+
+nomi_scenario nomi_di(const opzioni& o) { return {o.linea, o.treno, o.con_linea, o.con_treno}; }
+
+void se_errore(const std::optional<testo_autore>& e) {
+  if (e) throw errore_uso(*e);
+}
+
+}  // namespace
+
 void nomi_dai_file(opzioni& o) {
-  if (!o.con_linea) {
-    const auto nomi = leggi_nome_file(nome_in_percorso(o.file_linea), genere_nome_file::linea);
-    if (!nomi) throw errore_uso(testo(messaggio::uso_nome_linea_ignoto, {o.file_linea}));
-    o.linea = nomi->linea;
-  }
-  if (!o.con_treno) {
-    const auto nomi = leggi_nome_file(nome_in_percorso(o.file_treno), genere_nome_file::treno, o.linea);
-    if (!nomi) throw errore_uso(testo(messaggio::uso_numero_treno_ignoto, {o.file_treno}));
-    o.treno = nomi->treno;
-  }
+  nomi_scenario n = nomi_di(o);
+  se_errore(scenario::nomi_dai_file(o.file_linea, o.file_treno, n));
+  o.linea = n.linea;
+  o.treno = n.treno;
 }
 
-std::vector<nome_diverso> nomi_diversi(const opzioni& o) {
-  std::vector<nome_diverso> v;
-  const auto diverso = [&](const std::string& file, messaggio m, const std::string& dato, const std::string& letto) {
-    v.push_back({file, testo(m, {dato, letto})});
-  };
-  const auto da_linea = leggi_nome_file(nome_in_percorso(o.file_linea), genere_nome_file::linea);
-  if (o.con_linea && da_linea && da_linea->linea != o.linea)
-    diverso(o.file_linea, messaggio::linea_diversa_dal_nome_file, o.linea, da_linea->linea);
-  // The train file's name read after the route name given, else after the
-  // line file's, else at its last "_".
-  const std::string treno = nome_in_percorso(o.file_treno);
-  std::optional<nomi_letti> da_treno = leggi_nome_file(treno, genere_nome_file::treno, o.linea);
-  if (!da_treno && da_linea) da_treno = leggi_nome_file(treno, genere_nome_file::treno, da_linea->linea);
-  if (!da_treno) da_treno = leggi_nome_file(treno, genere_nome_file::treno);
-  if (!da_treno) return v;
-  // The same other route name in both files' names is told once.
-  if (o.con_linea && da_treno->linea != o.linea && !(da_linea && da_linea->linea == da_treno->linea))
-    diverso(o.file_treno, messaggio::linea_diversa_dal_nome_file, o.linea, da_treno->linea);
-  if (o.con_treno && da_treno->treno != o.treno)
-    diverso(o.file_treno, messaggio::treno_diverso_dal_nome_file, o.treno, da_treno->treno);
-  return v;
-}
+void controlla_nome(const std::string& nome) { se_errore(nome_non_valido(nome)); }
 
-void controlla_nome(const std::string& nome) {
-  if (nome.empty()) throw errore_uso(testo(messaggio::uso_nome_vuoto));
-  if (nome.find('/') != std::string::npos || nome.find('\0') != std::string::npos || nome == "." || nome == "..")
-    throw errore_uso(testo(messaggio::uso_nome_non_file, {nome}));
-#ifdef _WIN32
-  // What Windows takes for a folder, a drive, a stream or a wildcard, and the
-  // control characters it refuses in a file name.
-  if (nome.find_first_of("\\:*?\"<>|") != std::string::npos ||
-      std::any_of(nome.begin(), nome.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-    throw errore_uso(testo(messaggio::uso_nome_non_file, {nome}));
-#endif
-}
-
-void controlla_nomi(const opzioni& o) {
-  controlla_nome(o.linea);
-  controlla_nome(o.treno);
-  if (!utf8_a_1252(o.linea)) throw errore_uso(testo(messaggio::uso_linea_non_1252, {o.linea}));
-  if (!utf8_a_1252(o.treno)) throw errore_uso(testo(messaggio::uso_treno_non_1252, {o.treno}));
-}
+void controlla_nomi(const opzioni& o) { se_errore(nomi_non_validi(nomi_di(o))); }
 
 }  // namespace scenario::compila

@@ -64,17 +64,6 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti);
 // them. Throws errore_uso when a name cannot be told.
 void nomi_dai_file(opzioni& o);
 
-// A name given by --linea or --treno that is not the one the description
-// file's own name gives: the file and the warning naming both.
-struct nome_diverso {
-  std::string file;
-  testo_autore messaggio;
-};
-
-// Every such name, the line file's first: the route name against both
-// files' names, the train number against the train file's.
-std::vector<nome_diverso> nomi_diversi(const opzioni& o);
-
 // Checks that a name can be part of a file name: not empty, "." or "..", no
 // '/' or NUL, and on Windows none of the characters it refuses in a file
 // name either. Throws errore_uso.

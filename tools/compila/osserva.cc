@@ -68,7 +68,6 @@ file_compilati compilati_nella_cartella(const opzioni& o) {
 
 int osserva(const opzioni& o, const dopo_compilazione& dopo) {
   const lingua l = o.lingua;
-  controlla_richiesta(o);
   std::unique_ptr<osservatore_file> w;
   try {
     w = std::make_unique<osservatore_file>(std::vector<std::string>{o.file_linea, o.file_treno});
@@ -83,21 +82,23 @@ int osserva(const opzioni& o, const dopo_compilazione& dopo) {
   auto salvataggio = std::chrono::system_clock::now();
   for (;;) {
     ++numero;
-    esito_compila e = compila_una_volta(o);
+    const esito_autore e = compila_autore(richiesta_di(o), file_su_disco());
+    const nlohmann::ordered_json esito = json_esito(e, o);
+    const nlohmann::ordered_json celle = o.porta ? json_celle(e, o) : nlohmann::ordered_json::array();
     compilazione_osservata c;
     c.numero = numero;
     c.salvataggio = salvataggio;
     c.uscita = e.uscita;
     c.run = e.run.get();
     c.scritti = !e.run->scritti.empty();
-    c.esito = &e.esito;
+    c.esito = &esito;
     c.diagnostiche = &e.diagnostiche;
-    c.celle = &e.celle;
+    c.celle = &celle;
     std::cerr << testo(messaggio::osserva_intestazione, {ora_del_giorno(std::chrono::system_clock::now()),
-                                                         std::to_string(numero), e.diagnostiche.riepilogo(l)})
+                                                         std::to_string(numero), riepilogo(e.diagnostiche, l)})
                      .in(l)
               << "\n";
-    stampa_esito(e, l, std::cout, std::cerr);
+    stampa_esito(e, o, std::cout, std::cerr);
     std::cout << std::flush;
     std::cerr << std::flush;
     if (o.html) scrivi_pagina(o, e, std::cerr);

@@ -19,7 +19,7 @@ compilazione_vista vista_di(const compilazione_osservata& c, const opzioni& o) {
   if (c.esito && c.esito->contains("diagnostica")) v.diagnostica = (*c.esito)["diagnostica"];
   if (c.celle) v.celle = *c.celle;
   v.righe = {{o.file_linea, c.righe_linea}, {o.file_treno, c.righe_treno}};
-  if (c.diagnostiche) v.riepilogo = c.diagnostiche->riepilogo(o.lingua);
+  if (c.diagnostiche) v.riepilogo = riepilogo(*c.diagnostiche, o.lingua);
   v.ora = ora_del_giorno(c.fatto, false);
   return v;
 }

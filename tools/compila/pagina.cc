@@ -8,7 +8,7 @@
 
 namespace scenario::compila {
 
-bool scrivi_pagina(const opzioni& o, const esito_compila& e, std::ostream& err) {
+bool scrivi_pagina(const opzioni& o, const esito_autore& e, std::ostream& err) {
   const lingua l = o.lingua;
   const auto errore = [&](const testo_autore& m) {
     err << riga_diagnostica({livello::errore, std::nullopt, 0, 0, std::nullopt, m}, l) << "\n" << std::flush;
@@ -21,7 +21,8 @@ bool scrivi_pagina(const opzioni& o, const esito_compila& e, std::ostream& err) 
   c.con_griglia = !f.griglia.empty() && ispeziona::leggi_griglia(f.griglia, c.g).empty();
   if (!c.con_percorso || !c.con_scenario) return errore(testo(messaggio::html_senza_compilati, {*o.html}));
   try {
-    sostituisci_file(*o.html, ispeziona::pagina_html(c, nullptr, &e.esito.at("diagnostica")));
+    const nlohmann::ordered_json diagnostica = json_diagnostiche(e.diagnostiche, l);
+    sostituisci_file(*o.html, ispeziona::pagina_html(c, nullptr, &diagnostica));
   } catch (const std::exception& x) {
     return errore(testo(messaggio::html_non_scritta, {*o.html, da_1252_a_utf8(x.what())}));
   }

@@ -12,6 +12,6 @@ namespace scenario::compila {
 
 // Writes the page *o.html. Without compiled files to show, or when the
 // page cannot be written, says so on `err` and returns false.
-bool scrivi_pagina(const opzioni& o, const esito_compila& e, std::ostream& err);
+bool scrivi_pagina(const opzioni& o, const esito_autore& e, std::ostream& err);
 
 }  // namespace scenario::compila

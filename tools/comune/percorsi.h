@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/nomi_file.h"
+
 namespace scenario {
 
 inline std::filesystem::path percorso_fs(const std::string& utf8) {
@@ -21,16 +23,6 @@ inline std::string percorso_assoluto(const std::string& utf8) {
   if (ec) return utf8;
   const std::u8string u = p.lexically_normal().u8string();
   return std::string(u.begin(), u.end());
-}
-
-// The last component of a path (after the last '/', or '\' on Windows).
-inline std::string nome_in_percorso(const std::string& percorso) {
-#ifdef _WIN32
-  const std::size_t barra = percorso.find_last_of("/\\");
-#else
-  const std::size_t barra = percorso.find_last_of('/');
-#endif
-  return barra == std::string::npos ? percorso : percorso.substr(barra + 1);
 }
 
 }  // namespace scenario

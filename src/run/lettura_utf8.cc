@@ -1,8 +1,8 @@
-#include "compila/lettura_utf8.h"
+#include "run/lettura_utf8.h"
 
 #include <algorithm>
 
-namespace scenario::compila {
+namespace scenario {
 
 std::optional<std::string> lettura_utf8::leggi(const std::string& percorso, motivo_file& perche) {
   std::optional<std::string> byte = sotto_.leggi(percorso, perche);
@@ -21,4 +21,4 @@ bool lettura_utf8::rifiutata() const {
   });
 }
 
-}  // namespace scenario::compila
+}  // namespace scenario

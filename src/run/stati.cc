@@ -1,9 +1,9 @@
-#include "compila/stati.h"
+#include "run/stati.h"
 
 #include "base/stato.h"
 #include "description/codifica_1252.h"
 
-namespace scenario::compila {
+namespace scenario {
 
 namespace {
 
@@ -140,4 +140,4 @@ std::vector<diagnostica> stati_registrati(const compilazione& c, const nome_di& 
   return d;
 }
 
-}  // namespace scenario::compila
+}  // namespace scenario

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "compila/diagnostica.h"
 #include "compiler/memorizza_dati.h"
+#include "run/diagnostica.h"
 
-namespace scenario::compila {
+namespace scenario {
 
 // The name an author knows a description file by (the path as given).
 using nome_di = std::function<std::optional<std::string>(quale_file)>;
@@ -26,4 +26,4 @@ diagnostica::altro_record altro_di(const riferimento& r, const nome_di& nome);
 // step after the compile (the post-pass) closes the list.
 std::vector<diagnostica> stati_registrati(const compilazione& c, const nome_di& nome);
 
-}  // namespace scenario::compila
+}  // namespace scenario

@@ -11,7 +11,7 @@
 #include "description/codifica_1252.h"
 #include "platform/accesso_file.h"
 
-namespace scenario::compila {
+namespace scenario {
 
 class lettura_utf8 final : public accesso_file {
  public:
@@ -56,4 +56,4 @@ class lettura_utf8 final : public accesso_file {
   std::vector<lettura> letture_;
 };
 
-}  // namespace scenario::compila
+}  // namespace scenario

@@ -1,0 +1,239 @@
+// The author's compile (see compilazione_autore.h): the run with the
+// authors' check listening, and the diagnostics in the order they are told.
+#include "run/compilazione_autore.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "compiler/controllo.h"
+#include "description/codifica_1252.h"
+#include "run/lettura_utf8.h"
+#include "run/nomi_scenario.h"
+#include "run/stati.h"
+
+namespace scenario {
+
+namespace {
+
+// Whether the compile itself found data it loses (an error of its own, as
+// opposed to a status).
+bool errori_propri(const compilazione& c) {
+  return std::any_of(c.problemi.begin(), c.problemi.end(),
+                     [](const problema& p) { return p.genere == genere_problema::errore; });
+}
+
+// The request refused before any compile: its one error.
+esito_autore rifiutata(testo_autore m) {
+  esito_autore e;
+  e.uscita = uscita_uso;
+  e.diagnostiche.aggiungi({livello::errore, std::nullopt, 0, 0, std::nullopt, std::move(m)});
+  return e;
+}
+
+}  // namespace
+
+std::optional<std::string> descrizione_di(quale_file f, const richiesta_autore& q) {
+  switch (f) {
+    case quale_file::linea:
+      return q.file_linea;
+    case quale_file::treno:
+      return q.file_treno;
+    default:
+      return std::nullopt;
+  }
+}
+
+esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
+  nomi_scenario n{q.linea.value_or(""), q.treno.value_or(""), q.linea.has_value(), q.treno.has_value()};
+  if (auto e = nomi_dai_file(q.file_linea, q.file_treno, n)) return rifiutata(std::move(*e));
+  if (auto e = nomi_non_validi(n)) return rifiutata(std::move(*e));
+
+  richiesta_run r;
+  r.nome_linea = utf8_a_1252(n.linea).value_or("");
+  r.numero_treno = utf8_a_1252(n.treno).value_or("");
+  r.nomi = nomi_della_run(n.linea, n.treno);
+  r.cartella = q.cartella;
+  r.file_linea = q.file_linea;
+  r.file_treno = q.file_treno;
+  r.j = q.griglia ? 1 : 0;
+  r.elimina_descrizioni = false;
+  r.da_ripulire = r.nomi.compilati();
+
+  // The check listens to the compile's reading of the files: what it finds
+  // decides, with the compile's status, whether the compiled files are
+  // written. The cell planner listens too when its records are asked for.
+  controllo_descrizioni controllo(q.griglia, q.file_linea, q.file_treno);
+  r.ascoltatore = &controllo;
+  piano_celle piano;
+  ascoltatori entrambi{&controllo, &piano};
+  if (q.piano) r.ascoltatore = &entrambi;
+  // The description files read as the package build reads them: one saved
+  // as UTF-8 converted, one that cannot be converted refused.
+  lettura_utf8 disco(file, {r.file_linea, r.file_treno});
+  r.scrivere = [&](const compilazione& c) {
+    if (!q.scrivere) return false;
+    return (c.stato.codice_errore == 0 && !controllo.ha_errori() && !errori_propri(c) && !disco.rifiutata()) ||
+           q.scrivi_sempre;
+  };
+
+  // One run at a time writes in the folder.
+  esito_autore uscito;
+  uscito.run = esegui_run(r, disco);
+  const esito_run* const e = uscito.run.get();
+  const compilazione& c = e->c;
+  const stato_build& stato = e->stato;
+
+  // A missing file first, then every status in the order recorded, then
+  // what stopped the run; the check's findings and the warnings after them.
+  std::vector<diagnostica> errori;
+  if (!file.esiste(q.file_treno) && file.esiste(q.file_linea))
+    errori.push_back({livello::errore, q.file_treno, 0, 0, std::nullopt, testo(messaggio::file_treno_mancante)});
+  const auto nome = [&](quale_file f) { return descrizione_di(f, q); };
+  std::optional<std::int32_t> finitura;
+  const std::vector<std::string>& scritti = e->scritti;
+  int uscita = uscita_pulita;
+  std::optional<diagnostica> fermata;
+  if (e->fermata) {
+    // A failure that stopped the run: no track to finish, a file that
+    // cannot be written. The statuses recorded before it come first.
+    if (e->fermata->numero == guasto_percorso_assente)
+      fermata = {livello::errore, std::nullopt, 0, 0, std::nullopt, testo(messaggio::nessun_binario)};
+    else
+      fermata = {
+          livello::errore,
+          std::nullopt,
+          0,
+          0,
+          std::nullopt,
+          testo(messaggio::errore_esecuzione,
+                {std::to_string(e->fermata->numero),
+                 parole_di_genere(*e->fermata).value_or(scenario::testo_autore(utf8_valido(e->fermata->testo)))})};
+    uscita = uscita_fatale;
+  } else if (const std::int32_t numero = e->finitura; numero != 0) {
+    // At the record that put the object on cell 1, naming it.
+    finitura = numero;
+    scenario::testo_autore m = scenario::testo_autore(testo_errore(std::to_string(numero)).substr(1)) +
+                               testo(messaggio::finitura, {scenario::testo_autore(descrizione_errore(numero))});
+    diagnostica x{livello::errore, std::nullopt, 0, 0, std::nullopt, {}};
+    if (const auto a = c.autori_celle.find(1); a != c.autori_celle.end()) {
+      m += testo(messaggio::finitura_oggetto, {a->second.cosa}) + messo_da(a->second, nome);
+      x.collegato = altro_di(a->second, nome);
+      x.file = nome(a->second.dove.file);
+      x.riga = a->second.dove.riga;
+      x.colonna = a->second.dove.colonna;
+    }
+    x.messaggio = std::move(m);
+    fermata = std::move(x);
+    uscita = uscita_fatale;
+  }
+  const bool errori_controllo = controllo.ha_errori() || disco.rifiutata();
+  if ((stato.codice_errore != 0 || errori_controllo || errori_propri(c)) && uscita == uscita_pulita)
+    uscita = uscita_con_stato;
+
+  // The check's findings and the compile's own errors and warnings, file
+  // by file and line by line.
+  std::vector<diagnostica> rilievi;
+  const auto rilievo = [&](const problema& p) {
+    diagnostica x{p.genere == genere_problema::errore ? livello::errore
+                  : p.genere == genere_problema::nota ? livello::nota
+                                                      : livello::avviso,
+                  descrizione_di(p.dove.file, q),
+                  p.dove.riga,
+                  p.dove.colonna,
+                  std::nullopt,
+                  p.dettaglio,
+                  p.regola};
+    if (p.collegato) {
+      x.messaggio += messo_da(*p.collegato, nome);
+      x.collegato = altro_di(*p.collegato, nome);
+    }
+    return x;
+  };
+  for (const nome_diverso& x : nomi_diversi(q.file_linea, q.file_treno, n))
+    rilievi.push_back({livello::avviso, x.file, 0, 0, std::nullopt, x.messaggio});
+  for (const lettura_utf8::lettura& l : disco.letture()) {
+    using esito = testo_1252::esito;
+    if (l.esito == esito::convertito)
+      rilievi.push_back({livello::nota, l.percorso, 0, 0, std::nullopt, testo(messaggio::file_convertito),
+                         messaggio::file_convertito});
+    else if (l.esito == esito::bom_non_utf8)
+      rilievi.push_back({livello::errore, l.percorso, 1, 1, std::nullopt, testo(messaggio::file_bom_non_utf8),
+                         messaggio::file_bom_non_utf8});
+    else if (l.esito == esito::senza_byte) {
+      char u[16];
+      std::snprintf(u, sizeof u, "%04X", static_cast<unsigned>(l.carattere));
+      rilievi.push_back({livello::errore, l.percorso, l.riga, l.colonna, std::nullopt,
+                         testo(messaggio::file_carattere_non_1252, {std::string(u), utf8_di(l.carattere)}),
+                         messaggio::file_carattere_non_1252});
+    }
+  }
+  for (const problema& p : controllo.problemi()) rilievi.push_back(rilievo(p));
+  // The compile's own errors, in the order recorded (file by file, line by
+  // line), go with its statuses.
+  std::vector<diagnostica> propri;
+  for (const problema& p : c.problemi)
+    if (p.genere == genere_problema::avviso)
+      rilievi.push_back(rilievo(p));
+    else if (p.genere == genere_problema::errore)
+      propri.push_back(rilievo(p));
+  std::stable_sort(rilievi.begin(), rilievi.end(), [&](const diagnostica& x, const diagnostica& y) {
+    const bool lx = x.file == q.file_linea, ly = y.file == q.file_linea;
+    if (lx != ly) return lx;
+    return x.riga < y.riga;
+  });
+
+  // A problem that explains later ones comes before them: the findings in
+  // the general section, then those at a record whose value a status names
+  // as its cause (the route length), open the list, and each of the compile's own errors comes before the
+  // first status at its record or after it (a slowdown with no end before
+  // the post-pass's status at it).
+  std::vector<bool> usato(rilievi.size(), false);
+  const auto causa = [&](const diagnostica& x) {
+    if (x.riga <= 0) return false;
+    if (x.file == q.file_linea && x.riga < c.fine_generale) return true;
+    return std::any_of(c.problemi.begin(), c.problemi.end(), [&](const problema& p) {
+      return p.genere == genere_problema::stato && p.collegato && nome(p.collegato->dove.file) == x.file &&
+             p.collegato->dove.riga == x.riga;
+    });
+  };
+  std::vector<diagnostica> cause;
+  for (std::size_t i = 0; i < rilievi.size(); ++i)
+    if (causa(rilievi[i])) {
+      usato[i] = true;
+      cause.push_back(rilievi[i]);
+    }
+  errori.insert(errori.begin(), cause.begin(), cause.end());
+  const std::vector<diagnostica> stati = stati_registrati(c, nome);
+  const auto non_dopo = [&](const diagnostica& x, const diagnostica& y) {
+    const bool lx = x.file == q.file_linea, ly = y.file == q.file_linea;
+    if (lx != ly) return lx;
+    return x.riga <= y.riga;
+  };
+  std::size_t k = 0;
+  for (const diagnostica& s : stati) {
+    while (k < propri.size() && s.riga > 0 && non_dopo(propri[k], s)) errori.push_back(std::move(propri[k++]));
+    errori.push_back(s);
+  }
+  while (k < propri.size()) errori.push_back(std::move(propri[k++]));
+  if (fermata) errori.push_back(std::move(*fermata));
+
+  elenco_diagnostiche& d = uscito.diagnostiche;
+  for (diagnostica& e : errori) d.aggiungi(std::move(e));
+  for (std::size_t i = 0; i < rilievi.size(); ++i)
+    if (!usato[i]) d.aggiungi(std::move(rilievi[i]));
+
+  if (q.severo && d.avvisi() > 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
+  if (uscito.run->scritti.empty() && d.errori() > 0) d.aggiungi_nota(testo(messaggio::nessun_file_scritto));
+
+  uscito.linea = n.linea;
+  uscito.treno = n.treno;
+  uscito.codice_errore = stato.codice_errore;
+  uscito.posizione_errore = stato.posizione_errore;
+  uscito.finitura = finitura;
+  uscito.scritti = e->scritti;
+  if (q.piano) uscito.piano = piano.records();
+  uscito.uscita = uscita;
+  return uscito;
+}
+
+}  // namespace scenario
