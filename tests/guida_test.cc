@@ -18,6 +18,7 @@
 #include "compiler/celle.h"
 #include "compiler/chiavi_record.h"
 #include "compiler/controllo.h"
+#include "run/compilazione_autore.h"
 #include "run/costruzione.h"
 
 namespace scenario::test {
@@ -252,21 +253,23 @@ TEST(Guida, RecipesCompileCleanlyWhereTheGuideSays) {
     const bool in_linea = b && b->genere == "recipe-linea";
     const bool in_treno = b && b->genere == "recipe-treno";
     file_in_memoria disco;
-    richiesta_run r = richiesta_nella_cartella("Prova", "1", "d");
-    controllo_descrizioni controllo(true, "Prova_linea.txt", "Prova_1-.txt");
-    r.ascoltatore = &controllo;
-    disco.metti(r.file_linea, con_ricetta(quadro.at("linea")->righe, in_linea ? b->righe : nessuna));
-    disco.metti(r.file_treno, con_ricetta(quadro.at("treno")->righe, in_treno ? b->righe : nessuna));
-    const std::unique_ptr<esito_run> e = esegui_run(r, disco);
+    richiesta_autore q;
+    q.cartella = "d";
+    q.file_linea = "d/Prova_linea.txt";
+    q.file_treno = "d/Prova_1-.txt";
+    disco.metti(q.file_linea, con_ricetta(quadro.at("linea")->righe, in_linea ? b->righe : nessuna));
+    disco.metti(q.file_treno, con_ricetta(quadro.at("treno")->righe, in_treno ? b->righe : nessuna));
+    const esito_autore a = compila_autore(q, disco);
+    ASSERT_TRUE(a.run);
+    const esito_run* const e = a.run.get();
 
     ASSERT_FALSE(e->fermata) << e->fermata->testo;
-    EXPECT_EQ(e->stato.codice_errore, 0);
-    EXPECT_EQ(e->finitura, 0);
-    EXPECT_EQ(e->scritti.size(), 3u);
-    for (const problema& p : e->c.problemi)
-      ADD_FAILURE() << "the compile: line " << p.dove.riga << ": " << p.dettaglio.inglese();
-    for (const problema& p : controllo.problemi())
-      ADD_FAILURE() << "the check: line " << p.dove.riga << ": " << p.dettaglio.inglese();
+    EXPECT_EQ(a.codice_errore, 0);
+    EXPECT_FALSE(a.finitura);
+    EXPECT_EQ(a.scritti.size(), 3u);
+    EXPECT_EQ(a.uscita, uscita_pulita);
+    for (const diagnostica& d : a.diagnostiche.voci())
+      ADD_FAILURE() << "line " << d.riga << ": " << d.messaggio.inglese();
 
     const percorso& p = e->m.percorso;
     EXPECT_EQ(p.ultima(), 340);
