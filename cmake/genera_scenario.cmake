@@ -10,7 +10,7 @@
 # LAVORO/compilati, the three compiled files compila writes for them.
 #
 # compila (of the build machine) reads the names, checks the five files and
-# writes the source (compila --pacchetto-autore, tools/compila/pacchetto_autore.h);
+# writes the source (compila --pacchetto-autore, tools/riga_comando/pacchetto_autore.h);
 # then it compiles the two description files as the package will write them.
 # Every problem is one line FILE[:LINE[:COLUMN]]: error: ..., and any problem
 # stops the build; the source is written only when there is none.

@@ -27,8 +27,8 @@ if(NOT PACCHETTO_COMPILA STREQUAL "" AND EXISTS "${PACCHETTO_COMPILA}")
 elseif(NOT CMAKE_CROSSCOMPILING)
   set(scenario_nomi_exe "${CMAKE_BINARY_DIR}/scenario_autore/nomi_autore")
   try_compile(scenario_nomi_fatto "${CMAKE_BINARY_DIR}/scenario_autore/nomi_autore.build"
-              SOURCES "${PROJECT_SOURCE_DIR}/tools/compila/nomi_autore.cc"
-                      "${PROJECT_SOURCE_DIR}/tools/compila/pacchetto_autore.cc"
+              SOURCES "${PROJECT_SOURCE_DIR}/tools/riga_comando/nomi_autore.cc"
+                      "${PROJECT_SOURCE_DIR}/tools/riga_comando/pacchetto_autore.cc"
                       "${PROJECT_SOURCE_DIR}/src/base/nomi_file.cc"
                       "${PROJECT_SOURCE_DIR}/src/base/messaggi.cc"
                       "${PROJECT_SOURCE_DIR}/src/description/codifica_1252.cc"

@@ -26,7 +26,7 @@ quale="${1:-tutti}"
 libreria=($(ls "$radice"/src/*/*.cc | grep -v -e finestra -e _windows))
 sorgenti=("$qui/fuzz_compila.cc" "$radice/tools/ispeziona/leggi_compilati.cc" "${libreria[@]}")
 sorgenti_lsp=("$qui/fuzz_lsp.cc"
-  $(printf "$radice/tools/compila/%s.cc " lsp lsp_messaggi lsp_funzioni lsp_metodi compilazione diagnostica opzioni piano)
+  $(ls "$radice"/tools/lsp/*.cc)
   "${libreria[@]}")
 sorgenti_ispeziona=("$qui/fuzz_ispeziona.cc" $(ls "$radice"/tools/ispeziona/*.cc) "${libreria[@]}")
 comuni=(-std=c++20 -g -ffp-contract=off -fno-sanitize-recover=undefined -I "$radice/src" -I "$radice/tools")

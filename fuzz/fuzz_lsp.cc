@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "compila/lsp.h"
-#include "compila/lsp_messaggi.h"
+#include "lsp/lsp_messaggi.h"
+#include "lsp/servi.h"
 #include "platform/accesso_file.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // file's text and a real compile of it (the cell planner and the authors'
 // check listening): positions in the protocol's units, the hover of a
 // record, completion, the outline and the code actions.
-#include "compila/lsp_funzioni.h"
+#include "lsp/lsp_funzioni.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What the package build asks compila about an author's scenario: the names
 // read from the folder, each text file read as the package's lines, and the
 // lines as C++ literals.
-#include "compila/pacchetto_autore.h"
+#include "riga_comando/pacchetto_autore.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "aiuti.h"
-#include "compila/piano.h"
 #include "compiler/celle.h"
 #include "compiler/controllo.h"
 #include "ispeziona/analisi.h"
@@ -21,6 +20,7 @@
 #include "output/passata.h"
 #include "output/rifinitura.h"
 #include "output/scrittore.h"
+#include "riga_comando/piano.h"
 
 namespace scenario::test {
 namespace {

@@ -1,6 +1,6 @@
 // The live viewer's server fed compile outcomes by the test, as the watch
 // loop feeds them, and asked over real connections on the loopback.
-#include "compila/vista_viva.h"
+#include "osserva/vista_viva.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,4 +1,4 @@
-#include "compila/lsp_funzioni.h"
+#include "lsp/lsp_funzioni.h"
 
 #include <algorithm>
 #include <array>

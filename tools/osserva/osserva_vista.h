@@ -2,7 +2,7 @@
 // given each compile's outcome and serves it at http://127.0.0.1:N/.
 #pragma once
 
-#include "compila/opzioni.h"
+#include "riga_comando/opzioni.h"
 
 namespace scenario::compila {
 

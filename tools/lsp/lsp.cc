@@ -1,4 +1,4 @@
-#include "compila/lsp.h"
+#include "lsp/lsp.h"
 
 #include <algorithm>
 #include <exception>
@@ -7,11 +7,9 @@
 #include <ostream>
 
 #include "base/nomi_file.h"
-#include "compila/lsp_messaggi.h"
-#include "compila/lsp_metodi.h"
-#include "compila/opzioni.h"
 #include "comune/percorsi.h"
 #include "description/codifica_1252.h"
+#include "lsp/lsp_messaggi.h"
 
 namespace scenario::compila::lsp {
 
@@ -553,28 +551,6 @@ void registra_base(server_lsp& s) {
     }
     for (const std::string& u : di_nuovo) s.aggiorna(u);
   });
-}
-
-std::unique_ptr<server_lsp> crea_server(std::ostream& uscita, accesso_file& disco, lingua l) {
-  auto s = std::make_unique<server_lsp>(uscita, disco, l);
-  registra_base(*s);
-  registra_funzioni(*s);
-  return s;
-}
-
-int esegui_lsp(std::istream& in, std::ostream& out, accesso_file& disco, lingua l) {
-  const std::unique_ptr<server_lsp> s = crea_server(out, disco, l);
-  lettore_messaggi lettore(in);
-  while (!s->uscito()) {
-    messaggio_letto m = lettore.prossimo();
-    using esito = messaggio_letto::esito;
-    if (m.e == esito::fine || m.e == esito::troncato) break;
-    if (m.e == esito::corpo)
-      s->gestisci(m.corpo);
-    else
-      s->intestazione_errata();
-  }
-  return s->codice_uscita();
 }
 
 }  // namespace scenario::compila::lsp

@@ -1,13 +1,13 @@
 // compila's request of the author's compile and the renderings of its
 // result (see compilazione.h).
-#include "compila/compilazione.h"
+#include "riga_comando/compilazione.h"
 
 #include <filesystem>
 
-#include "compila/piano.h"
 #include "comune/percorsi.h"
 #include "description/codifica_1252.h"
 #include "platform/piattaforma.h"
+#include "riga_comando/piano.h"
 
 namespace fs = std::filesystem;
 

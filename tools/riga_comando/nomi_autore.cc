@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/messaggi.h"
-#include "compila/pacchetto_autore.h"
+#include "riga_comando/pacchetto_autore.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> argomenti(argv + 1, argv + argc);

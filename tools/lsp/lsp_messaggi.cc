@@ -1,4 +1,4 @@
-#include "compila/lsp_messaggi.h"
+#include "lsp/lsp_messaggi.h"
 
 #include <charconv>
 #include <optional>

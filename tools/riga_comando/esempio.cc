@@ -1,4 +1,4 @@
-#include "compila/esempio.h"
+#include "riga_comando/esempio.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "compila/piano.h"
+#include "riga_comando/piano.h"
 
 #include "description/codifica_1252.h"
 

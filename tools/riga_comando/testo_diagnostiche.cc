@@ -1,4 +1,4 @@
-#include "compila/diagnostica.h"
+#include "riga_comando/testo_diagnostiche.h"
 
 namespace scenario::compila {
 

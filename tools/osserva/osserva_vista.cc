@@ -1,10 +1,10 @@
-#include "compila/osserva_vista.h"
+#include "osserva/osserva_vista.h"
 
 #include <ctime>
 #include <iostream>
 
-#include "compila/osserva.h"
-#include "compila/vista_viva.h"
+#include "osserva/osserva.h"
+#include "osserva/vista_viva.h"
 
 namespace scenario::compila {
 

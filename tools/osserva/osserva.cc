@@ -1,14 +1,13 @@
-#include "compila/osserva.h"
+#include "osserva/osserva.h"
 
 #include <ctime>
 #include <iostream>
 
 #include "base/nomi_file.h"
-#include "compila/compilazione.h"
-#include "compila/pagina.h"
 #include "description/codifica_1252.h"
 #include "platform/osservatore.h"
 #include "platform/piattaforma.h"
+#include "riga_comando/compilazione.h"
 
 namespace scenario::compila {
 
@@ -53,18 +52,6 @@ void errore_compila(const testo_autore& m, lingua l) {
 }
 
 }  // namespace
-
-file_compilati compilati_nella_cartella(const opzioni& o) {
-  const nomi_run nomi = nomi_della_run(o.linea, o.treno);
-  file_compilati f;
-  f.nome_percorso = unisci_percorso(o.cartella, nomi.percorso);
-  f.nome_scenario = unisci_percorso(o.cartella, nomi.scenario);
-  f.nome_griglia = unisci_percorso(o.cartella, nomi.griglia);
-  f.percorso = leggi_file(f.nome_percorso).value_or("");
-  f.scenario = leggi_file(f.nome_scenario).value_or("");
-  if (o.griglia) f.griglia = leggi_file(f.nome_griglia).value_or("");
-  return f;
-}
 
 int osserva(const opzioni& o, const dopo_compilazione& dopo) {
   const lingua l = o.lingua;

@@ -1,4 +1,4 @@
-#include "compila/pacchetto_autore.h"
+#include "riga_comando/pacchetto_autore.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "compila/diagnostica.h"
-#include "compila/opzioni.h"
+#include "riga_comando/opzioni.h"
+#include "riga_comando/testo_diagnostiche.h"
 #include "run/compilazione_autore.h"
 
 namespace scenario::compila {

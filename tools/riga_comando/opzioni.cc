@@ -1,4 +1,4 @@
-#include "compila/opzioni.h"
+#include "riga_comando/opzioni.h"
 
 #include <algorithm>
 

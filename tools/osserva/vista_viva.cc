@@ -1,4 +1,4 @@
-#include "vista_viva.h"
+#include "osserva/vista_viva.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,8 +1,8 @@
-#include "compila/lsp_metodi.h"
+#include "lsp/lsp_metodi.h"
 
 #include "base/nomi_file.h"
-#include "compila/lsp_funzioni.h"
 #include "comune/percorsi.h"
+#include "lsp/lsp_funzioni.h"
 
 namespace scenario::compila::lsp {
 

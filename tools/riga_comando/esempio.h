@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compila/diagnostica.h"
+#include "riga_comando/testo_diagnostiche.h"
 
 namespace scenario::compila {
 

@@ -1,12 +1,24 @@
-#include "compila/pagina.h"
+#include "riga_comando/pagina.h"
 
-#include "compila/osserva.h"
+#include "base/nomi_file.h"
 #include "description/codifica_1252.h"
 #include "ispeziona/leggi_compilati.h"
 #include "ispeziona/pagina.h"
 #include "platform/piattaforma.h"
 
 namespace scenario::compila {
+
+file_compilati compilati_nella_cartella(const opzioni& o) {
+  const nomi_run nomi = nomi_della_run(o.linea, o.treno);
+  file_compilati f;
+  f.nome_percorso = unisci_percorso(o.cartella, nomi.percorso);
+  f.nome_scenario = unisci_percorso(o.cartella, nomi.scenario);
+  f.nome_griglia = unisci_percorso(o.cartella, nomi.griglia);
+  f.percorso = leggi_file(f.nome_percorso).value_or("");
+  f.scenario = leggi_file(f.nome_scenario).value_or("");
+  if (o.griglia) f.griglia = leggi_file(f.nome_griglia).value_or("");
+  return f;
+}
 
 bool scrivi_pagina(const opzioni& o, const esito_autore& e, std::ostream& err) {
   const lingua l = o.lingua;

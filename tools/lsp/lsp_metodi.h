@@ -4,7 +4,7 @@
 // compile to the functions of lsp_funzioni.h.
 #pragma once
 
-#include "compila/lsp.h"
+#include "lsp/lsp.h"
 
 namespace scenario::compila::lsp {
 

@@ -20,8 +20,8 @@
 // - server_lsp::scenario_di(uri) is the last compile that covered the
 //   document (both files' paths and compila's outcome, the model included).
 // - server_lsp::invia(method, params) sends a notification to the editor.
-// - crea_server() builds a server with every method of compila --lsp
-//   registered; esegui_lsp() runs one on two streams until exit.
+// - crea_server() (servi.h) builds a server with every method of compila
+//   --lsp registered; esegui_lsp() runs one on two streams until exit.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +36,8 @@
 #include <vector>
 
 #include "base/messaggi.h"
-#include "compila/compilazione.h"
 #include "platform/accesso_file.h"
+#include "run/compilazione_autore.h"
 
 namespace scenario::compila::lsp {
 
@@ -176,14 +176,8 @@ class server_lsp {
   bool inizializzato_ = false, spento_ = false, uscito_ = false;
 };
 
-// A server with compila --lsp's methods: the lifecycle, the documents'
-// synchronisation and their diagnostics.
-std::unique_ptr<server_lsp> crea_server(std::ostream& uscita, accesso_file& disco, lingua l = lingua_ambiente());
-
-// Reads messages from `in` and answers on `out` until exit (or the end of
-// the input); returns the process's exit status.
-// The messages are in language `l` unless the editor's locale at
-// initialize is Italian or English.
-int esegui_lsp(std::istream& in, std::ostream& out, accesso_file& disco, lingua l = lingua_ambiente());
+// Registers the lifecycle and the documents' synchronisation, whose
+// changes compile and publish the diagnostics.
+void registra_base(server_lsp& s);
 
 }  // namespace scenario::compila::lsp

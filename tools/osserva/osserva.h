@@ -28,25 +28,15 @@
 #include <string>
 #include <vector>
 
-#include "compila/diagnostica.h"
-#include "compila/opzioni.h"
+#include "riga_comando/opzioni.h"
+#include "riga_comando/pagina.h"
+#include "riga_comando/testo_diagnostiche.h"
 #include "run/costruzione.h"
 
 namespace scenario::compila {
 
 // How long a save's burst of events must be quiet before the compile.
 inline constexpr std::chrono::milliseconds intervallo_quiete{40};
-
-// The compiled files of the run's folder as they are after a compile: the
-// last good build (this compile's when it wrote them). Empty when a file
-// is not there (never built, or removed by the author).
-struct file_compilati {
-  std::string percorso, scenario, griglia;                 // their bytes
-  std::string nome_percorso, nome_scenario, nome_griglia;  // their paths
-};
-
-// The compiled files of the options' run as they are now in its folder.
-file_compilati compilati_nella_cartella(const opzioni& o);
 
 // What a compile of the loop leaves.
 struct compilazione_osservata {
