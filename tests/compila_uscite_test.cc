@@ -13,6 +13,10 @@
 #include "description/righe.h"
 #include "description/scenario_incorporato.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace scenario::test {
 namespace {
 
@@ -127,6 +131,21 @@ TEST(CompilaUscite, TheFullPathOfEveryFileWritten) {
   EXPECT_EQ(rifiuto.err.find("files written"), std::string::npos) << rifiuto.err;
   EXPECT_TRUE(nlohmann::json::parse(rifiuto.out)["files"].empty());
 }
+
+#ifndef _WIN32
+// A FIFO in a description file's place is an error at that file, told at
+// once (the compile waits for no writer), and nothing is written.
+TEST(CompilaUscite, AFifoInPlaceOfADescriptionFileIsAnErrorAtIt) {
+  descrizioni a;
+  fs::remove(a.dir.file("Rt_77-.txt"));
+  ASSERT_EQ(::mkfifo(a.dir.file("Rt_77-.txt").c_str(), 0600), 0);
+  const risultato_processo r = esegui({COMPILA_EXE, "Rt_linea.txt", "Rt_77-.txt", "--lingua", "en"}, a.dir.percorso());
+  EXPECT_EQ(r.stato, 1) << r.err;
+  EXPECT_TRUE(r.err.starts_with("Rt_77-.txt: error: the description file cannot be read")) << r.err;
+  EXPECT_TRUE(nlohmann::json::parse(r.out)["files"].empty());
+  EXPECT_FALSE(esiste(a.dir.file("pacchetto.lock")));
+}
+#endif
 
 // --esempio names its five files the same way; with no diagnostic, the
 // closing line is there to say where they went.

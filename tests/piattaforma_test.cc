@@ -15,6 +15,10 @@
 #include "base/guasti.h"
 #include "platform/accesso_file.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace scenario::test {
 namespace {
 
@@ -197,6 +201,25 @@ TEST(Guasti, AFolderInPlaceOfAFileIs75WithTheSystemsReasonThenTheFile) {
   }
   EXPECT_TRUE(std::filesystem::is_directory(p));
 }
+
+#ifndef _WIN32
+// A FIFO, which no writer will ever feed, is refused at once: the read
+// neither waits for a writer nor reads; a folder is refused as before.
+TEST(Guasti, OnlyARegularFileIsRead) {
+  cartella_temporanea d;
+  const std::string fifo = in(d, "R_linea.txt"), cartella = in(d, "R_4471-.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(cartella);
+  const auto prima = std::chrono::steady_clock::now();
+  motivo_file perche;
+  EXPECT_FALSE(leggi_file(fifo, perche));
+  EXPECT_LT(std::chrono::steady_clock::now() - prima, 5s);
+  EXPECT_EQ(perche.testo, "Not a regular file: impossibile aprire " + fifo);
+  EXPECT_FALSE(leggi_file(cartella, perche));
+  EXPECT_NE(perche.testo.find(": impossibile aprire " + cartella), std::string::npos);
+  EXPECT_EQ(perche.testo.find("Not a regular file"), std::string::npos) << perche.testo;
+}
+#endif
 
 TEST(Guasti, AMissingFolderIs53WithTheSystemsReason) {
   cartella_temporanea d;

@@ -130,14 +130,25 @@ std::optional<std::string> leggi_file(const std::string& percorso, motivo_file& 
     perche = {numero_per_errno(e), std::string(std::strerror(e)) + ": impossibile aprire " + percorso};
     return std::nullopt;
   };
-  int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a FIFO in a file's place (which would
+  // block the open until a writer came) is refused at once as what it is:
+  // only a regular file is read.
+  int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fallita(errno);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int e = S_ISDIR(st.st_mode) ? EISDIR : errno != 0 ? errno : EINVAL;
+  if (::fstat(fd, &st) != 0) {
+    const int e = errno;
     ::close(fd);
     return fallita(e);
   }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (S_ISDIR(st.st_mode)) return fallita(EISDIR);
+    perche = {numero_per_errno(EINVAL), "Not a regular file: impossibile aprire " + percorso};
+    return std::nullopt;
+  }
+  const int modi = ::fcntl(fd, F_GETFL);
+  if (modi >= 0) ::fcntl(fd, F_SETFL, modi & ~O_NONBLOCK);
   std::string dati;
   dati.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];

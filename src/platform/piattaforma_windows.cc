@@ -199,6 +199,12 @@ std::optional<std::string> leggi_file(const std::string& percorso, motivo_file& 
       },
       condivisione_negata);
   if (h == INVALID_HANDLE_VALUE) return fallita(GetLastError());
+  // Only a file on a disk is read: a pipe, a console or a device in a file's
+  // place could keep the read waiting for good.
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return fallita(ERROR_BAD_FILE_TYPE);
+  }
   std::string dati;
   char buf[65536];
   for (;;) {
