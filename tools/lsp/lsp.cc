@@ -50,8 +50,8 @@ void documento::imposta(std::string utf8) {
 }
 
 posizione_testo posizione_compila(const documento& d, const json& posizione) {
-  const std::int64_t riga = posizione.at("line").get<std::int64_t>();
-  const std::int64_t carattere = posizione.at("character").get<std::int64_t>();
+  const std::int64_t riga = intero_lsp<std::int32_t>(posizione.at("line"));
+  const std::int64_t carattere = intero_lsp<std::int32_t>(posizione.at("character"));
   const std::size_t r =
       static_cast<std::size_t>(std::clamp<std::int64_t>(riga, 0, static_cast<std::int64_t>(d.inizi_righe.size()) - 1));
   const std::string_view s = testo_riga(d, r);
@@ -202,13 +202,31 @@ void server_lsp::intestazione_errata() {
 
 void server_lsp::gestisci(std::string_view corpo) {
   json m;
+  // A value nested deeper than any message of the protocol is read but not
+  // kept (the parser reads without recursion; copying or walking a value a
+  // hundred thousand levels deep would not be): the message is refused.
+  bool troppo_profondo = false;
+  const json::parser_callback_t profondita = [&](int livello, json::parse_event_t e, json&) {
+    if ((e != json::parse_event_t::object_start && e != json::parse_event_t::array_start) ||
+        livello < profondita_massima)
+      return true;
+    troppo_profondo = true;
+    return false;
+  };
   try {
-    m = json::parse(corpo);
+    m = json::parse(corpo, profondita);
   } catch (const json::exception&) {
     rispondi(nullptr, risposta_rpc::errore(codice_rpc::errore_analisi, "the message is not JSON"));
     return;
   }
   const auto id_valido = [](const json& id) { return id.is_string() || id.is_number_integer(); };
+  if (troppo_profondo) {
+    const json id = m.is_object() && m.contains("id") && id_valido(m["id"]) ? m["id"] : json(nullptr);
+    rispondi(id,
+             risposta_rpc::errore(codice_rpc::richiesta_non_valida,
+                                  "the message nests deeper than " + std::to_string(profondita_massima) + " levels"));
+    return;
+  }
   if (!m.is_object() || !m.contains("method") || !m["method"].is_string()) {
     // An answer of the editor's to a request of ours needs nothing.
     if (m.is_object() && !m.contains("method") && m.contains("id") && (m.contains("result") || m.contains("error")))
@@ -263,6 +281,8 @@ void server_lsp::gestisci(std::string_view corpo) {
   try {
     r = g->second(*this, params);
   } catch (const json::exception& e) {
+    r = risposta_rpc::errore(codice_rpc::parametri_non_validi, std::string("the parameters do not fit: ") + e.what());
+  } catch (const numero_fuori& e) {
     r = risposta_rpc::errore(codice_rpc::parametri_non_validi, std::string("the parameters do not fit: ") + e.what());
   } catch (const std::bad_alloc&) {
     r = risposta_rpc::errore(codice_rpc::errore_interno, "out of memory");
@@ -503,7 +523,7 @@ void registra_base(server_lsp& s) {
   s.notifica("textDocument/didOpen", [](server_lsp& s, const json& p) {
     const json& t = p.at("textDocument");
     const std::string uri = t.at("uri").get<std::string>();
-    if (s.documenti().apri(uri, t.at("languageId").get<std::string>(), t.at("version").get<std::int64_t>(),
+    if (s.documenti().apri(uri, t.at("languageId").get<std::string>(), intero_lsp<std::int32_t>(t.at("version")),
                            t.at("text").get<std::string>())) {
       // Told from its buffer from now on.
       s.da_disco_.erase(uri);
@@ -518,7 +538,7 @@ void registra_base(server_lsp& s) {
     if (!cambi.is_array() || cambi.empty()) return;
     const json& ultimo = cambi.back();
     if (ultimo.contains("range")) return;
-    if (s.documenti().cambia(uri, t.at("version").get<std::int64_t>(), ultimo.at("text").get<std::string>()))
+    if (s.documenti().cambia(uri, intero_lsp<std::int32_t>(t.at("version")), ultimo.at("text").get<std::string>()))
       s.aggiorna(uri);
   });
   s.notifica("textDocument/didSave", [](server_lsp& s, const json& p) {

@@ -27,10 +27,12 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,33 @@ inline constexpr std::int32_t errore_interno = -32603;        // InternalError
 inline constexpr std::int32_t non_inizializzato = -32002;     // ServerNotInitialized
 inline constexpr std::int32_t richiesta_fallita = -32803;     // RequestFailed
 }  // namespace codice_rpc
+
+// The deepest nesting of objects and arrays a message may have: the
+// protocol's own messages stay within a dozen levels.
+inline constexpr int profondita_massima = 128;
+
+// A number the protocol gives (a position, a version) that is no integer
+// its type holds: the parameters do not fit, as a wrong type does.
+class numero_fuori : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// The integer `v` as a T, checked into T's range (and never from a
+// fraction or a number too large for any integer). Throws numero_fuori.
+template <typename T>
+T intero_lsp(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) {
+    const std::uint64_t n = v.get<std::uint64_t>();
+    if (n <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(n);
+  } else if (v.is_number_integer()) {
+    const std::int64_t n = v.get<std::int64_t>();
+    if (n >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+        n <= static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+      return static_cast<T>(n);
+  }
+  throw numero_fuori("not an integer of the range asked: " + v.dump());
+}
 
 // A request's answer: its result, or an error with its code and words.
 struct risposta_rpc {

@@ -62,7 +62,7 @@ std::optional<contesto> contesto_di(server_lsp& s, const json& p) {
 }
 
 posizione_lsp posizione_di(const json& p) {
-  return {p.at("line").get<std::int32_t>(), p.at("character").get<std::int32_t>()};
+  return {intero_lsp<std::int32_t>(p.at("line")), intero_lsp<std::int32_t>(p.at("character"))};
 }
 
 }  // namespace
