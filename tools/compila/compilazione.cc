@@ -80,6 +80,11 @@ esito_compila compila_su(const opzioni& o, accesso_file& file, const std::functi
   piano_celle piano;
   ascoltatori entrambi{&controllo, &piano};
   if (o.celle || o.porta || o.lsp) r.ascoltatore = &entrambi;
+  // The live viewer and the language server show the files' lines and the
+  // records' fields as the compile read them.
+  registro_campi campi;
+  ascoltatori tutti{&controllo, &piano, &campi};
+  if (o.porta || o.lsp) r.ascoltatore = &tutti;
   // The description files read as the package build reads them: one saved
   // as UTF-8 converted, one that cannot be converted refused.
   lettura_utf8 disco(file, {r.file_linea, r.file_treno});
@@ -249,6 +254,7 @@ esito_compila compila_su(const opzioni& o, accesso_file& file, const std::functi
   if (o.celle && !o.json) uscito.al_posto = testo_piano(piano.records(), nome);
   if (o.porta) uscito.celle = json_piano(piano.records(), nome);
   if (o.lsp) uscito.piano = piano.records();
+  uscito.letti = std::move(campi.file());
   uscito.uscita = uscita;
   return uscito;
 }

@@ -11,6 +11,7 @@
 
 #include "compila/diagnostica.h"
 #include "compila/opzioni.h"
+#include "compiler/campi_letti.h"
 #include "compiler/piano_celle.h"
 #include "run/costruzione.h"
 
@@ -30,6 +31,9 @@ struct esito_compila {
   nlohmann::ordered_json celle = nlohmann::ordered_json::array();
   // For the language server: the cell planner's records.
   std::vector<record_piano> piano;
+  // For the language server and the live viewer: the description files as
+  // the compile read them, with their records' fields.
+  std::vector<file_letto> letti;
   std::unique_ptr<esito_run> run;
 };
 
