@@ -132,6 +132,40 @@ TEST(LettoreCampi, WidthsAndReadingAtTheEndAreFailures) {
   EXPECT_THROW(l.testo(), guasto_compilazione);
 }
 
+TEST(LettoreCampi, TheLineIndexCountsLinesAsTheReaderDoes) {
+  // Each field's place, as the reader gives it, is where the index puts
+  // the field's first byte, and the field's bytes are what it read, for
+  // every kind of line end and a quoted text across them.
+  struct caso {
+    std::string_view dati;
+    std::size_t righe;
+  };
+  const caso casi[] = {
+      {"a, 1\r\nb, 2\r\n", 3},       {"a, 1\nb, 2\n", 3},          {"a, 1\rb, 2\r", 3},
+      {"a, 1\r\rb,\n\r\n  c, 2", 5}, {"\"x\r\ny\", 1\rz, 2\n", 4}, {"a,  1000 20\r\n", 2},
+  };
+  for (const caso& k : casi) {
+    const indice_righe righe(k.dati);
+    EXPECT_EQ(righe.righe(), k.righe) << k.dati;
+    lettore_campi l(k.dati);
+    while (!l.fine()) {
+      const std::string t = l.testo();
+      const campo_file c = l.ultimo_campo();
+      EXPECT_EQ(c.in(k.dati), t) << k.dati;
+      const std::size_t primo =
+          righe.inizio(static_cast<std::size_t>(c.dove.riga - 1)) + static_cast<std::size_t>(c.dove.colonna - 1);
+      EXPECT_EQ(primo + (c.tra_virgolette ? 1 : 0), c.da) << k.dati << " " << t;
+      EXPECT_EQ(righe.riga_di(primo), static_cast<std::size_t>(c.dove.riga - 1)) << k.dati << " " << t;
+    }
+  }
+  const std::string_view cr = "[generale]\rlunghezza percorso, 900\r\rpendenza, 1000 20\r";
+  const indice_righe righe(cr);
+  EXPECT_EQ(righe.righe_scritte(), 4u);
+  EXPECT_EQ(righe.riga(cr, 3), "pendenza, 1000 20");
+  EXPECT_EQ(righe.riga(cr, 2), "");
+  EXPECT_EQ(righe.riga(cr, 9), "");
+}
+
 TEST(Contiene, ExactAndCaseIgnoring) {
   EXPECT_TRUE(contiene_ic("PENDENZA", "pendenza"));
   EXPECT_TRUE(contiene_ic("velocit\xE0", "velocit"));

@@ -167,6 +167,17 @@ def principale(cartella):
             "start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 0}}, "context": {"diagnostics": []}})
         assert not [a for a in azioni if a.get("kind") == "source"], azioni
 
+        # Two values with a space between them, no comma: the compile reads
+        # both, and the hover shows them as the compile read them.
+        assert "pendenza,  1500,   -3\r\n" in testo_linea
+        c.notifica("textDocument/didChange", {"textDocument": {"uri": uri_di(linea), "version": 3},
+                                              "contentChanges": [{"text": testo_linea.replace(
+                                                  "pendenza,  1500,   -3", "pendenza,  1500 20")}]})
+        c.diagnostiche(uri_di(linea))
+        v = c.chiedi("textDocument/hover", {**doc(linea), "position": {"line": 15, "character": 1}})["contents"]["value"]
+        for atteso in ("- `posizione` = 1500 m", "- `valore` = 20 per mille", "gradient begins, cell 30,"):
+            assert atteso in v, (atteso, v)
+
         # Parameters of the wrong types: InvalidParams; a document not open:
         # nothing to say.
         for metodo, params in (("textDocument/hover", {**doc(treno), "position": {"line": "13", "character": 0}}),

@@ -24,6 +24,9 @@ using nlohmann::json;
 struct compilato {
   std::vector<problema> problemi;
   std::vector<record_piano> piano;
+  std::vector<file_letto> letti;
+  const file_letto* linea() const { return file_di(letti, quale_file::linea); }
+  const file_letto* treno() const { return file_di(letti, quale_file::treno); }
 };
 
 // The package's compile of the two texts, with the planner and the check.
@@ -39,10 +42,11 @@ compilato compila_per_server(const std::string& linea, const std::string& treno)
   compilazione c(m, stato, file, 1, nome_linea, numero_treno, disco);
   piano_celle piano;
   controllo_descrizioni controllo(false, file_linea_prova, file_treno_prova);
-  ascoltatori tutti{&piano, &controllo};
+  registro_campi campi;
+  ascoltatori tutti{&piano, &controllo, &campi};
   c.ascoltatore = &tutti;
   memorizza_dati(c);
-  compilato r{c.problemi, piano.records()};
+  compilato r{c.problemi, piano.records(), std::move(campi.file())};
   r.problemi.insert(r.problemi.end(), controllo.problemi().begin(), controllo.problemi().end());
   return r;
 }
@@ -96,7 +100,7 @@ TEST(LspFunzioni, EachLineIsInThePartItIsReadIn) {
 TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
   const compilato c = compila_per_server(linea_server, treno_server);
   const testo_file t(quale_file::treno, treno_server);
-  const std::string stazione = testo_hover(hover(t, {2, 3}, c.problemi, c.piano, lingua::inglese));
+  const std::string stazione = testo_hover(hover(t, {2, 3}, c.treno(), c.problemi, c.piano, lingua::inglese));
   EXPECT_NE(stazione.find("**stazione**"), std::string::npos) << stazione;
   EXPECT_NE(stazione.find("- `posizione` = 7000 m (a multiple of 50)\n"), std::string::npos) << stazione;
   EXPECT_NE(stazione.find("- `nome` = Citt\xC3\xA0 (to the end of the line)\n"), std::string::npos) << stazione;
@@ -112,7 +116,7 @@ TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
       }
   EXPECT_GE(usi, 2u);
 
-  const json segnale = hover(t, {4, 0}, c.problemi, c.piano, lingua::italiano);
+  const json segnale = hover(t, {4, 0}, c.treno(), c.problemi, c.piano, lingua::italiano);
   EXPECT_EQ(segnale["range"], json::parse(R"({"start":{"line":4,"character":0},"end":{"line":4,"character":7}})"));
   const std::string s = testo_hover(segnale);
   EXPECT_NE(s.find("valori:\n"), std::string::npos) << s;
@@ -120,14 +124,14 @@ TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
   EXPECT_NE(s.find("- signal approach mark 1, cell "), std::string::npos) << s;
 
   const testo_file l(quale_file::linea, linea_server);
-  const std::string pendenza = testo_hover(hover(l, {5, 2}, c.problemi, c.piano, lingua::inglese));
+  const std::string pendenza = testo_hover(hover(l, {5, 2}, c.linea(), c.problemi, c.piano, lingua::inglese));
   EXPECT_NE(pendenza.find("- `valore` = 200 per mille (-100 to 155)"), std::string::npos) << pendenza;
   EXPECT_NE(pendenza.find("stored:\n- the gradient 200 per mille does not fit"), std::string::npos) << pendenza;
   EXPECT_NE(pendenza.find("gradient begins, cell 20"), std::string::npos) << pendenza;
 
-  EXPECT_TRUE(hover(l, {0, 1}, c.problemi, c.piano, lingua::inglese).is_null()) << "the [generale] line";
-  EXPECT_TRUE(hover(l, {4, 1}, c.problemi, c.piano, lingua::inglese).is_null()) << "a head line";
-  EXPECT_TRUE(hover(l, {40, 1}, c.problemi, c.piano, lingua::inglese).is_null()) << "past the end";
+  EXPECT_TRUE(hover(l, {0, 1}, c.linea(), c.problemi, c.piano, lingua::inglese).is_null()) << "the [generale] line";
+  EXPECT_TRUE(hover(l, {4, 1}, c.linea(), c.problemi, c.piano, lingua::inglese).is_null()) << "a head line";
+  EXPECT_TRUE(hover(l, {40, 1}, c.linea(), c.problemi, c.piano, lingua::inglese).is_null()) << "past the end";
 }
 
 TEST(LspFunzioni, CompletionOffersThePartsRecordsAndHeadsAsSnippets) {

@@ -8,7 +8,7 @@ The server refuses what is not for it and goes on serving; a browser closed
 and opened again, and 20 pages at once, are all kept up to date. A port in
 use is an error naming it.
 Usage: vista_viva.py COMPILA CHROMIUM [SCREENSHOT_DIR]"""
-import os, re, shutil, socket, subprocess, sys, tempfile, time
+import json, os, re, shutil, socket, subprocess, sys, tempfile, time, urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vista_cdp import Browser, Osserva, scrivi_e_rinomina, scrivi_sul_posto
@@ -164,6 +164,18 @@ try:
             return [D.piano[o.p].file, D.piano[o.p].riga, document.getElementById('record').textContent]; })()""" % gruppo)
         verifica("clicking one of the %s shows its record" % gruppo,
                  r is not None and ("%s:%d" % (r[0], r[1])) in r[2] and righe[r[0]][r[1] - 1].strip() in r[2])
+    # Lines ended by a lone CR: the page has every line as the compile read
+    # it, the one the diagnostic names among them.
+    solo_cr = con("107x0").replace("\r\n", "\r")
+    attese = solo_cr.rstrip("\r").split("\r")
+    scrivi_e_rinomina(file_treno, solo_cr)
+    fine, testi = time.time() + 10, []
+    while time.time() < fine and len(testi) != len(attese):
+        testi = json.loads(urllib.request.urlopen(url + "dati", timeout=10).read())["testi"].get(treno, [])
+        time.sleep(0.05)
+    verifica("lines ended by a lone CR: every line on the page (%d of %d)" % (len(testi), len(attese)), testi == attese)
+    verifica("lines ended by a lone CR: the diagnostic's line has its text",
+             len(testi) >= riga_stazione and "107x0" in testi[riga_stazione - 1])
     scrivi_e_rinomina(file_treno, con("10750"))
     b.attendi(s, "document.getElementById('esito').className !== 'fallito' && !document.querySelector('#diagnostiche li.d-error')", 10, "the fix")
     verifica("the fix removes the diagnostic and its markers", b.valuta(s, marchi) == prima)

@@ -118,8 +118,8 @@ bool controllo_descrizioni::ha_errori() const {
 }
 
 std::size_t controllo_descrizioni::scostamento(punto_file p) const {
-  if (p.riga < 1 || static_cast<std::size_t>(p.riga) > inizi_riga_.size()) return dati_.size();
-  return std::min(dati_.size(), inizi_riga_[static_cast<std::size_t>(p.riga - 1)] +
+  if (p.riga < 1 || static_cast<std::size_t>(p.riga) > righe_.righe()) return dati_.size();
+  return std::min(dati_.size(), righe_.inizio(static_cast<std::size_t>(p.riga - 1)) +
                                     static_cast<std::size_t>(std::max(p.colonna, 1) - 1));
 }
 
@@ -140,7 +140,7 @@ bool controllo_descrizioni::sul_binario(std::int64_t p, std::int64_t margine) co
 
 // The file's length in lines and the records before its "[generale]" line
 // (a file saved as UTF-8 comes here converted, as compila reads it).
-void controllo_descrizioni::file_aperto(quale_file f, std::string_view dati) {
+void controllo_descrizioni::file_aperto(quale_file f, std::string_view dati, const indice_righe& righe_file) {
   file_ = f;
   dati_ = dati;
   dove_ = {};
@@ -150,12 +150,8 @@ void controllo_descrizioni::file_aperto(quale_file f, std::string_view dati) {
   sospendi_in_piu();
   primo_della_chiave_ = nullptr;
   generale_.reset();
-  // Lines ended as the field reader ends them.
-  inizi_riga_.assign(1, 0);
-  for (std::size_t i = 0; i < dati.size(); ++i)
-    if (dati[i] == '\n' || (dati[i] == '\r' && !(i + 1 < dati.size() && dati[i + 1] == '\n')))
-      inizi_riga_.push_back(i + 1);
-  const std::size_t righe = inizi_riga_.size() - (inizi_riga_.back() == dati.size() ? 1 : 0);
+  righe_ = righe_file;
+  const std::size_t righe = righe_.righe_scritte();
   constexpr std::size_t righe_pacchetto = 1000;
   if (righe > righe_pacchetto)
     trova({static_cast<std::int32_t>(righe_pacchetto + 1), 1}, messaggio::file_troppo_lungo,
@@ -215,7 +211,7 @@ void controllo_descrizioni::file_finito(quale_file f) {
   sospendi_in_piu();
   // The file's bytes are the reading's, gone once it ends.
   dati_ = {};
-  inizi_riga_.clear();
+  righe_ = {};
   if (f == quale_file::linea) progressive_alla_fine();
   if (f == quale_file::treno && generale_) profili_alla_fine();
 }
@@ -312,7 +308,8 @@ void controllo_descrizioni::campi_dopo(const forma_record& f, const valori_letti
 }
 
 // The line as a whole, then what the record's row says the check looks at.
-void controllo_descrizioni::record_letto(const forma_record& f, const valori_letti& n, const lettore_campi& l) {
+void controllo_descrizioni::record_letto(const forma_record& f, const valori_letti& n, const campi_record&,
+                                         const lettore_campi& l) {
   if (primo_della_chiave_) {
     // A second record of the same key reads the fields after the first's.
     in_piu_.reset();

@@ -26,11 +26,12 @@ class controllo_descrizioni final : public ascoltatore_lettura {
   controllo_descrizioni(bool griglia, std::string nome_linea, std::string nome_treno)
       : griglia_(griglia), nome_linea_(std::move(nome_linea)), nome_treno_(std::move(nome_treno)) {}
 
-  void file_aperto(quale_file f, std::string_view dati) override;
+  void file_aperto(quale_file f, std::string_view dati, const indice_righe& righe) override;
   void senza_generale(quale_file f) override;
   void chiave_letta(punto_file dove) override;
   void valore_letto(const forma_record& r, std::size_t i, const valori_letti& v, const lettore_campi& l) override;
-  void record_letto(const forma_record& r, const valori_letti& v, const lettore_campi& l) override;
+  void record_letto(const forma_record& r, const valori_letti& v, const campi_record& c,
+                    const lettore_campi& l) override;
   void chiave_senza_record(parte_file p, const std::string& chiave, bool non_letta) override;
   void chiave_saltata(parte_file p, punto_file dove, const std::string& chiave) override;
   void file_finito(quale_file f) override;
@@ -75,7 +76,7 @@ class controllo_descrizioni final : public ascoltatore_lettura {
   // where its "[generale]" field is (none: not found).
   quale_file file_ = quale_file::nessuno;
   std::string_view dati_;
-  std::vector<std::size_t> inizi_riga_;
+  indice_righe righe_;
   std::optional<punto_file> generale_;
   // Where the record's key began; the first record read under it, and
   // whether two were.

@@ -252,6 +252,10 @@ problema& lettura::errore(messaggio regola, testo_autore testo) {
   return segnala_errore(c_, f_, dove_, regola, std::move(testo));
 }
 
+void apri_per_ascoltatore(compilazione& c, quale_file f, std::string_view dati) {
+  if (c.ascoltatore) c.ascoltatore->file_aperto(f, dati, indice_righe(dati));
+}
+
 void leggi_per_ascoltatore(compilazione& c) {
   if (!c.ascoltatore) return;
   meta_linea_per_ascoltatore(c);

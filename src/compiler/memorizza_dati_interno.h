@@ -42,6 +42,10 @@ void meta_treno(compilazione& c, std::int32_t voce_cartello);
 void meta_linea_per_ascoltatore(compilazione& c);
 void meta_treno_per_ascoltatore(compilazione& c);
 
+// Tells the listener, when there is one, that file `f` is read from `dati`,
+// with the file's lines.
+void apri_per_ascoltatore(compilazione& c, quale_file f, std::string_view dati);
+
 // A status at a place, with nothing else known yet.
 problema annotato(std::int32_t codice, quale_file f, punto_file dove);
 
@@ -245,7 +249,9 @@ class lettura {
       lettura_fallita_ = true;
       throw;
     }
-    if (a_) a_->valore_letto(*forma_, letti_.letti - 1, letti_, l_);
+    if (!a_) return;
+    campi_.valori.at(letti_.letti - 1) = l_.ultimo_campo();
+    a_->valore_letto(*forma_, letti_.letti - 1, letti_, l_);
   }
 
   // The compile stops reading here: the reader as it stands is kept for the
@@ -272,7 +278,10 @@ class lettura {
         c_.chiave_in_lettura = *chiave;
         c_.dove_chiave = dove_;
       }
-      if (a_) a_->chiave_letta(dove_);
+      if (a_) {
+        campi_.chiave = l_.ultimo_campo();
+        a_->chiave_letta(dove_);
+      }
       const std::uint64_t righe = memoria.righe(*chiave, s.tabella);
       bool letta = false, non_letta = false;
       for (std::size_t i = 0; i < s.tabella.size(); ++i) {
@@ -293,7 +302,7 @@ class lettura {
             ferma();
           }
         }
-        if (a_) a_->record_letto(riga, tutti(), l_);
+        if (a_) a_->record_letto(riga, tutti(), campi_, l_);
       }
       if (s.fine && s.fine(*chiave)) return dopo_record::avanti;
       if (a_ && !letta) a_->chiave_senza_record(s.parte, *chiave, non_letta);
@@ -324,6 +333,7 @@ class lettura {
   punto_file dove_;                          // where the key of the record being read began
   const forma_record* forma_ = nullptr;      // the record being read
   valori_letti letti_;                       // its values read so far
+  campi_record campi_;                       // where its key and values lie, for the listener
   bool solo_controllo_ = false;              // the compile has stopped reading: the listener alone
   dopo_record esito_ = dopo_record::avanti;  // what stopped it
   bool lettura_fallita_ = false;             // the reader met a field it cannot read

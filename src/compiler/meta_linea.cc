@@ -325,7 +325,7 @@ esito_linea meta_linea(compilazione& c, std::int32_t& voce_cartello) {
     return esito_linea::ritorna;
   }
   const std::string dati = leggi_descrizione(c, file_linea);
-  if (c.ascoltatore) c.ascoltatore->file_aperto(file_linea, dati);
+  apri_per_ascoltatore(c, file_linea, dati);
   lettore_campi l(dati);
   lettura_linea lettura(c, l);
   try {
@@ -343,7 +343,7 @@ void meta_linea_per_ascoltatore(compilazione& c) {
   motivo_file perche;
   const std::optional<std::string> dati = c.accesso.leggi(c.file.file_linea, perche);
   if (!dati) return;
-  c.ascoltatore->file_aperto(file_linea, *dati);
+  apri_per_ascoltatore(c, file_linea, *dati);
   lettore_campi l(*dati);
   lettura(c, l, file_linea).leggi_soltanto(sezione_generale, &sezione_binario);
   c.ascoltatore->file_finito(file_linea);

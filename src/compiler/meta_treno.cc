@@ -411,7 +411,7 @@ void lettura_treno::esegui() {
 
 void meta_treno(compilazione& c, std::int32_t voce_cartello) {
   const std::string dati = leggi_descrizione(c, file_treno);
-  if (c.ascoltatore) c.ascoltatore->file_aperto(file_treno, dati);
+  apri_per_ascoltatore(c, file_treno, dati);
   lettore_campi l(dati);
   lettura_treno lettura(c, l, voce_cartello);
   try {
@@ -428,7 +428,7 @@ void meta_treno_per_ascoltatore(compilazione& c) {
   motivo_file perche;
   const std::optional<std::string> dati = c.accesso.leggi(c.file.file_treno, perche);
   if (!dati) return;
-  c.ascoltatore->file_aperto(file_treno, *dati);
+  apri_per_ascoltatore(c, file_treno, *dati);
   lettore_campi l(*dati);
   lettura(c, l, file_treno).leggi_soltanto(sezione_treno);
   c.ascoltatore->file_finito(file_treno);

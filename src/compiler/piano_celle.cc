@@ -69,48 +69,13 @@ void usi_stazione(const valori_letti& v, std::vector<uso_celle>& u) {
 
 }  // namespace
 
-void piano_celle::file_aperto(quale_file f, std::string_view dati) {
+void piano_celle::file_aperto(quale_file f, std::string_view dati, const indice_righe&) {
   file_ = f;
-  dati_ = std::string(dati);
-  riga_letta_ = 1;
-  inizio_riga_ = 0;
+  dati_ = dati;
 }
 
-// The key's field as written: from where it began to the comma or the line
-// end after it (a quoted key to its closing quote), without its trailing
-// spaces.
-//
-// The records come in the order of their lines, so the line's start is
-// looked for from the last one found, not from the file's start: one pass
-// over the file for all its records.
-std::string piano_celle::chiave_scritta() {
-  if (dove_.riga < riga_letta_) {
-    riga_letta_ = 1;
-    inizio_riga_ = 0;
-  }
-  std::size_t i = inizio_riga_;
-  for (std::int32_t riga = riga_letta_; riga < dove_.riga && i < dati_.size(); ++i) {
-    if (dati_[i] == '\n' || (dati_[i] == '\r' && (i + 1 >= dati_.size() || dati_[i + 1] != '\n'))) {
-      ++riga;
-      if (riga == dove_.riga) {
-        riga_letta_ = riga;
-        inizio_riga_ = i + 1;
-      }
-    }
-  }
-  i += static_cast<std::size_t>(dove_.colonna > 0 ? dove_.colonna - 1 : 0);
-  if (i >= dati_.size()) return {};
-  std::size_t fine = i;
-  if (dati_[i] == '"') {
-    fine = dati_.find('"', i + 1);
-    return dati_.substr(i + 1, fine == std::string::npos ? std::string::npos : fine - i - 1);
-  }
-  while (fine < dati_.size() && dati_[fine] != ',' && dati_[fine] != '\r' && dati_[fine] != '\n') ++fine;
-  while (fine > i && dati_[fine - 1] == ' ') --fine;
-  return dati_.substr(i, fine - i);
-}
-
-void piano_celle::record_letto(const forma_record& r, const valori_letti& v, const lettore_campi&) {
+void piano_celle::record_letto(const forma_record& r, const valori_letti& v, const campi_record& c,
+                               const lettore_campi&) {
   std::vector<uso_celle> u;
   const std::string_view nome = r.nome;
   if (nome == "lunghezza percorso") {
@@ -159,7 +124,10 @@ void piano_celle::record_letto(const forma_record& r, const valori_letti& v, con
     usi_stazione(v, u);
   }
   if (u.empty()) return;
-  records_.push_back({file_, dove_, chiave_scritta(), r.nome, std::move(u)});
+  // The key as written: unquoted, without the spaces after it.
+  std::string_view chiave = c.chiave.in(dati_);
+  while (!c.chiave.tra_virgolette && !chiave.empty() && chiave.back() == ' ') chiave.remove_suffix(1);
+  records_.push_back({file_, c.chiave.dove, std::string(chiave), r.nome, std::move(u)});
 }
 
 std::string testo_uso(const uso_celle& u) {

@@ -48,30 +48,20 @@ struct record_piano {
   std::vector<uso_celle> usi;
 };
 
-class piano_celle final : public ascoltatore_lettura {
+class piano_celle final : public ascoltatore_parziale {
  public:
-  void file_aperto(quale_file f, std::string_view dati) override;
-  void senza_generale(quale_file) override {}
-  void chiave_letta(punto_file dove) override { dove_ = dove; }
-  void valore_letto(const forma_record&, std::size_t, const valori_letti&, const lettore_campi&) override {}
-  void record_letto(const forma_record& r, const valori_letti& v, const lettore_campi& l) override;
-  void chiave_senza_record(parte_file, const std::string&, bool) override {}
-  void chiave_saltata(parte_file, punto_file, const std::string&) override {}
-  void file_finito(quale_file) override {}
+  void file_aperto(quale_file f, std::string_view dati, const indice_righe& righe) override;
+  void record_letto(const forma_record& r, const valori_letti& v, const campi_record& c,
+                    const lettore_campi& l) override;
 
   // The records that take cells, in the order read (the line file first).
   const std::vector<record_piano>& records() const { return records_; }
 
  private:
-  std::string chiave_scritta();
-
   std::vector<record_piano> records_;
   quale_file file_ = quale_file::nessuno;
-  std::string dati_;
-  punto_file dove_{};
-  // The last line start found in dati_: its line (from 1) and byte.
-  std::int32_t riga_letta_ = 1;
-  std::size_t inizio_riga_ = 0;
+  // The bytes of the file being read, while it is read.
+  std::string_view dati_;
   // The track's last cell, once the route length has been read.
   std::optional<std::int64_t> ultima_;
   // The end of the mountain stretch before, in file order.

@@ -1,8 +1,30 @@
 #include "description/lettore_campi.h"
 
+#include <algorithm>
+
 #include "base/guasti.h"
 
 namespace scenario {
+
+indice_righe::indice_righe(std::string_view dati) : dimensione_(dati.size()) {
+  for (std::size_t i = 0; i < dati.size(); ++i) {
+    if (dati[i] != '\r' && dati[i] != '\n') continue;
+    fini_.push_back(i);
+    if (dati[i] == '\r' && i + 1 < dati.size() && dati[i + 1] == '\n') ++i;
+    inizi_.push_back(i + 1);
+  }
+  fini_.push_back(dati.size());
+}
+
+std::string_view indice_righe::riga(std::string_view dati, std::size_t i) const {
+  if (i >= inizi_.size()) return {};
+  return dati.substr(inizi_[i], fini_[i] - inizi_[i]);
+}
+
+std::size_t indice_righe::riga_di(std::size_t b) const {
+  const auto dopo = std::upper_bound(inizi_.begin(), inizi_.end(), b);
+  return static_cast<std::size_t>(dopo - inizi_.begin()) - 1;
+}
 
 void lettore_campi::inizia_campo() {
   if (fine()) throw guasto_compilazione(genere_guasto::oltre_la_fine, "lettura oltre la fine del file");
@@ -23,7 +45,8 @@ std::string lettore_campi::testo() {
   std::string campo;
   spazi_finali_ = false;
   virgolette_aperte_ = false;
-  if (pos_ < dati_.size() && dati_[pos_] == '"') {
+  tra_virgolette_ = pos_ < dati_.size() && dati_[pos_] == '"';
+  if (tra_virgolette_) {
     ++pos_;
     std::size_t chiusa = dati_.find('"', pos_);
     std::size_t stop = chiusa == std::string_view::npos ? dati_.size() : chiusa;
@@ -60,6 +83,7 @@ std::string lettore_campi::testo() {
 
 std::int64_t lettore_campi::numero(std::int64_t minimo, std::int64_t massimo) {
   inizia_campo();
+  tra_virgolette_ = false;
   std::size_t inizio = pos_;
   while (pos_ < dati_.size() && dati_[pos_] != ' ' && dati_[pos_] != ',' && !fine_riga(pos_)) ++pos_;
   std::string_view campo = dati_.substr(inizio, pos_ - inizio);

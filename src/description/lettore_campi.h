@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scenario {
 
@@ -36,9 +37,46 @@ struct punto_file {
   std::int32_t colonna = 0;
 };
 
+// A field as the reader read it: where it began (a quoted text at its
+// opening quote) and the bytes it holds, `da` up to `a` (a quoted text
+// without its quotes).
+struct campo_file {
+  punto_file dove;
+  std::size_t da = 0;
+  std::size_t a = 0;
+  bool tra_virgolette = false;
+
+  std::string_view in(std::string_view dati) const { return dati.substr(da, a - da); }
+};
+
+// The starts of a file's lines, with its line ends counted as the reader
+// counts them: CR LF, a lone LF or a lone CR. A file has one line more than
+// it has line ends (the last one empty when the file ends with its end).
+class indice_righe {
+ public:
+  indice_righe() = default;
+  explicit indice_righe(std::string_view dati);
+
+  std::size_t righe() const { return inizi_.size(); }
+  // The lines that hold something: the last one left out when it is empty.
+  std::size_t righe_scritte() const { return inizi_.size() - (inizi_.back() == dimensione_ ? 1 : 0); }
+  // The byte that line i (from 0) begins with; the file's size past the last.
+  std::size_t inizio(std::size_t i) const { return i < inizi_.size() ? inizi_[i] : dimensione_; }
+  // Line i (from 0) of `dati` without its end; empty past the last.
+  std::string_view riga(std::string_view dati, std::size_t i) const;
+  // The line (from 0) byte b lies on.
+  std::size_t riga_di(std::size_t b) const;
+
+ private:
+  std::vector<std::size_t> inizi_{0};
+  // The end of each line's text, before its line end.
+  std::vector<std::size_t> fini_;
+  std::size_t dimensione_ = 0;
+};
+
 class lettore_campi {
  public:
-  explicit lettore_campi(std::string_view dati) : dati_(dati) {}
+  explicit lettore_campi(std::string_view dati) : dati_(dati), campo_(dati.substr(0, 0)) {}
 
   // True when every byte has been consumed.
   bool fine() const { return pos_ >= dati_.size(); }
@@ -50,6 +88,11 @@ class lettore_campi {
 
   // Where the last field read began.
   punto_file ultimo() const { return {riga_campo_, colonna_campo_}; }
+  // The last field read, where it began and its bytes.
+  campo_file ultimo_campo() const {
+    const std::size_t da = static_cast<std::size_t>(campo_.data() - dati_.data());
+    return {ultimo(), da, da + campo_.size(), tra_virgolette_};
+  }
 
   // Whether the last text read, unquoted, ended in a space: kept, but an
   // author rarely means it.
@@ -85,6 +128,7 @@ class lettore_campi {
   std::int64_t minimo_ = 0, massimo_ = 0;
   bool a_capo_ = false;
   bool virgolette_aperte_ = false;
+  bool tra_virgolette_ = false;
 };
 
 // Whether `testo` contains `parola`: exactly, or ignoring the case of the

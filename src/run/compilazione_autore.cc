@@ -66,7 +66,13 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
   r.ascoltatore = &controllo;
   piano_celle piano;
   ascoltatori entrambi{&controllo, &piano};
+  // The files as read, with their records' fields, for the live viewer and
+  // the language server, which show lines and values as the compile read
+  // them.
+  registro_campi campi;
+  ascoltatori con_campi{&controllo, &piano, &campi};
   if (q.piano) r.ascoltatore = &entrambi;
+  if (q.campi) r.ascoltatore = &con_campi;
   // The description files read as the package build reads them: one saved
   // as UTF-8 converted, one that cannot be converted refused.
   lettura_utf8 disco(file, {r.file_linea, r.file_treno});
@@ -231,7 +237,8 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
   uscito.posizione_errore = stato.posizione_errore;
   uscito.finitura = finitura;
   uscito.scritti = e->scritti;
-  if (q.piano) uscito.piano = piano.records();
+  if (q.piano || q.campi) uscito.piano = piano.records();
+  if (q.campi) uscito.letti = std::move(campi.file());
   uscito.uscita = uscita;
   return uscito;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/campi_letti.h"
 #include "compiler/piano_celle.h"
 #include "platform/accesso_file.h"
 #include "run/costruzione.h"
@@ -29,6 +30,7 @@ struct richiesta_autore {
   bool scrivi_sempre = false;  // write the compiled files even after a status or an error
   bool scrivere = true;        // false: compile only, nothing is written (an editor's open files)
   bool piano = false;          // keep the cell planner's records
+  bool campi = false;          // keep the files as read, with their records' fields (and the plan)
 };
 
 struct esito_autore {
@@ -42,6 +44,9 @@ struct esito_autore {
   std::vector<std::string> scritti;
   // The cell planner's records, when asked for.
   std::vector<record_piano> piano;
+  // The description files as the compile read them, with their records'
+  // fields, when asked for.
+  std::vector<file_letto> letti;
   // The run itself (the model, the description files' bytes as read): none
   // when the request was refused before any compile.
   std::unique_ptr<esito_run> run;

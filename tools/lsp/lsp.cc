@@ -411,6 +411,7 @@ void server_lsp::compila_coppia(const std::string& linea, const std::string& tre
   q.cartella = cartella_di(linea).empty() ? "." : cartella_di(linea);
   q.scrivere = false;
   q.piano = true;
+  q.campi = true;
   std::vector<json> per_file[2];
   const auto quale = [&](const std::optional<std::string>& f) -> int {
     if (f == linea) return 0;

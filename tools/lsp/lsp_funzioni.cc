@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "compiler/campi_letti.h"
 #include "compiler/chiavi_record.h"
 #include "description/codifica_1252.h"
 #include "description/lettore_campi.h"
@@ -127,6 +128,21 @@ json intervallo_json(const testo_file& d, std::size_t riga, std::size_t da, std:
   return {{"start", posizione_json(d, riga, da)}, {"end", posizione_json(d, riga, a)}};
 }
 
+// The range of a field on the line it begins on, as written: a quoted one
+// with its quotes, the spaces after an unquoted one left out.
+json intervallo_di_campo(const testo_file& d, const file_letto& letto, const campo_file& c) {
+  const std::size_t riga = static_cast<std::size_t>(c.dove.riga - 1);
+  const std::size_t inizio = letto.righe.inizio(riga);
+  const std::size_t primo = inizio + static_cast<std::size_t>(c.dove.colonna - 1);
+  std::size_t a = c.a;
+  if (c.tra_virgolette) {
+    if (a < letto.dati.size() && letto.dati[a] == '"') ++a;
+  } else {
+    while (a > c.da && (letto.dati[a - 1] == ' ' || letto.dati[a - 1] == '\t')) --a;
+  }
+  return intervallo_json(d, riga, primo - inizio, std::min(a - inizio, letto.riga(riga).size()));
+}
+
 // The UTF-8 bytes of a Windows-1252 byte's character.
 std::size_t lunghezza_utf8(unsigned char b) {
   return b < 0x80 ? 1 : da_1252_a_utf8(std::string(1, static_cast<char>(b))).size();
@@ -150,33 +166,23 @@ std::optional<std::string> nome_suggerito(const problema& p) {
 }  // namespace
 
 testo_file::testo_file(quale_file f, std::string byte, unita_posizioni u)
-    : file_(f), byte_(std::move(byte)), unita_(u) {
-  std::size_t inizio = 0, crlf = 0, lf = 0, cr = 0;
-  const std::string_view t = byte_;
-  for (std::size_t i = 0; i <= t.size(); ++i) {
-    if (i == t.size()) {
-      righe_.push_back(t.substr(inizio));
-      break;
-    }
-    if (t[i] != '\r' && t[i] != '\n') continue;
-    righe_.push_back(t.substr(inizio, i - inizio));
-    if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') {
-      ++crlf;
-      ++i;
-    } else {
-      ++(t[i] == '\r' ? cr : lf);
-    }
-    inizio = i + 1;
+    : file_(f), byte_(std::move(byte)), unita_(u), righe_(byte_) {
+  // The line end most lines have, from where each line's text stops.
+  std::size_t crlf = 0, lf = 0, cr = 0;
+  for (std::size_t i = 0; i + 1 < righe_.righe(); ++i) {
+    const std::string_view r = riga(i);
+    const std::size_t fine = static_cast<std::size_t>(r.data() - byte_.data()) + r.size();
+    ++(righe_.inizio(i + 1) - fine == 2 ? crlf : byte_[fine] == '\r' ? cr : lf);
   }
   if (lf > crlf && lf >= cr) a_capo_ = "\n";
   if (cr > crlf && cr > lf) a_capo_ = "\r";
-  for (std::size_t i = 0; i < righe_.size(); ++i) {
+  for (std::size_t i = 0; i < righe_.righe(); ++i) {
     if (!generale_) {
-      if (contiene_ic(righe_[i], "[generale]")) generale_ = i;
+      if (contiene_ic(riga(i), "[generale]")) generale_ = i;
       continue;
     }
     std::size_t da = 0, a = 0;
-    const std::string_view k = primo_campo(righe_[i], da, a);
+    const std::string_view k = primo_campo(riga(i), da, a);
     if (file_ == quale_file::linea && !k.empty() && chiude_generale(std::string(k))) {
       fine_generale_ = i;
       break;
@@ -184,7 +190,7 @@ testo_file::testo_file(quale_file f, std::string byte, unita_posizioni u)
   }
 }
 
-std::string_view testo_file::riga(std::size_t i) const { return i < righe_.size() ? righe_[i] : std::string_view{}; }
+std::string_view testo_file::riga(std::size_t i) const { return righe_.riga(byte_, i); }
 
 std::size_t testo_file::byte_di(std::size_t i, std::int32_t c) const {
   const std::string_view r = riga(i);
@@ -210,7 +216,7 @@ std::int32_t testo_file::carattere_di(std::size_t i, std::size_t b) const {
 }
 
 std::optional<parte_file> testo_file::parte(std::size_t i) const {
-  if (!generale_ || i <= *generale_ || i >= righe_.size()) return std::nullopt;
+  if (!generale_ || i <= *generale_ || i >= righe_.righe()) return std::nullopt;
   if (file_ == quale_file::treno) return parte_file::treno;
   return fine_generale_ && i >= *fine_generale_ ? parte_file::percorso : parte_file::generale;
 }
@@ -239,21 +245,22 @@ std::optional<record_in_riga> record_di_riga(const testo_file& d, std::size_t ri
   return x;
 }
 
-json hover(const testo_file& d, posizione_lsp p, const std::vector<problema>& problemi,
+json hover(const testo_file& d, posizione_lsp p, const file_letto* letto, const std::vector<problema>& problemi,
            const std::vector<record_piano>& piano, lingua l) {
-  if (p.riga < 0) return nullptr;
-  const std::size_t riga = static_cast<std::size_t>(p.riga);
-  const std::optional<record_in_riga> r = record_di_riga(d, riga);
+  if (p.riga < 0 || !letto) return nullptr;
+  const record_campi* r = letto->record_in_riga(p.riga + 1);
   if (!r) return nullptr;
   const forma_record& f = *r->forma;
+  const std::string_view chiave = senza_spazi(letto->testo(r->chiave));
   std::string t = "**" + std::string(f.nome) + "**";
-  if (r->chiave != f.nome) t += " (`" + testo_visibile(r->chiave) + "`)";
+  if (chiave != f.nome) t += " (`" + testo_visibile(std::string(chiave)) + "`)";
   t += "\n\n" + testo(messaggio::lsp_valori).in(l) + ":\n";
   for (std::size_t i = 0; i < f.valori.size(); ++i) {
     const valore_record& v = f.valori[i];
     t += "- `" + std::string(v.nome) + "` = ";
-    if (i < r->campi.size() && !r->campi[i].empty()) {
-      t += testo_visibile(r->campi[i]);
+    const std::string_view campo = i < r->quanti ? senza_spazi(letto->testo(letto->valore(*r, i))) : "";
+    if (!campo.empty()) {
+      t += testo_visibile(std::string(campo));
       if (!v.unita.empty()) t += " " + std::string(v.unita);
     } else {
       t += "*" + testo(messaggio::lsp_non_scritto).in(l) + "*";
@@ -278,7 +285,7 @@ json hover(const testo_file& d, posizione_lsp p, const std::vector<problema>& pr
     memorizzato = true;
     t += "- " + x.dettaglio.in(l) + "\n";
   }
-  return {{"contents", {{"kind", "markdown"}, {"value", t}}}, {"range", intervallo_json(d, riga, r->da, r->a)}};
+  return {{"contents", {{"kind", "markdown"}, {"value", t}}}, {"range", intervallo_di_campo(d, *letto, r->chiave)}};
 }
 
 json completamento(const testo_file& d, posizione_lsp p) {

@@ -18,6 +18,7 @@
 #include "base/messaggi.h"
 #include "base/problema.h"
 #include "compiler/ascoltatore.h"
+#include "compiler/campi_letti.h"
 #include "compiler/piano_celle.h"
 
 namespace scenario::compila::lsp {
@@ -39,7 +40,7 @@ class testo_file {
 
   quale_file file() const { return file_; }
   const std::string& byte() const { return byte_; }
-  std::size_t righe() const { return righe_.size(); }
+  std::size_t righe() const { return righe_.righe(); }
   // Line i (from 0) without its end; empty past the last.
   std::string_view riga(std::size_t i) const;
   // The line end the file uses most ("\r\n" when it has none).
@@ -55,7 +56,7 @@ class testo_file {
   quale_file file_;
   std::string byte_;
   unita_posizioni unita_;
-  std::vector<std::string_view> righe_;
+  indice_righe righe_;
   std::string a_capo_ = "\r\n";
   // Line of the "[generale]" field, and of the general section's end (the
   // line file's first head after it).
@@ -73,12 +74,13 @@ struct record_in_riga {
 };
 std::optional<record_in_riga> record_di_riga(const testo_file& d, std::size_t riga);
 
-// textDocument/hover at `p`: the record's values named with their units and
-// ranges, the cells the planner gives it (a station's zone and stop cell, a
+// textDocument/hover at `p`: the record whose key is on that line as the
+// compile read it (`letto`, the file as the compile read it), its values
+// named with their units and ranges, the cells the planner gives it (a station's zone and stop cell, a
 // signal's approach marks, ...) and the values stored wrapped; null where no
 // record stands.
-nlohmann::json hover(const testo_file& d, posizione_lsp p, const std::vector<problema>& problemi,
-                     const std::vector<record_piano>& piano, lingua l);
+nlohmann::json hover(const testo_file& d, posizione_lsp p, const file_letto* letto,
+                     const std::vector<problema>& problemi, const std::vector<record_piano>& piano, lingua l);
 
 // textDocument/completion at `p`, in the key's field of a line: the records
 // of the line's part and the file's head lines, each inserted with its

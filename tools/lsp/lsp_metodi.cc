@@ -21,6 +21,8 @@ struct contesto {
   testo_file testo;
   std::vector<problema> problemi;
   std::vector<record_piano> piano;
+  // The file as its last compile read it; null before one.
+  const file_letto* letto = nullptr;
 };
 
 quale_file file_di_nome(const std::string& percorso) {
@@ -43,7 +45,7 @@ std::optional<contesto> contesto_di(server_lsp& s, const json& p) {
   quale_file f = file_di_nome(d->percorso);
   if (c && c->linea == d->percorso) f = quale_file::linea;
   if (c && c->treno == d->percorso) f = quale_file::treno;
-  contesto x{uri, testo_file(f, d->byte), {}, {}};
+  contesto x{uri, testo_file(f, d->byte), {}, {}, nullptr};
   if (!c) return x;
   for (const diagnostica& v : c->esito.diagnostiche.voci()) {
     if (!v.file || *v.file != d->percorso) continue;
@@ -58,6 +60,7 @@ std::optional<contesto> contesto_di(server_lsp& s, const json& p) {
   }
   for (const record_piano& r : c->esito.piano)
     if (r.file == f) x.piano.push_back(r);
+  x.letto = file_di(c->esito.letti, f);
   return x;
 }
 
@@ -77,7 +80,7 @@ void registra_funzioni(server_lsp& s) {
     const posizione_lsp q = posizione_di(p.at("position"));
     const std::optional<contesto> c = contesto_di(s, p);
     if (!c) return risposta_rpc::di(nullptr);
-    return risposta_rpc::di(hover(c->testo, q, c->problemi, c->piano, s.lingua_messaggi()));
+    return risposta_rpc::di(hover(c->testo, q, c->letto, c->problemi, c->piano, s.lingua_messaggi()));
   });
   s.richiesta("textDocument/completion", [](server_lsp& s, const json& p) {
     const posizione_lsp q = posizione_di(p.at("position"));

@@ -28,24 +28,15 @@ std::string ora_del_giorno(std::chrono::system_clock::time_point t, bool millesi
   return b;
 }
 
-namespace {
-
-// A description file's lines in UTF-8, without their ends.
-std::vector<std::string> righe_di(const std::string& percorso) {
+std::vector<std::string> righe_lette(const esito_autore& e, quale_file f) {
   std::vector<std::string> v;
-  const std::optional<std::string> t = leggi_file(percorso);
-  if (!t) return v;
-  std::size_t i = 0;
-  while (i < t->size()) {
-    std::size_t f = t->find('\n', i);
-    if (f == std::string::npos) f = t->size();
-    std::size_t g = f;
-    if (g > i && (*t)[g - 1] == '\r') --g;
-    v.push_back(da_1252_a_utf8(std::string_view(*t).substr(i, g - i)));
-    i = f + 1;
-  }
+  const file_letto* x = file_di(e.letti, f);
+  if (!x) return v;
+  for (std::size_t i = 0; i < x->righe.righe_scritte(); ++i) v.push_back(da_1252_a_utf8(x->riga(i)));
   return v;
 }
+
+namespace {
 
 void errore_compila(const testo_autore& m, lingua l) {
   std::cerr << riga_diagnostica({livello::errore, std::nullopt, 0, 0, std::nullopt, m}, l) << "\n" << std::flush;
@@ -91,8 +82,8 @@ int osserva(const opzioni& o, const dopo_compilazione& dopo) {
     if (o.html) scrivi_pagina(o, e, std::cerr);
     if (dopo) {
       c.compilati = compilati_nella_cartella(o);
-      c.righe_linea = righe_di(o.file_linea);
-      c.righe_treno = righe_di(o.file_treno);
+      c.righe_linea = righe_lette(e, quale_file::linea);
+      c.righe_treno = righe_lette(e, quale_file::treno);
       c.fatto = std::chrono::system_clock::now();
       dopo(c);
     }

@@ -31,6 +31,7 @@
 #include "riga_comando/opzioni.h"
 #include "riga_comando/pagina.h"
 #include "riga_comando/testo_diagnostiche.h"
+#include "run/compilazione_autore.h"
 #include "run/costruzione.h"
 
 namespace scenario::compila {
@@ -57,13 +58,17 @@ struct compilazione_osservata {
   const elenco_diagnostiche* diagnostiche = nullptr;
   // With --porta: the cell planner's records of the compile.
   const nlohmann::ordered_json* celle = nullptr;
-  // The description files' lines as read after the compile, UTF-8 (the
+  // The description files' lines as the compile read them, UTF-8 (the
   // files are Windows-1252), without their line ends; line N is [N - 1].
-  // Empty when a file cannot be read.
+  // Empty when the compile did not read a file.
   std::vector<std::string> righe_linea, righe_treno;
 };
 
 using dopo_compilazione = std::function<void(const compilazione_osservata&)>;
+
+// A description file's lines as the compile `e` read them, in UTF-8, without
+// their ends; none when the compile did not read the file.
+std::vector<std::string> righe_lette(const esito_autore& e, quale_file f);
 
 // The loop on the options read (o.osserva set). Returns the exit status:
 // 0 when ended by an interruption; 2 when the folders cannot be watched

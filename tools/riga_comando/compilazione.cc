@@ -24,6 +24,8 @@ richiesta_autore richiesta_di(const opzioni& o) {
   r.severo = o.severo;
   r.scrivi_sempre = o.scrivi_sempre;
   r.piano = o.celle || o.porta.has_value();
+  // The live viewer shows the files' lines as the compile read them.
+  r.campi = o.porta.has_value();
   return r;
 }
 

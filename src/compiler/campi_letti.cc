@@ -1,0 +1,32 @@
+#include "compiler/campi_letti.h"
+
+#include <algorithm>
+
+namespace scenario {
+
+const record_campi* file_letto::record_in_riga(std::int32_t riga) const {
+  const auto r = std::lower_bound(records.begin(), records.end(), riga,
+                                  [](const record_campi& x, std::int32_t k) { return x.chiave.dove.riga < k; });
+  return r != records.end() && r->chiave.dove.riga == riga ? &*r : nullptr;
+}
+
+void registro_campi::file_aperto(quale_file f, std::string_view dati, const indice_righe& righe) {
+  file_.push_back({f, std::string(dati), righe, {}, {}});
+}
+
+void registro_campi::record_letto(const forma_record& r, const valori_letti& v, const campi_record& c,
+                                  const lettore_campi&) {
+  if (file_.empty()) return;
+  file_letto& x = file_.back();
+  record_campi k{&r, c.chiave, static_cast<std::uint32_t>(x.valori.size()), static_cast<std::uint32_t>(v.letti)};
+  x.valori.insert(x.valori.end(), c.valori.begin(), c.valori.begin() + static_cast<std::ptrdiff_t>(v.letti));
+  x.records.push_back(k);
+}
+
+const file_letto* file_di(const std::vector<file_letto>& letti, quale_file f) {
+  for (const file_letto& x : letti)
+    if (x.file == f) return &x;
+  return nullptr;
+}
+
+}  // namespace scenario
