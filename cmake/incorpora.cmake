@@ -1,0 +1,31 @@
+# Writes a C++ header that holds files' bytes, each as a std::string_view,
+# so that the programs carry them and they are edited as files of their own.
+# cmake -DUSCITA=HEADER -DSPAZIO=NAMESPACE -P incorpora.cmake NAME FILE [NAME FILE]...
+cmake_minimum_required(VERSION 3.25)
+set(testo "// Made by cmake/incorpora.cmake from the files named below: edit those.\n#pragma once\n\n#include <string_view>\n\nnamespace ${SPAZIO} {\n")
+# The arguments after the script's name: pairs of a name and a file.
+set(i 0)
+while(i LESS CMAKE_ARGC)
+  if(CMAKE_ARGV${i} STREQUAL "-P")
+    math(EXPR i "${i} + 2")
+    break()
+  endif()
+  math(EXPR i "${i} + 1")
+endwhile()
+while(i LESS CMAKE_ARGC)
+  math(EXPR j "${i} + 1")
+  set(nome "${CMAKE_ARGV${i}}")
+  set(file "${CMAKE_ARGV${j}}")
+  file(READ "${file}" byte HEX)
+  string(LENGTH "${byte}" n)
+  math(EXPR n "${n} / 2")
+  # Every byte as an escape, 32 to a line of the literal.
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" byte "${byte}")
+  string(REPEAT "\\\\x.." 32 riga)
+  string(REGEX REPLACE "(${riga})" "\\1\"\n    \"" byte "${byte}")
+  get_filename_component(corto "${file}" NAME)
+  string(APPEND testo "\n// ${corto}\ninline constexpr std::string_view ${nome}{\n    \"${byte}\",\n    ${n}};\n")
+  math(EXPR i "${i} + 2")
+endwhile()
+string(APPEND testo "\n}  // namespace ${SPAZIO}\n")
+file(WRITE "${USCITA}" "${testo}")

@@ -1,0 +1,69 @@
+"use strict";
+// The live viewer's script, after the route viewer's (whose D, Diag and
+// ridisegni it shares): each event of the server's stream (/eventi) names a
+// compile; the page takes its outcome from /dati and, when it wrote the
+// route, draws the new route in place of the old, each view keeping its zoom
+// and pan and the page its scroll. A failed compile leaves the route drawn
+// and shows its errors over it.
+(() => {
+  const esito = document.getElementById("esito"), testo = document.getElementById("esito-testo");
+  const elenco = document.getElementById("diagnostiche"), scheda = document.getElementById("record");
+  let versione = -1, strada = -1, stato = null, inCorso = false, ancora = false;
+  const riga = (testi, file, n) => { const t = testi && testi[file]; return t && n >= 1 && n <= t.length ? t[n - 1] : ""; };
+  function mostra(dove, righe, cosa) {
+    scheda.hidden = false; scheda.textContent = "";
+    const a = document.createElement("div"); a.className = "dove"; a.textContent = dove; scheda.appendChild(a);
+    if (cosa) { const c = document.createElement("div"); c.textContent = cosa; scheda.appendChild(c); }
+    const b = document.createElement("pre"); b.textContent = righe; scheda.appendChild(b);
+  }
+  const luogo = (x) => (x.file || "compila") + (x.riga ? ":" + x.riga + (x.colonna ? ":" + x.colonna : "") : "");
+  function applica(s) {
+    stato = s;
+    if (s.strada && s.strada.versione !== strada) {
+      strada = s.strada.versione;
+      if (D === null) { location.reload(); return; }
+      D = s.strada.d;
+      document.getElementById("testa").innerHTML = s.strada.testa;
+      // The tables after the drawings are shown: the route first.
+      setTimeout(() => { if (strada === s.strada.versione) document.getElementById("tabelle").innerHTML = s.strada.tabelle; }, 0);
+    }
+    Diag = s.diagnostica;
+    esito.className = s.scritti ? (Diag.length ? "avvisi" : "pulito") : "fallito";
+    testo.textContent = s.ora + " \u00b7 " + s.riepilogo + (s.scritti ? "" : " \u00b7 the route shown is the last compile's that wrote it" + (s.strada ? " (" + s.strada.ora + ")" : ""));
+    elenco.textContent = "";
+    Diag.forEach((x, i) => {
+      const li = document.createElement("li");
+      li.className = "d-" + x.livello; li.dataset.diagnostica = i;
+      li.textContent = luogo(x) + ": " + x.livello + ": " + x.messaggio;
+      elenco.appendChild(li);
+    });
+    for (const f of ridisegni) f();
+    document.body.dataset.versione = s.versione;
+  }
+  async function prendi() {
+    if (inCorso) { ancora = true; return; }
+    inCorso = true;
+    try {
+      do {
+        ancora = false;
+        const r = await fetch("/dati", { cache: "no-store" });
+        const s = await r.json();
+        if (s.versione > versione) { versione = s.versione; applica(s); }
+      } while (ancora);
+    } catch (e) {
+      // The server gone or restarting: the stream tries again by itself.
+    } finally { inCorso = false; }
+  }
+  new EventSource("/eventi").addEventListener("compila", prendi);
+  document.addEventListener("click", (e) => {
+    const t = e.target && e.target.closest ? e.target.closest("[data-piano],[data-diagnostica]") : null;
+    if (!t || !stato) return;
+    if (t.hasAttribute("data-diagnostica")) {
+      const x = Diag[Number(t.dataset.diagnostica)];
+      if (x) mostra(luogo(x), riga(stato.testi, x.file, x.riga), x.livello + ": " + x.messaggio);
+    } else if (D && D.piano && stato.strada) {
+      const r = D.piano[Number(t.dataset.piano)];
+      if (r) mostra(r.file + ":" + r.riga, riga(stato.strada.testi, r.file, r.riga), r.t.slice(r.t.indexOf(": ") + 2) + ": " + r.usi.join("; "));
+    }
+  });
+})();
