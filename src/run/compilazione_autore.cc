@@ -96,7 +96,6 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
     errori.push_back({livello::errore, q.file_treno, 0, 0, std::nullopt, testo(messaggio::file_treno_mancante)});
   const auto nome = [&](quale_file f) { return descrizione_di(f, q); };
   std::optional<std::int32_t> finitura;
-  const std::vector<std::string>& scritti = e->scritti;
   int uscita = uscita_pulita;
   std::optional<diagnostica> fermata;
   if (e->fermata) {
