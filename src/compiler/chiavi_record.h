@@ -47,6 +47,23 @@ enum class verifica : std::uint8_t {
   stazione,       // the station's time and its order
 };
 
+// Which record a row of the tables of records is (compiler/record.def).
+enum class genere_record : std::uint8_t {
+#define RECORD(genere, nome) genere,
+#include "compiler/record.def"
+#undef RECORD
+};
+
+// The record's name as the package writes its key.
+constexpr std::string_view nome_di(genere_record g) {
+  constexpr std::string_view nomi[] = {
+#define RECORD(genere, nome) nome,
+#include "compiler/record.def"
+#undef RECORD
+  };
+  return nomi[static_cast<std::size_t>(g)];
+}
+
 // What a record asks of the reading loop once it has been read.
 enum class dopo_record : std::uint8_t {
   avanti,        // the next row of the table, then the next key
@@ -58,8 +75,8 @@ enum class dopo_record : std::uint8_t {
 // its name as the package writes its key, the words a key must hold (the
 // second empty for a one-word record) and their letter-case rule, its values
 // in order, the margin of its position's range test (0: no position),
-// whether it is read only when the plan grid is built, and what the check
-// looks at.
+// whether it is read only when the plan grid is built, what the check
+// looks at, and which record it is.
 struct forma_record {
   std::string_view nome;
   std::array<std::string_view, 2> parole;
@@ -68,6 +85,7 @@ struct forma_record {
   std::int32_t margine;
   bool solo_con_griglia;
   verifica controllo;
+  genere_record genere;
 
   bool riconosce(std::string_view chiave) const {
     for (std::string_view p : parole)
@@ -119,6 +137,14 @@ struct valori_letti {
 
 // Reads one value of the width `v` gives; a text is kept in `testo`.
 void leggi_valore(lettore_campi& l, const valore_record& v, valori_letti& letti);
+
+// Whether every row of a table has the name its kind gives.
+template <typename R, std::size_t N>
+constexpr bool nomi_dei_generi(const R (&tabella)[N]) {
+  for (const R& r : tabella)
+    if (r.nome != nome_di(r.genere)) return false;
+  return true;
+}
 
 // The readings of the two files, whose members are the handlers.
 class lettura_linea;

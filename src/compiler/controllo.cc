@@ -323,13 +323,14 @@ void controllo_descrizioni::record_letto(const forma_record& f, const valori_let
   campi_dopo(f, n, l);
   const bool curva_letta = f.solo_con_griglia;
   if (f.margine != 0) oltre_la_fine(curva_letta ? vis(campo_a(dove_)) : std::string(f.nome), n[0], f.margine);
-  const std::string_view nome = f.nome;
-  if (nome.starts_with("progressiva")) progressiva(f, n);
+  const genere_record g = f.genere;
+  if (g == genere_record::progressiva_uno || g == genere_record::progressiva_due || g == genere_record::progressiva_tre)
+    progressiva(f, n);
   if (curva_letta) curva(n);
-  if (nome == "montagna") montagna(n);
-  if (nome == "indicatori_vmax") indicatori(f, n);
-  if (nome == "velocita" && !prima_velocita_) prima_velocita_.emplace(n[0], dove_);
-  if (nome == "aderenza" && !prima_aderenza_) prima_aderenza_.emplace(n[0], dove_);
+  if (g == genere_record::montagna) montagna(n);
+  if (g == genere_record::indicatori_vmax) indicatori(f, n);
+  if (g == genere_record::velocita && !prima_velocita_) prima_velocita_.emplace(n[0], dove_);
+  if (g == genere_record::aderenza && !prima_aderenza_) prima_aderenza_.emplace(n[0], dove_);
   switch (f.controllo) {
     case verifica::nessuna:
       break;

@@ -77,51 +77,73 @@ void piano_celle::file_aperto(quale_file f, std::string_view dati, const indice_
 void piano_celle::record_letto(const forma_record& r, const valori_letti& v, const campi_record& c,
                                const lettore_campi&) {
   std::vector<uso_celle> u;
-  const std::string_view nome = r.nome;
-  if (nome == "lunghezza percorso") {
-    const std::int64_t ultima = ultima_cella(static_cast<std::int32_t>(v[0]));
-    ultima_ = ultima;
-    if (ultima >= 0)
-      u.push_back(tratto("track (the route and " + std::to_string(coda_percorso) + " m after it)", 0, ultima, 0,
-                         fine_binario(ultima)));
-  } else if (nome == "pendenza" || nome == "velocita" || nome == "aderenza" || nome == "abbattimento") {
-    const char* cosa = nome == "pendenza"   ? "gradient begins"
-                       : nome == "velocita" ? "speed limit begins"
-                       : nome == "aderenza" ? "adhesion begins"
-                                            : "\"abbattimento\" point";
-    u.push_back(da_cella(cosa, cella_di(v[0])));
-  } else if (nome == "curvad4") {
-    u.push_back({"curve, plan points", 0, 0, v[0], v[0] + v[1], metri_uso::piano, false});
-  } else if (nome == "montagna") {
-    const montagna m = montagna::da(v);
-    // Codes 11 and 12 are 1 and 2 with a mark every fourth cell; a stretch
-    // that begins within 150 m of the one before (in file order) is stored
-    // with code 3, marked or not as written.
-    const bool segnata = m.tipo > 10;
-    std::string cosa = "mountain stretch, code " + std::to_string(m.tipo);
-    if (fine_montagna_ && static_cast<std::int64_t>(m.inizio) - *fine_montagna_ <= distanza_montagne)
-      cosa += " stored as 3 (it begins within " + std::to_string(distanza_montagne) + " m of the stretch before)";
-    fine_montagna_ = m.fine;
-    const std::int64_t prima = prima_cella_montagna(m.inizio), ultima = ultima_cella_montagna(m.fine);
-    if (ultima >= prima) {
-      u.push_back(tratto(std::move(cosa), prima, ultima, inizio_cella(prima), inizio_cella(ultima + 1)));
-      if (segnata)
-        for (std::int64_t k = prima, conta = 1; k <= ultima; ++k, ++conta)
-          if (conta_con_segno(conta)) u.push_back(oggetto("mountain mark (on an empty cell)", k));
+  // Where a value begins: its nearest cell boundary.
+  const auto inizio = [&](const char* cosa) { u.push_back(da_cella(cosa, cella_di(v[0]))); };
+  switch (r.genere) {
+    case genere_record::lunghezza_percorso: {
+      const std::int64_t ultima = ultima_cella(static_cast<std::int32_t>(v[0]));
+      ultima_ = ultima;
+      if (ultima >= 0)
+        u.push_back(tratto("track (the route and " + std::to_string(coda_percorso) + " m after it)", 0, ultima, 0,
+                           fine_binario(ultima)));
+      break;
     }
-  } else if (nome == "indicatori_vmax") {
-    u.push_back(oggetto("maximum-speed indicator board", cella_oggetto(v[0])));
-  } else if (nome == "cartello_indicatore") {
-    u.push_back(oggetto("indication board", cella_oggetto(v[0])));
-  } else if (nome == "segnale") {
-    const std::int64_t c = cella_oggetto(v[0]);
-    u.push_back(oggetto("signal", c));
-    for (std::int64_t k = 1; k <= segni_avvicinamento; ++k)
-      u.push_back(oggetto("signal approach mark " + std::to_string(k), cella_segno_segnale(c, k)));
-  } else if (nome == "rallentamento") {
-    usi_rallentamento(rallentamento::da(v), ultima_, u);
-  } else if (nome == "stazione") {
-    usi_stazione(v, u);
+    case genere_record::pendenza:
+      inizio("gradient begins");
+      break;
+    case genere_record::velocita:
+      inizio("speed limit begins");
+      break;
+    case genere_record::aderenza:
+      inizio("adhesion begins");
+      break;
+    case genere_record::abbattimento:
+      inizio("\"abbattimento\" point");
+      break;
+    case genere_record::curva:
+      u.push_back({"curve, plan points", 0, 0, v[0], v[0] + v[1], metri_uso::piano, false});
+      break;
+    case genere_record::montagna: {
+      const montagna m = montagna::da(v);
+      // Codes 11 and 12 are 1 and 2 with a mark every fourth cell; a stretch
+      // that begins within 150 m of the one before (in file order) is stored
+      // with code 3, marked or not as written.
+      const bool segnata = m.tipo > 10;
+      std::string cosa = "mountain stretch, code " + std::to_string(m.tipo);
+      if (fine_montagna_ && static_cast<std::int64_t>(m.inizio) - *fine_montagna_ <= distanza_montagne)
+        cosa += " stored as 3 (it begins within " + std::to_string(distanza_montagne) + " m of the stretch before)";
+      fine_montagna_ = m.fine;
+      const std::int64_t prima = prima_cella_montagna(m.inizio), ultima = ultima_cella_montagna(m.fine);
+      if (ultima >= prima) {
+        u.push_back(tratto(std::move(cosa), prima, ultima, inizio_cella(prima), inizio_cella(ultima + 1)));
+        if (segnata)
+          for (std::int64_t k = prima, conta = 1; k <= ultima; ++k, ++conta)
+            if (conta_con_segno(conta)) u.push_back(oggetto("mountain mark (on an empty cell)", k));
+      }
+      break;
+    }
+    case genere_record::indicatori_vmax:
+      u.push_back(oggetto("maximum-speed indicator board", cella_oggetto(v[0])));
+      break;
+    case genere_record::cartello_indicatore:
+      u.push_back(oggetto("indication board", cella_oggetto(v[0])));
+      break;
+    case genere_record::segnale: {
+      const std::int64_t c = cella_oggetto(v[0]);
+      u.push_back(oggetto("signal", c));
+      for (std::int64_t k = 1; k <= segni_avvicinamento; ++k)
+        u.push_back(oggetto("signal approach mark " + std::to_string(k), cella_segno_segnale(c, k)));
+      break;
+    }
+    case genere_record::rallentamento:
+      usi_rallentamento(rallentamento::da(v), ultima_, u);
+      break;
+    case genere_record::stazione:
+      usi_stazione(v, u);
+      break;
+    default:
+      // The other records take no cell.
+      break;
   }
   if (u.empty()) return;
   // The key as written: unquoted, without the spaces after it.

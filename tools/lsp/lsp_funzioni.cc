@@ -55,50 +55,50 @@ std::vector<const forma_record*> forme_di(parte_file p) {
   return {};
 }
 
-const forma_record* forma_di_nome(std::string_view nome) {
+const forma_record* forma_di(genere_record g) {
   for (parte_file p : {parte_file::generale, parte_file::percorso, parte_file::treno})
     for (const forma_record* f : forme_di(p))
-      if (f->nome == nome) return f;
+      if (f->genere == g) return f;
   return nullptr;
 }
 
-// A file's head lines, each with the record it usually holds (empty: none).
+// A file's head lines, each with the record it usually holds.
 struct testa_file {
   quale_file file;
   std::string_view testa;
-  std::string_view record;
+  std::optional<genere_record> record;
 };
 constexpr testa_file teste[] = {
-    {quale_file::linea, "[generale]", ""},
-    {quale_file::linea, "[curve]", "curvad4"},
-    {quale_file::linea, "[pendenze]", "pendenza"},
-    {quale_file::linea, "[montagne]", "montagna"},
-    {quale_file::linea, "[cartelli]", "indicatori_vmax"},
-    {quale_file::linea, "[indicazioni]", "cartello_indicatore"},
-    {quale_file::linea, "[fine]", ""},
-    {quale_file::treno, "[generale]", ""},
-    {quale_file::treno, "[aderenze]", "aderenza"},
-    {quale_file::treno, "[vel_limite]", "velocita"},
-    {quale_file::treno, "[stazioni]", "stazione"},
-    {quale_file::treno, "[rallentamenti]", "rallentamento"},
-    {quale_file::treno, "[segnali]", "segnale"},
-    {quale_file::treno, "[codici]", ""},
-    {quale_file::treno, "[fine]", ""},
+    {quale_file::linea, "[generale]", std::nullopt},
+    {quale_file::linea, "[curve]", genere_record::curva},
+    {quale_file::linea, "[pendenze]", genere_record::pendenza},
+    {quale_file::linea, "[montagne]", genere_record::montagna},
+    {quale_file::linea, "[cartelli]", genere_record::indicatori_vmax},
+    {quale_file::linea, "[indicazioni]", genere_record::cartello_indicatore},
+    {quale_file::linea, "[fine]", std::nullopt},
+    {quale_file::treno, "[generale]", std::nullopt},
+    {quale_file::treno, "[aderenze]", genere_record::aderenza},
+    {quale_file::treno, "[vel_limite]", genere_record::velocita},
+    {quale_file::treno, "[stazioni]", genere_record::stazione},
+    {quale_file::treno, "[rallentamenti]", genere_record::rallentamento},
+    {quale_file::treno, "[segnali]", genere_record::segnale},
+    {quale_file::treno, "[codici]", std::nullopt},
+    {quale_file::treno, "[fine]", std::nullopt},
 };
 
 // The records the outline shows, and the protocol's symbol kind of each.
 struct simbolo_record {
-  std::string_view record;
+  genere_record record;
   int genere;
 };
 constexpr simbolo_record simboli_record[] = {
-    {"stazione", 5},              // Class
-    {"segnale", 24},              // Event
-    {"rallentamento", 25},        // Operator
-    {"indicatori_vmax", 15},      // String
-    {"cartello_indicatore", 15},  // String
-    {"curvad4", 12},              // Function
-    {"pendenza", 16},             // Number
+    {genere_record::stazione, 5},              // Class
+    {genere_record::segnale, 24},              // Event
+    {genere_record::rallentamento, 25},        // Operator
+    {genere_record::indicatori_vmax, 15},      // String
+    {genere_record::cartello_indicatore, 15},  // String
+    {genere_record::curva, 12},                // Function
+    {genere_record::pendenza, 16},             // Number
 };
 constexpr int simbolo_testa = 3;  // Namespace
 
@@ -311,7 +311,7 @@ json completamento(const testo_file& d, posizione_lsp p) {
     for (const forma_record* f : forme_di(*parte)) voce(std::string(f->nome), 22, nomi_valori(*f), snippet(*f));
   for (const testa_file& h : teste) {
     if (h.file != d.file() || (h.testa == "[generale]") == parte.has_value()) continue;
-    const forma_record* f = h.record.empty() ? nullptr : forma_di_nome(h.record);
+    const forma_record* f = h.record ? forma_di(*h.record) : nullptr;
     voce(std::string(h.testa), 9, f ? std::string(f->nome) + ": " + nomi_valori(*f) : std::string(),
          std::string(h.testa) + (f ? std::string(d.a_capo()) + snippet(*f) : std::string()));
   }
@@ -345,10 +345,10 @@ json simboli(const testo_file& d) {
     const std::optional<record_in_riga> r = record_di_riga(d, i);
     if (!r) continue;
     const auto s = std::find_if(std::begin(simboli_record), std::end(simboli_record),
-                                [&](const simbolo_record& x) { return x.record == r->forma->nome; });
+                                [&](const simbolo_record& x) { return x.record == r->forma->genere; });
     if (s == std::end(simboli_record)) continue;
     std::string nome = testo_visibile(r->chiave);
-    if (r->forma->nome == "stazione" && r->campi.size() == r->forma->valori.size())
+    if (r->forma->genere == genere_record::stazione && r->campi.size() == r->forma->valori.size())
       nome += " " + testo_visibile(r->campi.back());
     json x = {{"name", nome},
               {"kind", s->genere},
