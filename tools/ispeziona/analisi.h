@@ -1,5 +1,6 @@
 // What the inspector reads out of the compiled files: the model in JSON
-// (every cell, every entry, the grid) and a summary of what it means.
+// (every cell, every entry, the grid) and a summary of what it means, as
+// plain records rendered as text or JSON.
 #pragma once
 
 #include <array>
