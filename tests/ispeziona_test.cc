@@ -65,7 +65,7 @@ TEST(Ispeziona, EveryMemberComesBack) {
         ASSERT_EQ(c.g.tipo(n, k), m.griglia_linea.tipo(n, k)) << n;
         ASSERT_EQ(c.g.valore(n, k), m.griglia_linea.valore(n, k)) << n;
       }
-    EXPECT_TRUE(ispeziona::riepilogo(c)["problemi"].empty()) << ispeziona::riepilogo(c)["problemi"].dump();
+    EXPECT_EQ(ispeziona::riepiloga(c).problemi, std::vector<std::string>{});
   }
 }
 
@@ -75,28 +75,39 @@ TEST(Ispeziona, SummaryUnpacksWhatTheCellsHold) {
                      treno_minimo("segnale, 5000, 2, 1,2,3, 1, 1, 4,5,6, 77\r\n"
                                   "rallentamento, 3000, 60, 1000, 3, 1, 9\r\n"
                                   "stazione, 7000, 12, 300, 1,1,1, 1,2,3, 4,5,6, 60, 14,6,7, Citt\xE0\r\n")));
-  const auto r = ispeziona::riepilogo(come_compilati(m));
-  EXPECT_EQ(r["stazioni"][0]["nome"], "Citt\xC3\xA0");
-  EXPECT_EQ(r["stazioni"][0]["ora"], "14:06:07");
-  EXPECT_EQ(r["stazioni"][0]["cella_fermata"], 143);
-  EXPECT_EQ(r["segnali"][0]["cella"], 101);
-  EXPECT_EQ(r["segnali"][0]["sx"], 2);
-  EXPECT_EQ(r["segnali"][0]["dx"], 1);
-  EXPECT_EQ(r["segnali"][0]["rapp"], 1);
-  EXPECT_EQ(r["segnali"][0]["codici_sx"], nlohmann::json({1, 2, 3}));
-  EXPECT_EQ(r["segnali"][0]["codici_dx"], nlohmann::json({4, 5, 6}));
-  EXPECT_EQ(r["segnali"][0]["tempo"], 101);
-  EXPECT_EQ(r["rallentamenti"][0]["inizio"], 61);
-  EXPECT_EQ(r["rallentamenti"][0]["fine"], 81);
-  EXPECT_EQ(r["rallentamenti"][0]["velocita"], 60);
-  EXPECT_EQ(r["rallentamenti"][0]["d_v"], 9);
-  EXPECT_EQ(r["rallentamenti"][0]["avviso"], 37);
-  EXPECT_EQ(r["rallentamenti"][0]["approccio"], nlohmann::json({36, 35, 34, 33}));
-  EXPECT_EQ(r["indicatori_v_max"][0]["sinistra"], nlohmann::json({65, 70, 75}));
-  EXPECT_EQ(r["indicatori_v_max"][0]["destra"], nlohmann::json({60, 55, 10}));
-  EXPECT_EQ(r["indicatori_v_max"][0]["strisce"], nlohmann::json({2, 3}));
-  EXPECT_FALSE(r["punti_abbattimento"].empty()) << "the post-pass's points";
-  EXPECT_EQ(r["punti_abbattimento"][0]["della_passata"], true);
+  const ispeziona::riepilogo_compilati r = ispeziona::riepiloga(come_compilati(m));
+  ASSERT_TRUE(r.scenario && r.percorso);
+  using tre = std::array<std::int64_t, 3>;
+  const auto& stazione = r.scenario->stazioni.at(0);
+  EXPECT_EQ(stazione.nome, "Citt\xC3\xA0");
+  EXPECT_EQ(stazione.ora, "14:06:07");
+  EXPECT_EQ(stazione.cella_fermata, 143);
+  const auto& segnale = r.percorso->segnali.at(0);
+  EXPECT_EQ(segnale.cella, 101);
+  EXPECT_EQ(segnale.sx, 2);
+  EXPECT_EQ(segnale.dx, 1);
+  EXPECT_EQ(segnale.rapp, 1);
+  EXPECT_EQ(segnale.codici_sx, (tre{1, 2, 3}));
+  EXPECT_EQ(segnale.codici_dx, (tre{4, 5, 6}));
+  EXPECT_EQ(segnale.tempo, 101);
+  const auto& rallentamento = r.percorso->rallentamenti.at(0);
+  EXPECT_EQ(rallentamento.inizio, 61);
+  EXPECT_EQ(rallentamento.fine, 81);
+  EXPECT_EQ(rallentamento.velocita, 60);
+  EXPECT_EQ(rallentamento.d_v, 9);
+  EXPECT_EQ(rallentamento.avviso, 37);
+  EXPECT_EQ(rallentamento.approccio, (std::vector<std::int64_t>{36, 35, 34, 33}));
+  const auto& indicatore = r.percorso->indicatori_v_max.at(0);
+  EXPECT_EQ(indicatore.sinistra, (tre{65, 70, 75}));
+  EXPECT_EQ(indicatore.destra, (tre{60, 55, 10}));
+  EXPECT_EQ(indicatore.strisce, (std::array<std::int64_t, 2>{2, 3}));
+  ASSERT_FALSE(r.percorso->punti_abbattimento.empty()) << "the post-pass's points";
+  EXPECT_TRUE(r.percorso->punti_abbattimento[0].della_passata);
+  // The JSON rendering names the same members.
+  const ispeziona::json j = ispeziona::json_riepilogo(r);
+  EXPECT_EQ(j["stazioni"][0]["cella_fermata"], 143);
+  EXPECT_EQ(j["rallentamenti"][0]["approccio"], nlohmann::json({36, 35, 34, 33}));
+  EXPECT_EQ(j["rallentamenti"][0]["luoghi"]["avviso"]["metri"], posizione_oggetto(37));
 }
 
 TEST(Ispeziona, CurvesComeBackFromThePlan) {
@@ -157,7 +168,7 @@ TEST(Ispeziona, TheSummaryNamesThePostPassPointsAndTheRoutesEnd) {
       linea_minima(9000), treno_minimo("segnale, 5000, 2, 1,2,3, 1, 1, 4,5,6, 77\r\n"
                                        "rallentamento, 3000, 60, 1000, 3, 1, 9\r\nabbattimento, 6000, 33\r\n")));
   const compilati c = riletto(m);
-  const std::string t = ispeziona::testo_riepilogo(ispeziona::riepilogo(c));
+  const std::string t = ispeziona::testo_riepilogo(ispeziona::riepiloga(c));
   for (const char* atteso : {"the route ends at 9000 m (cell 180)", ": value 180, a post-pass point",
                              "6000 m (cell 120): value 33, from the train file", "start 3000 m (cell 61)"})
     EXPECT_NE(t.find(atteso), std::string::npos) << atteso << "\n" << t;
@@ -182,8 +193,9 @@ TEST(Ispeziona, EveryViewGivesThePlacesAsWritten) {
                      treno_minimo("segnale, 5000, 2, 1,2,3, 1, 1, 4,5,6, 77\r\n"
                                   "rallentamento, 3000, 60, 1000, 3, 1, 9\r\nabbattimento, 6000, 33\r\n")));
   const compilati c = riletto(m);
-  const nlohmann::ordered_json r = ispeziona::riepilogo(c);
-  const std::string testo = ispeziona::testo_riepilogo(r), pagina = ispeziona::pagina_html(c),
+  const ispeziona::riepilogo_compilati riepilogo = ispeziona::riepiloga(c);
+  const nlohmann::ordered_json r = ispeziona::json_riepilogo(riepilogo);
+  const std::string testo = ispeziona::testo_riepilogo(riepilogo), pagina = ispeziona::pagina_html(c),
                     profilo = ispeziona::svg_profilo(c);
   const std::string apre = "<script type=\"application/json\" id=\"dati\">";
   const std::size_t i = pagina.find(apre);
@@ -250,7 +262,7 @@ TEST(Ispeziona, EveryViewGivesThePlacesAsWritten) {
   const std::size_t ic = pc.find(apre);
   const nlohmann::json dc =
       nlohmann::json::parse(pc.substr(ic + apre.size(), pc.find("</script>", ic) - ic - apre.size()));
-  const nlohmann::json rc = ispeziona::riepilogo(cc);
+  const nlohmann::json rc = ispeziona::json_riepilogo(ispeziona::riepiloga(cc));
   EXPECT_EQ(rc["curve"][0]["da"]["metri"], 400);
   EXPECT_EQ(rc["curve"][0]["a"]["metri"], 600);
   EXPECT_EQ(dc["curve"][0]["da"], 400);
@@ -347,9 +359,10 @@ TEST(Ispeziona, GridFilesTheCompilerNeverWritesAreShownAsTheyAre) {
     ASSERT_EQ(ispeziona::leggi_griglia(b, c.g), "");
     EXPECT_EQ(ispeziona::json_modello(c)["griglia_linea"].dump(), k.json_atteso);
     EXPECT_EQ(byte_griglia(c.g), b) << "written again, the same bytes";
-    nlohmann::json r;
-    ASSERT_NO_THROW(r = ispeziona::riepilogo(c));
-    EXPECT_EQ(r["punti_griglia"], k.ascisse.size());
+    ispeziona::riepilogo_compilati r;
+    ASSERT_NO_THROW(r = ispeziona::riepiloga(c));
+    ASSERT_TRUE(r.griglia);
+    EXPECT_EQ(r.griglia->punti_griglia, k.ascisse.size());
     EXPECT_NO_THROW(ispeziona::testo_riepilogo(r));
     EXPECT_NE(ispeziona::svg_pianta(c).find("</svg>"), std::string::npos);
     EXPECT_NE(ispeziona::pagina_html(c).find("</html>"), std::string::npos);

@@ -183,10 +183,10 @@ int principale(int argc, char** argv) {
   compilati c;
   for (const std::string& f : file)
     if (!carica(f, c, l)) return 2;
-  const json r = riepilogo(c);
+  const riepilogo_compilati r = riepiloga(c);
   if (in_json) {
     json tutto = json_modello(c);
-    tutto["riepilogo"] = r;
+    tutto["riepilogo"] = json_riepilogo(r);
     std::cout << tutto.dump() << "\n";
   } else {
     std::cout << testo_riepilogo(r);
@@ -214,5 +214,5 @@ int principale(int argc, char** argv) {
       return 2;
     }
   }
-  return r["problemi"].empty() ? 0 : 1;
+  return r.problemi.empty() ? 0 : 1;
 }

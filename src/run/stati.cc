@@ -50,7 +50,7 @@ testo_autore per_tipo(std::uint8_t tipo) {
   }
 }
 
-testo_autore occupante(const compilazione& c, std::int64_t cella, const nome_di& nome) {
+testo_autore occupante(const compilazione& c, std::int64_t cella, const percorso_descrizione& nome) {
   const std::string n = std::to_string(cella);
   const auto a = c.autori_celle.find(cella);
   if (a != c.autori_celle.end())
@@ -60,7 +60,8 @@ testo_autore occupante(const compilazione& c, std::int64_t cella, const nome_di&
   return testo(messaggio::cella_occupata, {n, testo(messaggio::un_oggetto)});
 }
 
-diagnostica di_stato(const compilazione& c, const problema& a, const nome_di& nome, const problema* causa) {
+diagnostica di_stato(const compilazione& c, const problema& a, const percorso_descrizione& nome,
+                     const problema* causa) {
   testo_autore m;
   const std::int32_t numero = a.codice.value_or(0);
   const std::string n = std::to_string(numero);
@@ -105,18 +106,18 @@ diagnostica di_stato(const compilazione& c, const problema& a, const nome_di& no
 
 }  // namespace
 
-testo_autore messo_da(const riferimento& r, const nome_di& nome) {
+testo_autore messo_da(const riferimento& r, const percorso_descrizione& nome) {
   const std::string dove = posto(nome(r.dove.file), r.dove.riga, r.dove.colonna);
   const std::string chiave = testo_visibile(senza_spazi_finali(r.record));
   if (chiave.empty()) return testo(messaggio::messo_da_record, {dove});
   return testo(messaggio::messo_da, {chiave, dove});
 }
 
-diagnostica::altro_record altro_di(const riferimento& r, const nome_di& nome) {
+diagnostica::altro_record altro_di(const riferimento& r, const percorso_descrizione& nome) {
   return {nome(r.dove.file), r.dove.riga, r.dove.colonna, testo_visibile(senza_spazi_finali(r.record))};
 }
 
-std::vector<diagnostica> stati_registrati(const compilazione& c, const nome_di& nome) {
+std::vector<diagnostica> stati_registrati(const compilazione& c, const percorso_descrizione& nome) {
   std::vector<diagnostica> d;
   const problema* ultimo_proprio = nullptr;
   const problema* ultimo = nullptr;

@@ -81,335 +81,464 @@ json json_modello(const compilati& c) {
 
 namespace {
 
-// Runs of equal values along the track, as [first cell, last cell, value].
+using riepilogo_scenario = riepilogo_compilati::parte_scenario;
+using riepilogo_percorso = riepilogo_compilati::parte_percorso;
+using riepilogo_griglia = riepilogo_compilati::parte_griglia;
+
+// Runs of equal values along the track.
 template <typename F>
-json tratti(const percorso& p, F valore) {
-  json out = json::array();
+std::vector<tratto_riepilogo> tratti(const percorso& p, F valore) {
+  std::vector<tratto_riepilogo> out;
   const auto& celle = p.celle();
   std::size_t inizio = 0;
   for (std::size_t n = 1; n <= celle.size(); ++n) {
     if (n == celle.size() || valore(celle[n]) != valore(celle[inizio])) {
-      out.push_back({{"da_cella", inizio}, {"a_cella", n - 1}, {"valore", valore(celle[inizio])}});
+      out.push_back({static_cast<std::int64_t>(inizio), static_cast<std::int64_t>(n - 1), valore(celle[inizio])});
       inizio = n;
     }
   }
   return out;
 }
 
-// A place as an author reads it: metres, the cell, the kilometre progressive.
-json luogo(const compilati& c, std::int64_t metri, std::int64_t cella) {
+luogo_autore luogo(const compilati& c, std::int64_t metri, std::int64_t cella) {
   const auto km = progressiva_a(c, metri);
-  return {{"metri", metri}, {"cella", cella}, {"km", km ? json(testo_km(*km)) : json(nullptr)}};
+  return {metri, cella, km ? std::optional(testo_km(*km)) : std::nullopt};
+}
+
+// A cell's place: its object's position as the author wrote it.
+std::optional<luogo_autore> luogo_oggetto(const compilati& c, std::optional<std::int64_t> cella) {
+  if (!cella) return std::nullopt;
+  return luogo(c, posizione_oggetto(*cella), *cella);
+}
+
+// `cella_con(tipo, valore_a)`: the first cell of that kind and value.
+template <typename F>
+riepilogo_scenario parte_scenario(const compilati& c, std::vector<std::string>& problemi, F cella_con) {
+  const scenario_tabella& s = c.s;
+  riepilogo_scenario r;
+  const voce_scenario &linea = s(voce::linea), &generale = s(voce::generale_treno), &treno = s(voce::treno);
+  r.linea = da_1252_a_utf8(linea.testo);
+  r.treno = da_1252_a_utf8(generale.testo);
+  r.lunghezza_percorso = treno.valore_2;
+  r.massa_frenata = treno.valore_1;
+  r.vetture = treno.valore_3;
+  r.sabbia = generale.numero_1;
+  r.orologio = ora((generale.numero_3 * 60LL + generale.numero_4) * 60 + generale.numero_5);
+  r.sfondo = {linea.valore_1, linea.valore_3, linea.valore_2};
+  r.ripetizione_valori = {generale.valore_1, generale.valore_2};
+  r.ripetizione_codici = generale.valore_3;
+  for (std::int32_t e : {voce::progressiva_tre, voce::progressiva_due, voce::progressiva_uno})
+    r.progressive.push_back({e, s(e).valore_1, s(e).valore_2, s(e).valore_3});
+  for (std::int32_t e = voce::prima_stazione; e < voce::primo_cartello && !s(e).testo.empty(); ++e) {
+    const voce_scenario& v = s(e);
+    r.stazioni.push_back({e,
+                          da_1252_a_utf8(v.testo),
+                          v.tipo,
+                          v.valore_3,
+                          {v.valore_1, v.valore_2},
+                          c.con_percorso ? cella_con(tipo_cella::fermata, e) : std::nullopt,
+                          {v.segno_1, v.segno_5, v.segno_4},
+                          {v.numero_1, v.numero_2, v.segno_2},
+                          {v.numero_3, v.numero_4, v.numero_5},
+                          v.segno_3,
+                          ora(v.valore_4),
+                          luogo(c, v.valore_3, cella_che_contiene(v.valore_3))});
+  }
+  for (std::int32_t e = voce::primo_cartello; e >= 1 && !s(e).testo.empty(); --e) {
+    const std::optional<std::int64_t> cella = c.con_percorso ? cella_con(tipo_cella::cartello, e) : std::nullopt;
+    r.cartelli.push_back({e, da_1252_a_utf8(s(e).testo), cella, luogo_oggetto(c, cella)});
+  }
+  r.timbro_scenario = linea.numero_1;
+  if (linea.numero_1 != timbro_scenario)
+    problemi.push_back("the scenario stamp is " + std::to_string(linea.numero_1) + ", not " +
+                       std::to_string(timbro_scenario));
+  r.codice_gara_st = linea.valore_4;
+  if (linea.valore_4 != codice_gara_st(s))
+    problemi.push_back("the weighted competition code " + std::to_string(linea.valore_4) +
+                       " does not match the names (" + std::to_string(codice_gara_st(s)) + ")");
+  return r;
+}
+
+// The slowdown whose start is cell n: its end, its advance and approach
+// marks before it.
+rallentamento_riepilogo rallentamento(const compilati& c, std::size_t n) {
+  const auto& celle = c.p.celle();
+  const cella& k = celle[n];
+  rallentamento_riepilogo r;
+  r.inizio = static_cast<std::int64_t>(n);
+  for (std::size_t m = n; m < celle.size(); ++m)
+    if (celle[m].tipo == tipo_cella::fine_rallentamento) {
+      r.fine = static_cast<std::int64_t>(m);
+      break;
+    }
+  constexpr auto prima = static_cast<std::size_t>(celle_avviso);
+  if (n >= prima && celle[n - prima].tipo == tipo_cella::avviso_rallentamento) {
+    r.avviso = static_cast<std::int64_t>(n - prima);
+    for (std::size_t i = 1; i <= 4 && n >= prima + i; ++i)
+      if (celle[n - prima - i].tipo == tipo_cella::approccio_rallentamento)
+        r.approccio.push_back(static_cast<std::int64_t>(n - prima - i));
+  }
+  r.velocita = k.valore_a;
+  r.f_tt = k.valore_c;
+  r.d_v = k.valore_b;
+  r.luogo_inizio = *luogo_oggetto(c, r.inizio);
+  r.luogo_fine = luogo_oggetto(c, r.fine);
+  r.luogo_avviso = luogo_oggetto(c, r.avviso);
+  for (const std::int64_t a : r.approccio) r.luoghi_approccio.push_back(*luogo_oggetto(c, a));
+  return r;
+}
+
+riepilogo_percorso parte_percorso(const compilati& c, std::vector<std::string>& problemi) {
+  riepilogo_percorso r;
+  const auto& celle = c.p.celle();
+  const std::int32_t u = c.p.ultima();
+  r.ultima_cella = u;
+  if (c.con_scenario && u != ultima_cella(c.s(voce::treno).valore_2))
+    problemi.push_back("the track has " + std::to_string(u + 1) + " cells; the route length gives " +
+                       std::to_string(ultima_cella(c.s(voce::treno).valore_2) + 1));
+  for (std::size_t i = 0; i < celle.size(); ++i) {
+    const cella& k = celle[i];
+    const auto n = static_cast<std::int64_t>(i);
+    switch (k.tipo) {
+      case tipo_cella::segnale: {
+        const std::int32_t tipi = basso_coppia(k.valore_d);
+        const std::int64_t posizione = posizione_oggetto(n);
+        r.segnali.push_back({n,
+                             posizione,
+                             lato_sinistro(tipi),
+                             lato_destro(tipi),
+                             alto_coppia(k.valore_d),
+                             {alto_coppia(k.valore_a), alto_coppia(k.valore_b), alto_coppia(k.valore_c)},
+                             {basso_coppia(k.valore_a), basso_coppia(k.valore_b), basso_coppia(k.valore_c)},
+                             k.tempo_segnale,
+                             luogo(c, posizione, n)});
+        break;
+      }
+      case tipo_cella::inizio_rallentamento:
+        r.rallentamenti.push_back(rallentamento(c, i));
+        break;
+      case tipo_cella::abbattimento:
+        r.punti_abbattimento.push_back({n, k.valore_a, della_passata(k.valore_a), luogo(c, inizio_cella(n), n)});
+        break;
+      case tipo_cella::abbattimento_senza_valore:
+        r.punti_abbattimento.push_back({n, std::nullopt, false, luogo(c, inizio_cella(n), n)});
+        break;
+      case tipo_cella::indicatori_v_max:
+        r.indicatori_v_max.push_back(
+            {n,
+             {sinistra_indicatore(k.valore_a), sinistra_indicatore(k.valore_b), sinistra_indicatore(k.valore_c)},
+             {destra_indicatore(k.valore_a), destra_indicatore(k.valore_b), destra_indicatore(k.valore_c)},
+             {alto_coppia(k.valore_d), basso_coppia(k.valore_d)},
+             luogo(c, metri_oggetto(n), n)});
+        break;
+      default:
+        break;
+    }
+  }
+  r.limite_velocita = tratti(c.p, [](const cella& k) { return k.limite_velocita * 5; });
+  r.pendenza = tratti(c.p, [](const cella& k) { return k.pendenza - 100; });
+  r.aderenza = tratti(c.p, [](const cella& k) { return static_cast<int>(k.aderenza); });
+  for (const montagna& m : montagne(c))
+    r.montagne.push_back({m.codice_autore(), m.codice, m.segnata, m.segni, luogo(c, m.da_metri(), m.da_cella),
+                          luogo(c, m.a_metri(), m.a_cella)});
+  if (c.con_scenario) {
+    const std::int64_t l = c.s(voce::treno).valore_2;
+    r.fine_percorso = luogo(c, l, cella_che_contiene(l));
+  }
+  if (u >= 1) {
+    r.timbro_percorso = c.p(1).valore_a;
+    if (c.p(1).valore_a != timbro_percorso)
+      problemi.push_back("the track stamp is " + std::to_string(c.p(1).valore_a) + ", not " +
+                         std::to_string(timbro_percorso));
+    r.codice_gara_og = c.p(1).valore_b;
+    if (c.con_scenario && c.p(1).valore_b != codice_gara_og(c.s))
+      problemi.push_back("the plain competition code " + std::to_string(c.p(1).valore_b) +
+                         " does not match the names (" + std::to_string(codice_gara_og(c.s)) + ")");
+  }
+  return r;
+}
+
+riepilogo_griglia parte_griglia(const compilati& c, std::vector<std::string>& problemi) {
+  riepilogo_griglia r;
+  for (const curva& k : curve(c))
+    r.curve.push_back({k.destra, k.classe, std::llround(k.raggio), k.fine - k.inizio + 1,
+                       luogo(c, k.inizio, cella_che_contiene(k.inizio)),
+                       luogo(c, k.fine + 1, cella_che_contiene(k.fine + 1))});
+  r.punti_griglia = c.g.ultimo() + 1;
+  if (c.con_scenario && c.g.ultimo() != ultimo_punto(c.s(voce::treno).valore_2))
+    problemi.push_back("the grid has points 0 to " + std::to_string(c.g.ultimo()) + "; the route length gives 0 to " +
+                       std::to_string(ultimo_punto(c.s(voce::treno).valore_2)));
+  return r;
+}
+
+// The summary's records in JSON, a member for each of theirs; an absent
+// value is null.
+json json_di(std::int64_t x) { return x; }
+json json_di(bool x) { return x; }
+json json_di(const std::string& x) { return x; }
+template <typename T>
+json json_di(const std::optional<T>& x);
+template <typename T>
+json json_di(const std::vector<T>& x);
+template <typename T, std::size_t n>
+json json_di(const std::array<T, n>& x);
+
+json json_di(const luogo_autore& l) { return {{"metri", l.metri}, {"cella", l.cella}, {"km", json_di(l.km)}}; }
+json json_di(const tratto_riepilogo& t) {
+  return {{"da_cella", t.da_cella}, {"a_cella", t.a_cella}, {"valore", t.valore}};
+}
+json json_di(const progressiva_riepilogo& p) {
+  return {{"voce", p.voce}, {"da", p.da}, {"progressiva", p.progressiva}, {"direzione", p.direzione}};
+}
+json json_di(const stazione_riepilogo& x) {
+  return {{"voce", x.voce},
+          {"nome", x.nome},
+          {"tipo", x.tipo},
+          {"posizione", x.posizione},
+          {"zona", json_di(x.zona)},
+          {"cella_fermata", json_di(x.cella_fermata)},
+          {"segni", json_di(x.segni)},
+          {"primo_gruppo", json_di(x.primo_gruppo)},
+          {"secondo_gruppo", json_di(x.secondo_gruppo)},
+          {"sosta", x.sosta},
+          {"ora", x.ora},
+          {"luogo", json_di(x.luogo)}};
+}
+json json_di(const cartello_riepilogo& x) {
+  return {{"voce", x.voce}, {"testo", x.testo}, {"cella", json_di(x.cella)}, {"luogo", json_di(x.luogo)}};
+}
+json json_di(const segnale_riepilogo& x) {
+  return {{"cella", x.cella},
+          {"posizione", x.posizione},
+          {"sx", x.sx},
+          {"dx", x.dx},
+          {"rapp", x.rapp},
+          {"codici_sx", json_di(x.codici_sx)},
+          {"codici_dx", json_di(x.codici_dx)},
+          {"tempo", x.tempo},
+          {"luogo", json_di(x.luogo)}};
+}
+json json_di(const rallentamento_riepilogo& x) {
+  return {{"inizio", x.inizio},
+          {"fine", json_di(x.fine)},
+          {"avviso", json_di(x.avviso)},
+          {"approccio", json_di(x.approccio)},
+          {"velocita", x.velocita},
+          {"f_tt", x.f_tt},
+          {"d_v", x.d_v},
+          {"luoghi",
+           {{"inizio", json_di(x.luogo_inizio)},
+            {"fine", json_di(x.luogo_fine)},
+            {"avviso", json_di(x.luogo_avviso)},
+            {"approccio", json_di(x.luoghi_approccio)}}}};
+}
+json json_di(const punto_riepilogo& x) {
+  return {{"cella", x.cella},
+          {"valore", json_di(x.valore)},
+          {"della_passata", x.della_passata},
+          {"luogo", json_di(x.luogo)}};
+}
+json json_di(const indicatore_riepilogo& x) {
+  return {{"cella", x.cella},
+          {"sinistra", json_di(x.sinistra)},
+          {"destra", json_di(x.destra)},
+          {"strisce", json_di(x.strisce)},
+          {"luogo", json_di(x.luogo)}};
+}
+json json_di(const montagna_riepilogo& m) {
+  return {{"codice", m.codice},
+          {"codice_cella", m.codice_cella},
+          {"segnata", json_di(m.segnata)},
+          {"segni", json_di(m.segni)},
+          {"da", json_di(m.da)},
+          {"a", json_di(m.a)}};
+}
+json json_di(const curva_riepilogo& k) {
+  return {{"lato", k.destra ? "destra" : "sinistra"},
+          {"classe", k.classe},
+          {"raggio", k.raggio},
+          {"lunghezza", k.lunghezza},
+          {"da", json_di(k.da)},
+          {"a", json_di(k.a)}};
+}
+template <typename T>
+json json_di(const std::optional<T>& x) {
+  return x ? json_di(*x) : json(nullptr);
+}
+template <typename T>
+json json_di(const std::vector<T>& x) {
+  json o = json::array();
+  for (const T& v : x) o.push_back(json_di(v));
+  return o;
+}
+template <typename T, std::size_t n>
+json json_di(const std::array<T, n>& x) {
+  json o = json::array();
+  for (const T& v : x) o.push_back(json_di(v));
+  return o;
+}
+
+void json_scenario(json& r, const riepilogo_scenario& s) {
+  r["linea"] = s.linea;
+  r["treno"] = s.treno;
+  r["lunghezza_percorso"] = s.lunghezza_percorso;
+  r["massa_frenata"] = s.massa_frenata;
+  r["vetture"] = s.vetture;
+  r["sabbia"] = s.sabbia;
+  r["orologio"] = s.orologio;
+  r["sfondo"] = json_di(s.sfondo);
+  r["ripetizione_segnali"] = {{"valori", json_di(s.ripetizione_valori)}, {"codici", s.ripetizione_codici}};
+  r["progressive"] = json_di(s.progressive);
+  r["stazioni"] = json_di(s.stazioni);
+  r["cartelli"] = json_di(s.cartelli);
+  r["timbro_scenario"] = s.timbro_scenario;
+  r["codice_gara_st"] = s.codice_gara_st;
+}
+
+void json_percorso(json& r, const riepilogo_percorso& p) {
+  r["ultima_cella"] = p.ultima_cella;
+  r["segnali"] = json_di(p.segnali);
+  r["rallentamenti"] = json_di(p.rallentamenti);
+  r["punti_abbattimento"] = json_di(p.punti_abbattimento);
+  r["indicatori_v_max"] = json_di(p.indicatori_v_max);
+  r["limite_velocita"] = json_di(p.limite_velocita);
+  r["pendenza"] = json_di(p.pendenza);
+  r["aderenza"] = json_di(p.aderenza);
+  r["montagne"] = json_di(p.montagne);
+  if (p.fine_percorso) r["fine_percorso"] = json_di(*p.fine_percorso);
+  if (p.timbro_percorso) r["timbro_percorso"] = *p.timbro_percorso;
+  if (p.codice_gara_og) r["codice_gara_og"] = *p.codice_gara_og;
+}
+
+void json_griglia(json& r, const riepilogo_griglia& g) {
+  r["curve"] = json_di(g.curve);
+  r["punti_griglia"] = g.punti_griglia;
 }
 
 }  // namespace
 
-json riepilogo(const compilati& c) {
-  json r = json::object();
-  json problemi = json::array();
+riepilogo_compilati riepiloga(const compilati& c) {
+  riepilogo_compilati r;
   const auto& celle = c.p.celle();
-  auto cella_con = [&](std::uint8_t tipo, std::int32_t valore_a) -> json {
+  const auto cella_con = [&](std::uint8_t tipo, std::int32_t valore_a) -> std::optional<std::int64_t> {
     for (std::size_t n = 0; n < celle.size(); ++n)
-      if (celle[n].tipo == tipo && celle[n].valore_a == valore_a) return n;
-    return nullptr;
+      if (celle[n].tipo == tipo && celle[n].valore_a == valore_a) return static_cast<std::int64_t>(n);
+    return std::nullopt;
   };
-
-  if (c.con_scenario) {
-    const scenario_tabella& s = c.s;
-    r["linea"] = da_1252_a_utf8(s(voce::linea).testo);
-    r["treno"] = da_1252_a_utf8(s(voce::generale_treno).testo);
-    r["lunghezza_percorso"] = s(voce::treno).valore_2;
-    r["massa_frenata"] = s(voce::treno).valore_1;
-    r["vetture"] = s(voce::treno).valore_3;
-    r["sabbia"] = s(voce::generale_treno).numero_1;
-    r["orologio"] = ora((s(voce::generale_treno).numero_3 * 60LL + s(voce::generale_treno).numero_4) * 60 +
-                        s(voce::generale_treno).numero_5);
-    r["sfondo"] = {s(voce::linea).valore_1, s(voce::linea).valore_3, s(voce::linea).valore_2};
-    r["ripetizione_segnali"] = {{"valori", {s(voce::generale_treno).valore_1, s(voce::generale_treno).valore_2}},
-                                {"codici", s(voce::generale_treno).valore_3}};
-    json prog = json::array();
-    for (std::int32_t e : {voce::progressiva_tre, voce::progressiva_due, voce::progressiva_uno})
-      prog.push_back(
-          {{"voce", e}, {"da", s(e).valore_1}, {"progressiva", s(e).valore_2}, {"direzione", s(e).valore_3}});
-    r["progressive"] = std::move(prog);
-
-    json stazioni = json::array();
-    for (std::int32_t e = voce::prima_stazione; e < voce::primo_cartello && !s(e).testo.empty(); ++e) {
-      const voce_scenario& v = s(e);
-      stazioni.push_back({{"voce", e},
-                          {"nome", da_1252_a_utf8(v.testo)},
-                          {"tipo", v.tipo},
-                          {"posizione", v.valore_3},
-                          {"zona", {v.valore_1, v.valore_2}},
-                          {"cella_fermata", c.con_percorso ? cella_con(tipo_cella::fermata, e) : json(nullptr)},
-                          {"segni", {v.segno_1, v.segno_5, v.segno_4}},
-                          {"primo_gruppo", {v.numero_1, v.numero_2, v.segno_2}},
-                          {"secondo_gruppo", {v.numero_3, v.numero_4, v.numero_5}},
-                          {"sosta", v.segno_3},
-                          {"ora", ora(v.valore_4)},
-                          {"luogo", luogo(c, v.valore_3, cella_che_contiene(v.valore_3))}});
-    }
-    r["stazioni"] = std::move(stazioni);
-    json cartelli = json::array();
-    for (std::int32_t e = voce::primo_cartello; e >= 1 && !s(e).testo.empty(); --e) {
-      json cella = c.con_percorso ? cella_con(tipo_cella::cartello, e) : json(nullptr);
-      cartelli.push_back(
-          {{"voce", e},
-           {"testo", da_1252_a_utf8(s(e).testo)},
-           {"cella", cella},
-           {"luogo", cella.is_null() ? json(nullptr) : luogo(c, posizione_oggetto(cella.get<std::int64_t>()), cella)}});
-    }
-    r["cartelli"] = std::move(cartelli);
-
-    const std::int16_t timbro_s = s(voce::linea).numero_1;
-    r["timbro_scenario"] = timbro_s;
-    if (timbro_s != timbro_scenario)
-      problemi.push_back("the scenario stamp is " + std::to_string(timbro_s) + ", not " +
-                         std::to_string(timbro_scenario));
-    r["codice_gara_st"] = s(voce::linea).valore_4;
-    if (s(voce::linea).valore_4 != codice_gara_st(s)) {
-      problemi.push_back("the weighted competition code " + std::to_string(s(voce::linea).valore_4) +
-                         " does not match the names (" + std::to_string(codice_gara_st(s)) + ")");
-    }
-  }
-
-  if (c.con_percorso) {
-    const std::int32_t u = c.p.ultima();
-    r["ultima_cella"] = u;
-    if (c.con_scenario && u != ultima_cella(c.s(voce::treno).valore_2))
-      problemi.push_back("the track has " + std::to_string(u + 1) + " cells; the route length gives " +
-                         std::to_string(ultima_cella(c.s(voce::treno).valore_2) + 1));
-    json segnali = json::array(), rall = json::array(), punti = json::array(), indicatori = json::array();
-    for (std::size_t n = 0; n < celle.size(); ++n) {
-      const cella& k = celle[n];
-      switch (k.tipo) {
-        case tipo_cella::segnale: {
-          const std::int32_t tipi = basso_coppia(k.valore_d);
-          const std::int64_t posizione = posizione_oggetto(static_cast<std::int64_t>(n));
-          segnali.push_back(
-              {{"cella", n},
-               {"posizione", posizione},
-               {"sx", lato_sinistro(tipi)},
-               {"dx", lato_destro(tipi)},
-               {"rapp", alto_coppia(k.valore_d)},
-               {"codici_sx", {alto_coppia(k.valore_a), alto_coppia(k.valore_b), alto_coppia(k.valore_c)}},
-               {"codici_dx", {basso_coppia(k.valore_a), basso_coppia(k.valore_b), basso_coppia(k.valore_c)}},
-               {"tempo", k.tempo_segnale},
-               {"luogo", luogo(c, posizione, n)}});
-          break;
-        }
-        case tipo_cella::inizio_rallentamento: {
-          json fine = nullptr, avviso = nullptr, approccio = json::array();
-          for (std::size_t m = n; m < celle.size(); ++m)
-            if (celle[m].tipo == tipo_cella::fine_rallentamento) {
-              fine = m;
-              break;
-            }
-          constexpr auto prima = static_cast<std::size_t>(celle_avviso);
-          if (n >= prima && celle[n - prima].tipo == tipo_cella::avviso_rallentamento) {
-            avviso = n - prima;
-            for (std::size_t i = 1; i <= 4 && n >= prima + i; ++i)
-              if (celle[n - prima - i].tipo == tipo_cella::approccio_rallentamento) approccio.push_back(n - prima - i);
-          }
-          auto dove = [&](const json& k) {
-            return k.is_null() ? json(nullptr)
-                               : luogo(c, posizione_oggetto(k.get<std::int64_t>()), k.get<std::int64_t>());
-          };
-          json luoghi_approccio = json::array();
-          for (const json& a : approccio) luoghi_approccio.push_back(dove(a));
-          rall.push_back({{"inizio", n},
-                          {"fine", fine},
-                          {"avviso", avviso},
-                          {"approccio", approccio},
-                          {"velocita", k.valore_a},
-                          {"f_tt", k.valore_c},
-                          {"d_v", k.valore_b},
-                          {"luoghi",
-                           {{"inizio", dove(n)},
-                            {"fine", dove(fine)},
-                            {"avviso", dove(avviso)},
-                            {"approccio", std::move(luoghi_approccio)}}}});
-          break;
-        }
-        case tipo_cella::abbattimento:
-          punti.push_back({{"cella", n},
-                           {"valore", k.valore_a},
-                           {"della_passata", della_passata(k.valore_a)},
-                           {"luogo", luogo(c, inizio_cella(static_cast<std::int64_t>(n)), n)}});
-          break;
-        case tipo_cella::abbattimento_senza_valore:
-          punti.push_back({{"cella", n},
-                           {"valore", nullptr},
-                           {"della_passata", false},
-                           {"luogo", luogo(c, inizio_cella(static_cast<std::int64_t>(n)), n)}});
-          break;
-        case tipo_cella::indicatori_v_max:
-          indicatori.push_back(
-              {{"cella", n},
-               {"sinistra",
-                {sinistra_indicatore(k.valore_a), sinistra_indicatore(k.valore_b), sinistra_indicatore(k.valore_c)}},
-               {"destra",
-                {destra_indicatore(k.valore_a), destra_indicatore(k.valore_b), destra_indicatore(k.valore_c)}},
-               {"strisce", {alto_coppia(k.valore_d), basso_coppia(k.valore_d)}},
-               {"luogo", luogo(c, metri_oggetto(static_cast<std::int64_t>(n)), n)}});
-          break;
-        default:
-          break;
-      }
-    }
-    r["segnali"] = std::move(segnali);
-    r["rallentamenti"] = std::move(rall);
-    r["punti_abbattimento"] = std::move(punti);
-    r["indicatori_v_max"] = std::move(indicatori);
-    r["limite_velocita"] = tratti(c.p, [](const cella& k) { return k.limite_velocita * 5; });
-    r["pendenza"] = tratti(c.p, [](const cella& k) { return k.pendenza - 100; });
-    r["aderenza"] = tratti(c.p, [](const cella& k) { return static_cast<int>(k.aderenza); });
-    json mt = json::array();
-    for (const montagna& m : montagne(c))
-      mt.push_back({{"codice", m.codice_autore()},
-                    {"codice_cella", m.codice},
-                    {"segnata", m.segnata ? json(*m.segnata) : json(nullptr)},
-                    {"segni", m.segni},
-                    {"da", luogo(c, m.da_metri(), m.da_cella)},
-                    {"a", luogo(c, m.a_metri(), m.a_cella)}});
-    r["montagne"] = std::move(mt);
-    if (c.con_scenario) {
-      const std::int64_t l = c.s(voce::treno).valore_2;
-      r["fine_percorso"] = luogo(c, l, cella_che_contiene(l));
-    }
-    if (u >= 1) {
-      r["timbro_percorso"] = c.p(1).valore_a;
-      if (c.p(1).valore_a != timbro_percorso)
-        problemi.push_back("the track stamp is " + std::to_string(c.p(1).valore_a) + ", not " +
-                           std::to_string(timbro_percorso));
-      r["codice_gara_og"] = c.p(1).valore_b;
-      if (c.con_scenario && c.p(1).valore_b != codice_gara_og(c.s))
-        problemi.push_back("the plain competition code " + std::to_string(c.p(1).valore_b) +
-                           " does not match the names (" + std::to_string(codice_gara_og(c.s)) + ")");
-    }
-  }
-  if (c.con_griglia) {
-    json cv = json::array();
-    for (const curva& k : curve(c))
-      cv.push_back({{"lato", k.destra ? "destra" : "sinistra"},
-                    {"classe", k.classe},
-                    {"raggio", std::llround(k.raggio)},
-                    {"lunghezza", k.fine - k.inizio + 1},
-                    {"da", luogo(c, k.inizio, cella_che_contiene(k.inizio))},
-                    {"a", luogo(c, k.fine + 1, cella_che_contiene(k.fine + 1))}});
-    r["curve"] = std::move(cv);
-    r["punti_griglia"] = c.g.ultimo() + 1;
-    if (c.con_scenario && c.g.ultimo() != ultimo_punto(c.s(voce::treno).valore_2))
-      problemi.push_back("the grid has points 0 to " + std::to_string(c.g.ultimo()) + "; the route length gives 0 to " +
-                         std::to_string(ultimo_punto(c.s(voce::treno).valore_2)));
-  }
-  r["problemi"] = std::move(problemi);
+  if (c.con_scenario) r.scenario = parte_scenario(c, r.problemi, cella_con);
+  if (c.con_percorso) r.percorso = parte_percorso(c, r.problemi);
+  if (c.con_griglia) r.griglia = parte_griglia(c, r.problemi);
   return r;
 }
 
-}  // namespace scenario::ispeziona
+json json_riepilogo(const riepilogo_compilati& r) {
+  json o = json::object();
+  if (r.scenario) json_scenario(o, *r.scenario);
+  if (r.percorso) json_percorso(o, *r.percorso);
+  if (r.griglia) json_griglia(o, *r.griglia);
+  o["problemi"] = r.problemi;
+  return o;
+}
 
-namespace scenario::ispeziona {
+namespace {
 
-std::string testo_riepilogo(const json& r) {
+// "5450 m (cell 110, km 155.400)".
+std::string testo_luogo(const luogo_autore& l) {
+  std::string t = std::to_string(l.metri) + " m (cell " + std::to_string(l.cella);
+  if (l.km) t += ", km " + *l.km;
+  return t + ")";
+}
+std::string testo_luogo(const std::optional<luogo_autore>& l) { return l ? testo_luogo(*l) : "-"; }
+
+}  // namespace
+
+std::string testo_riepilogo(const riepilogo_compilati& r) {
   std::ostringstream o;
-  auto v = [&](const char* k) -> const json& {
-    static const json nulla = nullptr;
-    return r.contains(k) ? r.at(k) : nulla;
+  const auto metri_celle = [](const tratto_riepilogo& t) {
+    return "cells " + std::to_string(t.da_cella) + " to " + std::to_string(t.a_cella) + " (" +
+           std::to_string(inizio_cella(t.da_cella)) + " to " + std::to_string(fine_cella(t.a_cella)) + " m)";
   };
-  // "5450 m (cell 110, km 155.400)".
-  auto luogo = [](const json& l) {
-    if (l.is_null()) return std::string("-");
-    std::string t = l["metri"].dump() + " m (cell " + l["cella"].dump();
-    if (!l["km"].is_null()) t += ", km " + l["km"].get<std::string>();
-    return t + ")";
-  };
-  auto metri_celle = [](const json& t) {
-    return "cells " + t["da_cella"].dump() + " to " + t["a_cella"].dump() + " (" +
-           std::to_string(inizio_cella(t["da_cella"].get<std::int64_t>())) + " to " +
-           std::to_string(fine_cella(t["a_cella"].get<std::int64_t>())) + " m)";
-  };
-  if (r.contains("linea")) {
-    o << "Route " << v("linea").get<std::string>() << ", train " << v("treno").get<std::string>() << "\n";
-    o << "  route length " << v("lunghezza_percorso") << " m";
-    if (r.contains("ultima_cella")) o << ", cells 0 to " << v("ultima_cella");
-    if (r.contains("fine_percorso")) o << "; the route ends at " << luogo(v("fine_percorso"));
-    if (r.contains("punti_griglia")) o << ", " << v("punti_griglia") << " plan points";
-    o << "\n  braked mass " << v("massa_frenata") << " %, " << v("vetture") << " vehicles, sand " << v("sabbia")
-      << ", clock " << v("orologio").get<std::string>() << "\n";
-    o << "  background " << v("sfondo").dump() << ", signal repetition " << v("ripetizione_segnali")["valori"].dump()
-      << " with " << v("ripetizione_segnali")["codici"] << " codes\n";
-    for (const json& p : v("progressive"))
-      o << "  progressive (entry " << p["voce"] << "): from " << p["da"] << " m, " << p["progressiva"]
-        << " m, direction " << p["direzione"] << "\n";
-    o << "Stations (" << v("stazioni").size() << ")\n";
-    for (const json& s : v("stazioni"))
-      o << "  " << s["voce"] << " " << s["nome"].get<std::string>() << ": kind " << s["tipo"] << ", at "
-        << luogo(s["luogo"]) << ", zone " << s["zona"][0] << " to " << s["zona"][1] << " m, stop cell "
-        << (s["cella_fermata"].is_null() ? std::string("-") : s["cella_fermata"].dump()) << ", flags "
-        << s["segni"].dump() << ", groups " << s["primo_gruppo"].dump() << " " << s["secondo_gruppo"].dump()
-        << ", stop " << s["sosta"] << " s, time " << s["ora"].get<std::string>() << "\n";
-    o << "Indication boards (" << v("cartelli").size() << ")\n";
-    for (const json& c : v("cartelli"))
-      o << "  entry " << c["voce"] << ", " << luogo(c["luogo"]) << ": " << c["testo"].get<std::string>() << "\n";
+  if (const auto& s = r.scenario) {
+    o << "Route " << s->linea << ", train " << s->treno << "\n";
+    o << "  route length " << s->lunghezza_percorso << " m";
+    if (r.percorso) o << ", cells 0 to " << r.percorso->ultima_cella;
+    if (r.percorso && r.percorso->fine_percorso) o << "; the route ends at " << testo_luogo(r.percorso->fine_percorso);
+    if (r.griglia) o << ", " << r.griglia->punti_griglia << " plan points";
+    o << "\n  braked mass " << s->massa_frenata << " %, " << s->vetture << " vehicles, sand " << s->sabbia << ", clock "
+      << s->orologio << "\n";
+    o << "  background " << testo_numeri(s->sfondo) << ", signal repetition " << testo_numeri(s->ripetizione_valori)
+      << " with " << s->ripetizione_codici << " codes\n";
+    for (const progressiva_riepilogo& p : s->progressive)
+      o << "  progressive (entry " << p.voce << "): from " << p.da << " m, " << p.progressiva << " m, direction "
+        << p.direzione << "\n";
+    o << "Stations (" << s->stazioni.size() << ")\n";
+    for (const stazione_riepilogo& x : s->stazioni)
+      o << "  " << x.voce << " " << x.nome << ": kind " << x.tipo << ", at " << testo_luogo(x.luogo) << ", zone "
+        << x.zona[0] << " to " << x.zona[1] << " m, stop cell "
+        << (x.cella_fermata ? std::to_string(*x.cella_fermata) : std::string("-")) << ", flags "
+        << testo_numeri(x.segni) << ", groups " << testo_numeri(x.primo_gruppo) << " " << testo_numeri(x.secondo_gruppo)
+        << ", stop " << x.sosta << " s, time " << x.ora << "\n";
+    o << "Indication boards (" << s->cartelli.size() << ")\n";
+    for (const cartello_riepilogo& x : s->cartelli)
+      o << "  entry " << x.voce << ", " << testo_luogo(x.luogo) << ": " << x.testo << "\n";
   }
-  if (r.contains("segnali")) {
-    o << "Signals (" << v("segnali").size() << ")\n";
-    for (const json& s : v("segnali"))
-      o << "  " << luogo(s["luogo"]) << ": left kind " << s["sx"] << ", right kind " << s["dx"] << ", rapp "
-        << s["rapp"] << ", codes left " << s["codici_sx"].dump() << " right " << s["codici_dx"].dump() << ", time "
-        << s["tempo"] << "\n";
-    o << "Slowdowns (" << v("rallentamenti").size() << ")\n";
-    for (const json& s : v("rallentamenti"))
-      o << "  start " << luogo(s["luoghi"]["inizio"]) << ", end " << luogo(s["luoghi"]["fine"]) << ", advance "
-        << luogo(s["luoghi"]["avviso"]) << ", approach "
-        << (s["approccio"].empty()
+  if (const auto& p = r.percorso) {
+    o << "Signals (" << p->segnali.size() << ")\n";
+    for (const segnale_riepilogo& x : p->segnali)
+      o << "  " << testo_luogo(x.luogo) << ": left kind " << x.sx << ", right kind " << x.dx << ", rapp " << x.rapp
+        << ", codes left " << testo_numeri(x.codici_sx) << " right " << testo_numeri(x.codici_dx) << ", time "
+        << x.tempo << "\n";
+    o << "Slowdowns (" << p->rallentamenti.size() << ")\n";
+    for (const rallentamento_riepilogo& x : p->rallentamenti)
+      o << "  start " << testo_luogo(x.luogo_inizio) << ", end " << testo_luogo(x.luogo_fine) << ", advance "
+        << testo_luogo(x.luogo_avviso) << ", approach "
+        << (x.luoghi_approccio.empty()
                 ? std::string("-")
-                : luogo(s["luoghi"]["approccio"].front()) + " to " + luogo(s["luoghi"]["approccio"].back()))
-        << ": " << s["velocita"] << " km/h, f_tt " << s["f_tt"] << ", d_v " << s["d_v"] << "\n";
-    o << "\"Abbattimento\" points (" << v("punti_abbattimento").size() << ")\n";
-    for (const json& p : v("punti_abbattimento"))
-      o << "  " << luogo(p["luogo"]) << ": "
-        << (p["valore"].is_null() ? std::string("no value") : "value " + p["valore"].dump())
-        << (p["della_passata"].get<bool>() ? ", a post-pass point" : ", from the train file") << "\n";
-    o << "Maximum-speed indicator boards (" << v("indicatori_v_max").size() << ")\n";
-    for (const json& b : v("indicatori_v_max"))
-      o << "  " << luogo(b["luogo"]) << ": left " << b["sinistra"].dump() << " km/h, right " << b["destra"].dump()
-        << " km/h, stripes " << b["strisce"].dump() << "\n";
-    for (const auto& [chiave, titolo, unita] :
-         {std::tuple{"limite_velocita", "Speed limit", "km/h"}, std::tuple{"pendenza", "Gradient", "per mille"},
-          std::tuple{"aderenza", "Adhesion", "%"}}) {
+                : testo_luogo(x.luoghi_approccio.front()) + " to " + testo_luogo(x.luoghi_approccio.back()))
+        << ": " << x.velocita << " km/h, f_tt " << x.f_tt << ", d_v " << x.d_v << "\n";
+    o << "\"Abbattimento\" points (" << p->punti_abbattimento.size() << ")\n";
+    for (const punto_riepilogo& x : p->punti_abbattimento)
+      o << "  " << testo_luogo(x.luogo) << ": "
+        << (x.valore ? "value " + std::to_string(*x.valore) : std::string("no value"))
+        << (x.della_passata ? ", a post-pass point" : ", from the train file") << "\n";
+    o << "Maximum-speed indicator boards (" << p->indicatori_v_max.size() << ")\n";
+    for (const indicatore_riepilogo& x : p->indicatori_v_max)
+      o << "  " << testo_luogo(x.luogo) << ": left " << testo_numeri(x.sinistra) << " km/h, right "
+        << testo_numeri(x.destra) << " km/h, stripes " << testo_numeri(x.strisce) << "\n";
+    for (const auto& [tratti, titolo, unita] :
+         {std::tuple{&p->limite_velocita, "Speed limit", "km/h"}, std::tuple{&p->pendenza, "Gradient", "per mille"},
+          std::tuple{&p->aderenza, "Adhesion", "%"}}) {
       o << titolo << "\n";
-      for (const json& t : v(chiave)) o << "  " << metri_celle(t) << ": " << t["valore"] << " " << unita << "\n";
+      for (const tratto_riepilogo& t : *tratti) o << "  " << metri_celle(t) << ": " << t.valore << " " << unita << "\n";
     }
-    o << "Mountain stretches (" << v("montagne").size() << ")\n";
+    o << "Mountain stretches (" << p->montagne.size() << ")\n";
     // The end is where the last cell ends: the stretch's end as written.
-    for (const json& m : v("montagne")) {
-      o << "  code " << m["codice"] << ": " << luogo(m["da"]) << " to " << luogo(m["a"]);
-      if (m["codice"] != m["codice_cella"]) o << ", stored as code " << m["codice_cella"];
-      if (!m["segni"].empty()) o << " with marks on cells " << m["segni"].dump();
+    for (const montagna_riepilogo& m : p->montagne) {
+      o << "  code " << m.codice << ": " << testo_luogo(m.da) << " to " << testo_luogo(m.a);
+      if (m.codice != m.codice_cella) o << ", stored as code " << m.codice_cella;
+      if (!m.segni.empty()) o << " with marks on cells " << testo_numeri(m.segni);
       // Shorter than four cells, a stretch has no mark whatever its code.
-      if (m["segnata"].is_null() && m["a"]["cella"].get<std::int64_t>() - m["da"]["cella"].get<std::int64_t>() >= 3)
+      if (!m.segnata && m.a.cella - m.da.cella >= 3)
         o << ", every mark's cell holds a later object: whether it is marked cannot be told";
       o << "\n";
     }
   }
-  if (r.contains("curve")) {
-    o << "Curves (" << v("curve").size() << ", from the plan grid)\n";
-    for (const json& k : v("curve"))
-      o << "  " << (k["lato"] == "destra" ? "right" : "left") << ", class "
-        << (k["classe"] == 0 ? std::string("none") : k["classe"].dump()) << " (radius " << k["raggio"] << " m), "
-        << k["lunghezza"] << " m: " << luogo(k["da"]) << " to " << luogo(k["a"]) << "\n";
+  if (const auto& g = r.griglia) {
+    o << "Curves (" << g->curve.size() << ", from the plan grid)\n";
+    for (const curva_riepilogo& k : g->curve)
+      o << "  " << (k.destra ? "right" : "left") << ", class "
+        << (k.classe == 0 ? std::string("none") : std::to_string(k.classe)) << " (radius " << k.raggio << " m), "
+        << k.lunghezza << " m: " << testo_luogo(k.da) << " to " << testo_luogo(k.a) << "\n";
   }
   o << "Stamps and codes\n";
-  if (r.contains("timbro_scenario")) o << "  scenario stamp " << v("timbro_scenario") << "\n";
-  if (r.contains("timbro_percorso")) o << "  track stamp " << v("timbro_percorso") << "\n";
-  if (r.contains("codice_gara_og")) o << "  plain competition code " << v("codice_gara_og") << "\n";
-  if (r.contains("codice_gara_st")) o << "  weighted competition code " << v("codice_gara_st") << "\n";
-  if (v("problemi").empty())
+  if (r.scenario) o << "  scenario stamp " << r.scenario->timbro_scenario << "\n";
+  if (r.percorso && r.percorso->timbro_percorso) o << "  track stamp " << *r.percorso->timbro_percorso << "\n";
+  if (r.percorso && r.percorso->codice_gara_og) o << "  plain competition code " << *r.percorso->codice_gara_og << "\n";
+  if (r.scenario) o << "  weighted competition code " << r.scenario->codice_gara_st << "\n";
+  if (r.problemi.empty())
     o << "Checks: all passed\n";
   else
-    for (const json& p : v("problemi")) o << "PROBLEM: " << p.get<std::string>() << "\n";
+    for (const std::string& p : r.problemi) o << "PROBLEM: " << p << "\n";
   return o.str();
 }
 

@@ -121,10 +121,20 @@ void collega_piano(json& d, const json& grezzo) {
   d["piano"] = std::move(righe);
 }
 
-json dati(const compilati& c, const json& r) {
+// The page's parts of the summary; empty for a file not given.
+const riepilogo_compilati::parte_scenario& scenario_di(const riepilogo_compilati& r) {
+  static const riepilogo_compilati::parte_scenario nessuno;
+  return r.scenario ? *r.scenario : nessuno;
+}
+const riepilogo_compilati::parte_percorso& percorso_di(const riepilogo_compilati& r) {
+  static const riepilogo_compilati::parte_percorso nessuno;
+  return r.percorso ? *r.percorso : nessuno;
+}
+
+json dati(const compilati& c, const riepilogo_compilati& r) {
   json d = json::object();
-  d["linea"] = r.value("linea", "");
-  d["treno"] = r.value("treno", "");
+  d["linea"] = scenario_di(r).linea;
+  d["treno"] = scenario_di(r).treno;
   d["lunghezza"] = c.s(voce::treno).valore_2;
   d["ultima_cella"] = c.p.ultima();
   d["metri_cella"] = metri_cella;
@@ -146,8 +156,8 @@ json dati(const compilati& c, const json& r) {
   d["pendenza"] = std::move(pendenza);
   d["aderenza"] = std::move(aderenza);
   json stazioni = json::array();
-  for (const json& s : r["stazioni"])
-    stazioni.push_back({{"nome", s["nome"]}, {"m", s["posizione"]}, {"zona", s["zona"]}, {"ora", s["ora"]}});
+  for (const stazione_riepilogo& s : scenario_di(r).stazioni)
+    stazioni.push_back({{"nome", s.nome}, {"m", s.posizione}, {"zona", s.zona}, {"ora", s.ora}});
   d["stazioni"] = std::move(stazioni);
   json segnali = json::array(), cartelli = json::array(), indicatori = json::array(), punti = json::array();
   const auto& celle = c.p.celle();
@@ -175,16 +185,17 @@ json dati(const compilati& c, const json& r) {
   d["indicatori"] = std::move(indicatori);
   d["punti"] = std::move(punti);
   json rall = json::array();
-  for (const json& s : r["rallentamenti"]) {
+  const auto metri = [](const std::optional<std::int64_t>& k) {
+    return k ? json(posizione_oggetto(*k)) : json(nullptr);
+  };
+  for (const rallentamento_riepilogo& s : percorso_di(r).rallentamenti) {
     json a = json::array();
-    for (const json& n : s["approccio"]) a.push_back(posizione_oggetto(n.get<std::int64_t>()));
-    const std::int64_t inizio = s["inizio"].get<std::int64_t>();
-    rall.push_back(
-        {{"da", posizione_oggetto(inizio)},
-         {"a", s["fine"].is_null() ? json(nullptr) : json(posizione_oggetto(s["fine"].get<std::int64_t>()))},
-         {"avviso", s["avviso"].is_null() ? json(nullptr) : json(posizione_oggetto(s["avviso"].get<std::int64_t>()))},
-         {"approccio", a},
-         {"v", s["velocita"]}});
+    for (const std::int64_t n : s.approccio) a.push_back(posizione_oggetto(n));
+    rall.push_back({{"da", posizione_oggetto(s.inizio)},
+                    {"a", metri(s.fine)},
+                    {"avviso", metri(s.avviso)},
+                    {"approccio", a},
+                    {"v", s.velocita}});
   }
   d["rallentamenti"] = std::move(rall);
   json cv = json::array();
@@ -219,8 +230,8 @@ constexpr const char* pannello_vivo =
     "<div id=\"esito\"><div id=\"esito-testo\">waiting for the first compile</div>"
     "<ol id=\"diagnostiche\"></ol><div id=\"record\" hidden></div></div>\n";
 
-std::string titolo(const json& r) {
-  return "Route " + testo_xml(r.value("linea", "")) + ", train " + testo_xml(r.value("treno", ""));
+std::string titolo(const riepilogo_compilati& r) {
+  return "Route " + testo_xml(scenario_di(r).linea) + ", train " + testo_xml(scenario_di(r).treno);
 }
 
 // `connessioni`: what the page may reach beside itself (the live viewer's
@@ -236,7 +247,7 @@ std::string capo(const std::string& t, const char* connessioni) {
 // The heading: the route's name, length and progressive, its problems.
 // `diagnostica`: compila's diagnostics of the compile (its JSON
 // "diagnostica"), first.
-std::string testa(const compilati& c, const json& r, const json* diagnostica = nullptr) {
+std::string testa(const compilati& c, const riepilogo_compilati& r, const json* diagnostica = nullptr) {
   const std::int64_t lunghezza = c.s(voce::treno).valore_2;
   std::string o;
   o += "<h1>" + titolo(r) + "</h1>\n<p>Route length " + std::to_string(lunghezza) + " m, cells 0 to " +
@@ -245,8 +256,7 @@ std::string testa(const compilati& c, const json& r, const json* diagnostica = n
     o += "; kilometre progressive " + testo_km(*km0) + " at the start, " + testo_km(*progressiva_a(c, lunghezza)) +
          " at the end";
   o += ".</p>\n";
-  for (const json& p : r["problemi"])
-    o += "<p class=\"problema\">Problem: " + testo_xml(p.get<std::string>()) + "</p>\n";
+  for (const std::string& p : r.problemi) o += "<p class=\"problema\">Problem: " + testo_xml(p) + "</p>\n";
   if (diagnostica) {
     tabella t(o, "t-diagnostica", "Diagnostics", {"Level", "File", "Line", "Column", "Message"});
     const auto campo = [](const json& x) {
@@ -285,49 +295,42 @@ std::string viste(const compilati& c) {
 
 // The tables of the stations, signals, slowdowns, boards, curves, mountain
 // stretches and points.
-std::string tabelle(const compilati& c, const json& r) {
+std::string tabelle(const compilati& c, const riepilogo_compilati& r) {
   std::string o;
   {
     tabella t(o, "t-stazioni", "Stations", {"Entry", "Name", "Kind", "Position", "Zone", "Stop cell", "Stop", "Time"});
-    for (const json& s : r["stazioni"])
-      t.riga({s["voce"].dump(), s["nome"].get<std::string>(), s["tipo"].dump(),
-              dove(c, s["posizione"].get<std::int64_t>()), s["zona"][0].dump() + " to " + s["zona"][1].dump() + " m",
-              s["cella_fermata"].is_null() ? "-" : s["cella_fermata"].dump(), s["sosta"].dump() + " s",
-              s["ora"].get<std::string>()});
+    for (const stazione_riepilogo& s : scenario_di(r).stazioni)
+      t.riga({std::to_string(s.voce), s.nome, std::to_string(s.tipo), dove(c, s.posizione),
+              std::to_string(s.zona[0]) + " to " + std::to_string(s.zona[1]) + " m",
+              s.cella_fermata ? std::to_string(*s.cella_fermata) : "-", std::to_string(s.sosta) + " s", s.ora});
   }
   {
     tabella t(o, "t-segnali", "Signals", {"No.", "Position", "Left kind", "Right kind", "Codes left", "Codes right"});
     int n = 0;
-    for (const json& s : r["segnali"])
-      t.riga({std::string("S").append(std::to_string(++n)),
-              dove(c, s["posizione"].get<std::int64_t>(), s["cella"].get<std::int64_t>()), s["sx"].dump(),
-              s["dx"].dump(), s["codici_sx"].dump(), s["codici_dx"].dump()});
+    for (const segnale_riepilogo& s : percorso_di(r).segnali)
+      t.riga({std::string("S").append(std::to_string(++n)), dove(c, s.posizione, s.cella), std::to_string(s.sx),
+              std::to_string(s.dx), testo_numeri(s.codici_sx), testo_numeri(s.codici_dx)});
   }
   {
     tabella t(o, "t-rallentamenti", "Slowdowns", {"Speed", "Start", "End", "Advance", "Approach"});
-    auto m = [&](const json& k) {
-      return k.is_null() ? std::string("-") : dove(c, posizione_oggetto(k.get<std::int64_t>()), k.get<std::int64_t>());
+    const auto m = [&](const std::optional<std::int64_t>& k) {
+      return k ? dove(c, posizione_oggetto(*k), *k) : std::string("-");
     };
-    for (const json& s : r["rallentamenti"])
-      t.riga(
-          {s["velocita"].dump() + " km/h", m(s["inizio"]), m(s["fine"]), m(s["avviso"]),
-           s["approccio"].empty() ? std::string("-") : m(s["approccio"].front()) + " to " + m(s["approccio"].back())});
+    for (const rallentamento_riepilogo& s : percorso_di(r).rallentamenti)
+      t.riga({std::to_string(s.velocita) + " km/h", m(s.inizio), m(s.fine), m(s.avviso),
+              s.approccio.empty() ? std::string("-") : m(s.approccio.front()) + " to " + m(s.approccio.back())});
   }
   {
     tabella t(o, "t-cartelli", "Indication boards", {"Entry", "Position", "Text"});
-    for (const json& b : r["cartelli"])
-      t.riga({b["voce"].dump(),
-              b["cella"].is_null()
-                  ? "-"
-                  : dove(c, posizione_oggetto(b["cella"].get<std::int64_t>()), b["cella"].get<std::int64_t>()),
-              b["testo"].get<std::string>()});
+    for (const cartello_riepilogo& b : scenario_di(r).cartelli)
+      t.riga({std::to_string(b.voce), b.cella ? dove(c, posizione_oggetto(*b.cella), *b.cella) : "-", b.testo});
   }
   {
     tabella t(o, "t-indicatori", "Maximum-speed indicator boards",
               {"Position", "Left (km/h)", "Right (km/h)", "Stripes"});
-    for (const json& b : r["indicatori_v_max"])
-      t.riga({dove(c, b["luogo"]["metri"].get<std::int64_t>(), b["cella"].get<std::int64_t>()), b["sinistra"].dump(),
-              b["destra"].dump(), b["strisce"].dump()});
+    for (const indicatore_riepilogo& b : percorso_di(r).indicatori_v_max)
+      t.riga(
+          {dove(c, b.luogo.metri, b.cella), testo_numeri(b.sinistra), testo_numeri(b.destra), testo_numeri(b.strisce)});
   }
   {
     tabella t(o, "t-curve", "Curves", {"Side", "Class", "From", "To", "Length", "Radius"});
@@ -343,15 +346,14 @@ std::string tabelle(const compilati& c, const json& r) {
   }
   {
     tabella t(o, "t-punti", "\"Abbattimento\" points", {"Position", "Value", "Laid by"});
-    for (const json& p : r["punti_abbattimento"])
-      t.riga({dove(c, inizio_cella(p["cella"].get<std::int64_t>())),
-              p["valore"].is_null() ? "none" : p["valore"].dump(),
-              p["della_passata"].get<bool>() ? "the post-pass" : "the train file"});
+    for (const punto_riepilogo& p : percorso_di(r).punti_abbattimento)
+      t.riga({dove(c, inizio_cella(p.cella)), p.valore ? std::to_string(*p.valore) : "none",
+              p.della_passata ? "the post-pass" : "the train file"});
   }
   return o;
 }
 
-json dati_con_piano(const compilati& c, const json& r, const json* piano) {
+json dati_con_piano(const compilati& c, const riepilogo_compilati& r, const json* piano) {
   json d = dati(c, r);
   if (piano) collega_piano(d, *piano);
   return d;
@@ -370,19 +372,21 @@ std::string coda(const json* d, bool vivo) {
 }  // namespace
 
 std::string pagina_html(const compilati& c, const json* piano, const json* diagnostica) {
-  const json r = riepilogo(c), d = dati_con_piano(c, r, piano);
+  const riepilogo_compilati r = riepiloga(c);
+  const json d = dati_con_piano(c, r, piano);
   return capo(titolo(r), "") + testa(c, r, diagnostica) + viste(c) + tabelle(c, r) + coda(&d, false);
 }
 
 json parti_pagina(const compilati& c, const json* piano) {
-  const json r = riepilogo(c);
+  const riepilogo_compilati r = riepiloga(c);
   return {{"d", dati_con_piano(c, r, piano)}, {"testa", testa(c, r)}, {"tabelle", tabelle(c, r)}};
 }
 
 std::string pagina_viva_html(const compilati* c, const json* piano) {
   std::string o;
   if (c) {
-    const json r = riepilogo(*c), d = dati_con_piano(*c, r, piano);
+    const riepilogo_compilati r = riepiloga(*c);
+    const json d = dati_con_piano(*c, r, piano);
     o = capo(titolo(r), "; connect-src 'self'") + pannello_vivo + "<div id=\"testa\">" + testa(*c, r) + "</div>\n" +
         viste(*c) + "<div id=\"tabelle\">" + tabelle(*c, r) + "</div>\n" + coda(&d, true);
   } else {
