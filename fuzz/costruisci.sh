@@ -29,7 +29,14 @@ sorgenti_lsp=("$qui/fuzz_lsp.cc"
   $(ls "$radice"/tools/lsp/*.cc)
   "${libreria[@]}")
 sorgenti_ispeziona=("$qui/fuzz_ispeziona.cc" $(ls "$radice"/tools/ispeziona/*.cc) "${libreria[@]}")
-comuni=(-std=c++20 -g -ffp-contract=off -fno-sanitize-recover=undefined -I "$radice/src" -I "$radice/tools")
+# The viewer page's style and scripts, as the build embeds them.
+incorporati="$build/incorporati"
+mkdir -p "$incorporati/ispeziona"
+cmake -DUSCITA="$incorporati/ispeziona/testi_pagina.h" -DSPAZIO=scenario::ispeziona::testi \
+  -P "$radice/cmake/incorpora.cmake" stile "$radice/tools/ispeziona/pagina.css" \
+  script "$radice/tools/ispeziona/pagina.js" script_vivo "$radice/tools/ispeziona/vivo.js"
+comuni=(-std=c++20 -g -ffp-contract=off -fno-sanitize-recover=undefined -I "$radice/src" -I "$radice/tools"
+  -I "$incorporati")
 # The target itself, the reader, the model's accessors and the writer compare
 # nothing that comes from the input's text, only every cell and grid point
 # with its copy: tracing their comparisons costs most of the time of a long

@@ -103,8 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   c.con_griglia = leggi_e_riscrivi(byte, c.g, ispeziona::leggi_griglia, byte_griglia, "grid");
 
   // What the inspector shows of what it read: never a failure.
-  const ispeziona::json r = ispeziona::riepilogo(c);
+  const ispeziona::riepilogo_compilati r = ispeziona::riepiloga(c);
   ispeziona::testo_riepilogo(r);
+  ispeziona::json_riepilogo(r).dump();
   ispeziona::json_modello(c).dump();
   if (c.con_griglia) ispeziona::svg_pianta(c);
   if (c.con_percorso) ispeziona::svg_profilo(c);
