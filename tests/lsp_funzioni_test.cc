@@ -9,9 +9,9 @@
 #include <map>
 
 #include "aiuti.h"
-#include "compiler/controllo.h"
-#include "compiler/memorizza_dati.h"
 #include "description/codifica_1252.h"
+#include "lsp/lsp.h"
+#include "run/compilazione_autore.h"
 
 namespace scenario::test {
 namespace {
@@ -21,34 +21,22 @@ using compila::lsp::testo_file;
 using compila::lsp::unita_posizioni;
 using nlohmann::json;
 
+// The server's own compile of the two texts, and what it found in each.
 struct compilato {
-  std::vector<problema> problemi;
-  std::vector<record_piano> piano;
-  std::vector<file_letto> letti;
-  const file_letto* linea() const { return file_di(letti, quale_file::linea); }
-  const file_letto* treno() const { return file_di(letti, quale_file::treno); }
+  esito_autore e;
+  std::vector<diagnostica> problemi_linea, problemi_treno;
+  const file_letto* linea() const { return file_di(e.letti, quale_file::linea); }
+  const file_letto* treno() const { return file_di(e.letti, quale_file::treno); }
 };
 
-// The package's compile of the two texts, with the planner and the check.
 compilato compila_per_server(const std::string& linea, const std::string& treno) {
   file_in_memoria disco;
   disco.metti(file_linea_prova, linea);
   disco.metti(file_treno_prova, treno);
-  modello m;
-  m.scenario.svuota();
-  stato_build stato;
-  const descrizioni file{file_linea_prova, file_treno_prova, false};
-  const std::string nome_linea = "l", numero_treno = "t";
-  compilazione c(m, stato, file, 1, nome_linea, numero_treno, disco);
-  piano_celle piano;
-  controllo_descrizioni controllo(false, file_linea_prova, file_treno_prova);
-  registro_campi campi;
-  ascoltatori tutti{&piano, &controllo, &campi};
-  c.ascoltatore = &tutti;
-  memorizza_dati(c);
-  compilato r{c.problemi, piano.records(), std::move(campi.file())};
-  r.problemi.insert(r.problemi.end(), controllo.problemi().begin(), controllo.problemi().end());
-  return r;
+  compilato c{compila_autore(compila::lsp::richiesta_del_server(file_linea_prova, file_treno_prova), disco), {}, {}};
+  for (const diagnostica& d : c.e.diagnostiche.voci())
+    (d.file == file_linea_prova ? c.problemi_linea : c.problemi_treno).push_back(d);
+  return c;
 }
 
 // Line file: a gradient stored wrapped (200 per mille), a curve, a board.
@@ -100,7 +88,7 @@ TEST(LspFunzioni, EachLineIsInThePartItIsReadIn) {
 TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
   const compilato c = compila_per_server(linea_server, treno_server);
   const testo_file t(quale_file::treno, treno_server);
-  const std::string stazione = testo_hover(hover(t, {2, 3}, c.treno(), c.problemi, c.piano, lingua::inglese));
+  const std::string stazione = testo_hover(hover(t, {2, 3}, c.treno(), c.problemi_treno, c.e.piano, lingua::inglese));
   EXPECT_NE(stazione.find("**stazione**"), std::string::npos) << stazione;
   EXPECT_NE(stazione.find("- `posizione` = 7000 m (a multiple of 50)\n"), std::string::npos) << stazione;
   EXPECT_NE(stazione.find("- `nome` = Citt\xC3\xA0 (to the end of the line)\n"), std::string::npos) << stazione;
@@ -108,7 +96,7 @@ TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
   EXPECT_NE(stazione.find("- stop cell, cell "), std::string::npos) << stazione;
   // Every use the planner gives the record is there, as the planner words it.
   std::size_t usi = 0;
-  for (const record_piano& r : c.piano)
+  for (const record_piano& r : c.e.piano)
     if (r.file == quale_file::treno && r.dove.riga == 3)
       for (const uso_celle& u : r.usi) {
         ++usi;
@@ -116,7 +104,7 @@ TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
       }
   EXPECT_GE(usi, 2u);
 
-  const json segnale = hover(t, {4, 0}, c.treno(), c.problemi, c.piano, lingua::italiano);
+  const json segnale = hover(t, {4, 0}, c.treno(), c.problemi_treno, c.e.piano, lingua::italiano);
   EXPECT_EQ(segnale["range"], json::parse(R"({"start":{"line":4,"character":0},"end":{"line":4,"character":7}})"));
   const std::string s = testo_hover(segnale);
   EXPECT_NE(s.find("valori:\n"), std::string::npos) << s;
@@ -124,14 +112,15 @@ TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
   EXPECT_NE(s.find("- signal approach mark 1, cell "), std::string::npos) << s;
 
   const testo_file l(quale_file::linea, linea_server);
-  const std::string pendenza = testo_hover(hover(l, {5, 2}, c.linea(), c.problemi, c.piano, lingua::inglese));
+  const std::string pendenza = testo_hover(hover(l, {5, 2}, c.linea(), c.problemi_linea, c.e.piano, lingua::inglese));
   EXPECT_NE(pendenza.find("- `valore` = 200 per mille (-100 to 155)"), std::string::npos) << pendenza;
   EXPECT_NE(pendenza.find("stored:\n- the gradient 200 per mille does not fit"), std::string::npos) << pendenza;
   EXPECT_NE(pendenza.find("gradient begins, cell 20"), std::string::npos) << pendenza;
 
-  EXPECT_TRUE(hover(l, {0, 1}, c.linea(), c.problemi, c.piano, lingua::inglese).is_null()) << "the [generale] line";
-  EXPECT_TRUE(hover(l, {4, 1}, c.linea(), c.problemi, c.piano, lingua::inglese).is_null()) << "a head line";
-  EXPECT_TRUE(hover(l, {40, 1}, c.linea(), c.problemi, c.piano, lingua::inglese).is_null()) << "past the end";
+  EXPECT_TRUE(hover(l, {0, 1}, c.linea(), c.problemi_linea, c.e.piano, lingua::inglese).is_null())
+      << "the [generale] line";
+  EXPECT_TRUE(hover(l, {4, 1}, c.linea(), c.problemi_linea, c.e.piano, lingua::inglese).is_null()) << "a head line";
+  EXPECT_TRUE(hover(l, {40, 1}, c.linea(), c.problemi_linea, c.e.piano, lingua::inglese).is_null()) << "past the end";
 }
 
 TEST(LspFunzioni, CompletionOffersThePartsRecordsAndHeadsAsSnippets) {
@@ -202,7 +191,7 @@ TEST(LspFunzioni, CodeActionsMendTheKeysTheCheckNames) {
   for (const caso& k : casi) {
     const std::string testo = linea_minima(9000, std::string(k.riga) + "\r\n");
     const compilato c = compila_per_server(testo, treno_minimo());
-    const json a = azioni(testo_file(quale_file::linea, testo), "file:///l", 0, 10, c.problemi, lingua::inglese);
+    const json a = azioni(testo_file(quale_file::linea, testo), "file:///l", 0, 10, c.problemi_linea, lingua::inglese);
     if (std::string_view(k.nuova).empty()) {
       EXPECT_TRUE(a.empty()) << a.dump();
       continue;
@@ -216,13 +205,14 @@ TEST(LspFunzioni, CodeActionsMendTheKeysTheCheckNames) {
     EXPECT_EQ(m["range"]["end"]["character"], riga.find(','));
     EXPECT_EQ(a[0]["kind"], "quickfix");
     EXPECT_NE(a[0]["title"].get<std::string>().find(k.nuova), std::string::npos);
-    EXPECT_TRUE(azioni(testo_file(quale_file::linea, testo), "file:///l", 0, 2, c.problemi, lingua::inglese).empty())
+    EXPECT_TRUE(
+        azioni(testo_file(quale_file::linea, testo), "file:///l", 0, 2, c.problemi_linea, lingua::inglese).empty())
         << "outside the lines asked";
   }
   // The general records' words in lower case, exactly.
   const std::string generale = "[generale]\r\nlunghezza percorso, 9000\r\nSfondo Uno, 1\r\n[curve]\r\n[fine]\r\n";
   const compilato c = compila_per_server(generale, treno_minimo());
-  const json a = azioni(testo_file(quale_file::linea, generale), "u", 0, 10, c.problemi, lingua::italiano);
+  const json a = azioni(testo_file(quale_file::linea, generale), "u", 0, 10, c.problemi_linea, lingua::italiano);
   ASSERT_EQ(a.size(), 1u);
   EXPECT_EQ(a[0]["edit"]["changes"]["u"][0]["newText"], "sfondo uno");
   EXPECT_EQ(a[0]["title"], "Sostituire \"Sfondo Uno\" con \"sfondo uno\"");

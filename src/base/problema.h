@@ -39,6 +39,15 @@ struct riferimento {
   std::optional<std::int32_t> posizione;  // the record's position, metres
 };
 
+// What the check proposes for a key it names: the text that replaces the
+// key as written, from `dove` to the column before `colonna_fine`, on one
+// line (the key without the spaces around it).
+struct correzione {
+  posizione_file dove;
+  std::int32_t colonna_fine = 0;
+  std::string testo;  // Windows-1252
+};
+
 struct problema {
   genere_problema genere = genere_problema::avviso;
   posizione_file dove;
@@ -56,6 +65,8 @@ struct problema {
   // object on the cell found taken or written over, or the one whose value
   // explains this problem (the route length).
   std::optional<riferimento> collegato;
+  // The replacement that mends it, where the check has one.
+  std::optional<scenario::correzione> correzione;
 };
 
 }  // namespace scenario

@@ -123,6 +123,19 @@ std::size_t controllo_descrizioni::scostamento(punto_file p) const {
                                     static_cast<std::size_t>(std::max(p.colonna, 1) - 1));
 }
 
+std::optional<correzione> controllo_descrizioni::correzione_chiave(punto_file p, std::string nuova) const {
+  const auto spazio = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t da = scostamento(p);
+  std::size_t a = std::min(dati_.find_first_of(",\r\n", da), dati_.size());
+  while (da < a && spazio(dati_[da])) ++da;
+  while (a > da && spazio(dati_[a - 1])) --a;
+  while (!nuova.empty() && spazio(nuova.back())) nuova.pop_back();
+  nuova.erase(0, std::min(nuova.size(), nuova.find_first_not_of(" \t")));
+  if (nuova.empty() || dati_.substr(da, a - da) == nuova) return std::nullopt;
+  const std::int32_t colonna = p.colonna + static_cast<std::int32_t>(da - scostamento(p));
+  return correzione{{file_, p.riga, colonna}, colonna + static_cast<std::int32_t>(a - da), std::move(nuova)};
+}
+
 std::string controllo_descrizioni::campo_a(punto_file p) const {
   const std::size_t da = scostamento(p);
   std::size_t a = dati_.find_first_of(",\r\n", da);
@@ -560,7 +573,12 @@ void controllo_descrizioni::chiave_saltata(parte_file p, punto_file dove, const 
   std::vector<forma_record> r;
   for (const forma_record& f : righe_parte(p, r))
     if (f.riconosce(k) && (griglia_ || !f.solo_con_griglia)) {
-      trova(dove, messaggio::chiave_con_trattino, {vis(k), std::string(f.nome)});
+      problema x = fatto(dove, messaggio::chiave_con_trattino, {vis(k), std::string(f.nome)});
+      std::string nuova;
+      for (char c : campo_a(dove))
+        if (c != '-') nuova += c;
+      x.correzione = correzione_chiave(dove, std::move(nuova));
+      problemi_.push_back(std::move(x));
       return;
     }
   trova(dove, messaggio::chiave_con_trattino_ignota, {vis(k)});
@@ -610,7 +628,12 @@ void controllo_descrizioni::sconosciuta(const std::string& k, std::span<const P>
     forma_record ic = f;
     ic.regola = maiuscole::ignorate;
     if (f.regola == maiuscole::esatte && ic.riconosce(k)) {
-      trova(dove_, messaggio::chiave_maiuscole, {vis(k), std::string(f.nome)});
+      problema x = fatto(dove_, messaggio::chiave_maiuscole, {vis(k), std::string(f.nome)});
+      std::string nuova = campo_a(dove_);
+      for (char& c : nuova)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      x.correzione = correzione_chiave(dove_, std::move(nuova));
+      problemi_.push_back(std::move(x));
       return;
     }
   }
@@ -637,7 +660,10 @@ void controllo_descrizioni::sconosciuta(const std::string& k, std::span<const P>
     if (d < migliore) migliore = d, vicina = &f;
   }
   problema x = fatto(dove_, messaggio::chiave_sconosciuta, {vis(k)});
-  if (vicina) x.dettaglio += testo(messaggio::forse_intendevate, {std::string(vicina->nome)});
+  if (vicina) {
+    x.dettaglio += testo(messaggio::forse_intendevate, {std::string(vicina->nome)});
+    x.correzione = correzione_chiave(dove_, std::string(vicina->nome));
+  }
   problemi_.push_back(std::move(x));
 }
 

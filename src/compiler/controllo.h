@@ -68,6 +68,9 @@ class controllo_descrizioni final : public ascoltatore_lettura {
   std::string campo_a(punto_file p) const;
   std::string luogo(punto_file p) const;
   std::size_t scostamento(punto_file p) const;
+  // The fix that replaces the key written at `p` (without the spaces around
+  // it) with `nuova`; none when that changes nothing.
+  std::optional<correzione> correzione_chiave(punto_file p, std::string nuova) const;
 
   const bool griglia_;
   const std::string nome_linea_, nome_treno_;

@@ -152,6 +152,7 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
       x.messaggio += messo_da(*p.collegato, nome);
       x.collegato = altro_di(*p.collegato, nome);
     }
+    x.correzione = p.correzione;
     return x;
   };
   for (const nome_diverso& x : nomi_diversi(q.file_linea, q.file_treno, n))

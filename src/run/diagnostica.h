@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/messaggi.h"
+#include "base/problema.h"
 
 namespace scenario {
 
@@ -36,6 +37,9 @@ struct diagnostica {
     std::string record;  // UTF-8
   };
   std::optional<altro_record> collegato = std::nullopt;
+  // The replacement that mends it (a key the check names with a fix), in
+  // the diagnostic's own file.
+  std::optional<scenario::correzione> correzione = std::nullopt;
 };
 
 class elenco_diagnostiche {

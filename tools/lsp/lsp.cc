@@ -326,6 +326,16 @@ json intervallo(const documento& d, std::int32_t riga, std::int32_t colonna) {
 
 }  // namespace
 
+richiesta_autore richiesta_del_server(const std::string& linea, const std::string& treno) {
+  richiesta_autore q;
+  q.file_linea = linea;
+  q.file_treno = treno;
+  q.cartella = cartella_di(linea).empty() ? "." : cartella_di(linea);
+  q.scrivere = false;
+  q.campi = true;
+  return q;
+}
+
 std::optional<std::string> server_lsp::compagno(const std::string& percorso) const {
   const std::string nome = nome_in_percorso(percorso);
   const std::string cartella = cartella_di(percorso);
@@ -405,13 +415,7 @@ void server_lsp::compila_coppia(const std::string& linea, const std::string& tre
     memoria.metti(*p, d.byte);
   }
 
-  richiesta_autore q;
-  q.file_linea = linea;
-  q.file_treno = treno;
-  q.cartella = cartella_di(linea).empty() ? "." : cartella_di(linea);
-  q.scrivere = false;
-  q.piano = true;
-  q.campi = true;
+  const richiesta_autore q = richiesta_del_server(linea, treno);
   std::vector<json> per_file[2];
   const auto quale = [&](const std::optional<std::string>& f) -> int {
     if (f == linea) return 0;

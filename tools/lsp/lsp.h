@@ -205,6 +205,11 @@ class server_lsp {
   bool inizializzato_ = false, spento_ = false, uscito_ = false;
 };
 
+// The compile of a scenario's two files, open or on the disk: in memory,
+// nothing written, with the cell plan and the fields as read for the
+// answers on its documents.
+richiesta_autore richiesta_del_server(const std::string& linea, const std::string& treno);
+
 // Registers the lifecycle and the documents' synchronisation, whose
 // changes compile and publish the diagnostics.
 void registra_base(server_lsp& s);

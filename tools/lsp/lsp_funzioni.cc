@@ -148,21 +148,6 @@ std::size_t lunghezza_utf8(unsigned char b) {
   return b < 0x80 ? 1 : da_1252_a_utf8(std::string(1, static_cast<char>(b))).size();
 }
 
-// The name the check suggests in a problem's words, from the table's own
-// phrase for it.
-std::optional<std::string> nome_suggerito(const problema& p) {
-  const std::string_view forma = riga_di(messaggio::forse_intendevate).inglese;
-  const std::size_t segno = forma.find("{0}");
-  if (segno == std::string_view::npos) return std::nullopt;
-  const std::string_view prima = forma.substr(0, segno), dopo = forma.substr(segno + 3);
-  const std::string& t = p.dettaglio.inglese();
-  const std::size_t da = t.rfind(prima);
-  if (da == std::string::npos || !t.ends_with(dopo)) return std::nullopt;
-  const std::size_t inizio = da + prima.size();
-  if (t.size() < inizio + dopo.size()) return std::nullopt;
-  return t.substr(inizio, t.size() - dopo.size() - inizio);
-}
-
 }  // namespace
 
 testo_file::testo_file(quale_file f, std::string byte, unita_posizioni u)
@@ -245,7 +230,7 @@ std::optional<record_in_riga> record_di_riga(const testo_file& d, std::size_t ri
   return x;
 }
 
-json hover(const testo_file& d, posizione_lsp p, const file_letto* letto, const std::vector<problema>& problemi,
+json hover(const testo_file& d, posizione_lsp p, const file_letto* letto, const std::vector<diagnostica>& problemi,
            const std::vector<record_piano>& piano, lingua l) {
   if (p.riga < 0 || !letto) return nullptr;
   const record_campi* r = letto->record_in_riga(p.riga + 1);
@@ -279,11 +264,11 @@ json hover(const testo_file& d, posizione_lsp p, const file_letto* letto, const 
     }
   }
   bool memorizzato = false;
-  for (const problema& x : problemi) {
-    if (x.dove.file != d.file() || x.dove.riga != riga_file || x.regola != messaggio::valore_avvolto) continue;
+  for (const diagnostica& x : problemi) {
+    if (x.riga != riga_file || x.regola != messaggio::valore_avvolto) continue;
     if (!memorizzato) t += "\n" + testo(messaggio::lsp_memorizzato).in(l) + ":\n";
     memorizzato = true;
-    t += "- " + x.dettaglio.in(l) + "\n";
+    t += "- " + x.messaggio.in(l) + "\n";
   }
   return {{"contents", {{"kind", "markdown"}, {"value", t}}}, {"range", intervallo_di_campo(d, *letto, r->chiave)}};
 }
@@ -366,42 +351,22 @@ json simboli(const testo_file& d) {
 }
 
 json azioni(const testo_file& d, const std::string& uri, std::size_t da, std::size_t a,
-            const std::vector<problema>& problemi, lingua l) {
+            const std::vector<diagnostica>& problemi, lingua l) {
   json fuori = json::array();
-  for (const problema& p : problemi) {
-    if (p.dove.file != d.file() || p.dove.riga < 1 || p.dove.colonna < 1 || !p.regola) continue;
-    const std::size_t riga = static_cast<std::size_t>(p.dove.riga - 1);
+  for (const diagnostica& p : problemi) {
+    if (!p.correzione) continue;
+    const correzione& c = *p.correzione;
+    if (c.dove.riga < 1 || c.dove.colonna < 1 || c.colonna_fine < c.dove.colonna) continue;
+    const std::size_t riga = static_cast<std::size_t>(c.dove.riga - 1);
     if (riga < da || riga > a) continue;
     const std::string_view r = d.riga(riga);
-    std::size_t inizio = static_cast<std::size_t>(p.dove.colonna - 1);
-    if (inizio >= r.size()) continue;
-    std::size_t fine = std::min(r.find(',', inizio), r.size());
-    while (inizio < fine && (r[inizio] == ' ' || r[inizio] == '\t')) ++inizio;
-    while (fine > inizio && (r[fine - 1] == ' ' || r[fine - 1] == '\t')) --fine;
+    const std::size_t inizio = static_cast<std::size_t>(c.dove.colonna - 1);
+    const std::size_t fine = static_cast<std::size_t>(c.colonna_fine - 1);
+    if (fine > r.size()) continue;
     const std::string chiave(r.substr(inizio, fine - inizio));
-    // The replacement, in the file's bytes.
-    std::string nuova;
-    switch (*p.regola) {
-      case messaggio::chiave_sconosciuta:
-        if (const std::optional<std::string> n = nome_suggerito(p)) nuova = utf8_a_1252(*n).value_or("");
-        break;
-      case messaggio::chiave_maiuscole:
-        nuova = chiave;
-        for (char& c : nuova)
-          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        break;
-      case messaggio::chiave_con_trattino:
-        for (char c : chiave)
-          if (c != '-') nuova += c;
-        nuova = std::string(senza_spazi(nuova));
-        break;
-      default:
-        break;
-    }
-    if (nuova.empty() || nuova == chiave) continue;
-    json modifica = {{"range", intervallo_json(d, riga, inizio, fine)}, {"newText", da_1252_a_utf8(nuova)}};
+    json modifica = {{"range", intervallo_json(d, riga, inizio, fine)}, {"newText", da_1252_a_utf8(c.testo)}};
     fuori.push_back(
-        {{"title", testo(messaggio::lsp_sostituisci, {testo_visibile(chiave), testo_visibile(nuova)}).in(l)},
+        {{"title", testo(messaggio::lsp_sostituisci, {testo_visibile(chiave), testo_visibile(c.testo)}).in(l)},
          {"kind", "quickfix"},
          {"isPreferred", true},
          {"edit", {{"changes", {{uri, json::array({std::move(modifica)})}}}}}});

@@ -20,6 +20,7 @@
 #include "compiler/ascoltatore.h"
 #include "compiler/campi_letti.h"
 #include "compiler/piano_celle.h"
+#include "run/diagnostica.h"
 
 namespace scenario::compila::lsp {
 
@@ -80,7 +81,7 @@ std::optional<record_in_riga> record_di_riga(const testo_file& d, std::size_t ri
 // signal's approach marks, ...) and the values stored wrapped; null where no
 // record stands.
 nlohmann::json hover(const testo_file& d, posizione_lsp p, const file_letto* letto,
-                     const std::vector<problema>& problemi, const std::vector<record_piano>& piano, lingua l);
+                     const std::vector<diagnostica>& problemi, const std::vector<record_piano>& piano, lingua l);
 
 // textDocument/completion at `p`, in the key's field of a line: the records
 // of the line's part and the file's head lines, each inserted with its
@@ -91,11 +92,12 @@ nlohmann::json completamento(const testo_file& d, posizione_lsp p);
 // signals, slowdowns, boards, curves and gradients.
 nlohmann::json simboli(const testo_file& d);
 
-// textDocument/codeAction on lines `da` to `a` of the document at `uri`: a
-// replacement for each key the check names with a fix (the record it most
-// likely means, the words in lower case, the key without its hyphen).
+// textDocument/codeAction on lines `da` to `a` of the document at `uri`:
+// the replacement of each diagnostic of the document's that carries a fix
+// (the record a key most likely means, the words in lower case, the key
+// without its hyphen). `problemi` are the document's own.
 nlohmann::json azioni(const testo_file& d, const std::string& uri, std::size_t da, std::size_t a,
-                      const std::vector<problema>& problemi, lingua l);
+                      const std::vector<diagnostica>& problemi, lingua l);
 
 // The bytes a UTF-8 file becomes in Windows-1252, when it is UTF-8 and every
 // character has a byte (its line ends kept, the byte-order mark dropped).

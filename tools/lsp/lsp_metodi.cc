@@ -19,7 +19,7 @@ constexpr messaggio regole_riparabili[] = {messaggio::chiave_sconosciuta, messag
 struct contesto {
   std::string uri;
   testo_file testo;
-  std::vector<problema> problemi;
+  std::vector<diagnostica> problemi;  // the compile's own, those in this file
   std::vector<record_piano> piano;
   // The file as its last compile read it; null before one.
   const file_letto* letto = nullptr;
@@ -47,17 +47,8 @@ std::optional<contesto> contesto_di(server_lsp& s, const json& p) {
   if (c && c->treno == d->percorso) f = quale_file::treno;
   contesto x{uri, testo_file(f, d->byte), {}, {}, nullptr};
   if (!c) return x;
-  for (const diagnostica& v : c->esito.diagnostiche.voci()) {
-    if (!v.file || *v.file != d->percorso) continue;
-    problema q;
-    q.genere = v.grado == livello::errore ? genere_problema::errore
-               : v.grado == livello::nota ? genere_problema::nota
-                                          : genere_problema::avviso;
-    q.dove = {f, v.riga, v.colonna};
-    q.dettaglio = v.messaggio;
-    q.regola = v.regola;
-    x.problemi.push_back(std::move(q));
-  }
+  for (const diagnostica& v : c->esito.diagnostiche.voci())
+    if (v.file && *v.file == d->percorso) x.problemi.push_back(v);
   for (const record_piano& r : c->esito.piano)
     if (r.file == f) x.piano.push_back(r);
   x.letto = file_di(c->esito.letti, f);
