@@ -86,6 +86,26 @@ TEST(CompilazioneAutore, AStatusKeepsTheLastGoodFilesUnlessToldToWrite) {
   }
 }
 
+// With the files' fields kept, a diagnostic at a field spans it: the key
+// "stazione", not the spaces after it; without them its end is not known.
+TEST(CompilazioneAutore, ADiagnosticSpansTheFieldItStandsAt) {
+  for (const bool campi : {false, true}) {
+    file_in_memoria disco;
+    disco.metti(linea, linea_minima(40000));
+    disco.metti(treno, treno_minimo("stazione   , 9725, 12, 300, 1,1,1, 1,2,3, 4,5,6, 60, 14,6,7, X\r\n"));
+    richiesta_autore q = richiesta();
+    q.campi = campi;
+    const esito_autore e = compila_autore(q, disco);
+    ASSERT_EQ(e.codice_errore, 8);
+    ASSERT_FALSE(e.diagnostiche.voci().empty());
+    const diagnostica& d = e.diagnostiche.voci()[0];
+    EXPECT_EQ(d.codice, 8);
+    EXPECT_EQ(d.colonna, 1);
+    EXPECT_EQ(d.colonna_fine, campi ? 9 : 0);
+    EXPECT_EQ(e.letti.size(), campi ? 2u : 0u);
+  }
+}
+
 TEST(CompilazioneAutore, AMissingTrainFileIsToldFirst) {
   file_in_memoria disco;
   disco.metti(linea, linea_minima(9000));

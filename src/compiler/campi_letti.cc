@@ -10,6 +10,20 @@ const record_campi* file_letto::record_in_riga(std::int32_t riga) const {
   return r != records.end() && r->chiave.dove.riga == riga ? &*r : nullptr;
 }
 
+const campo_file* file_letto::campo_a(punto_file p) const {
+  const auto prima = [](const punto_file& a, const punto_file& b) {
+    return a.riga < b.riga || (a.riga == b.riga && a.colonna < b.colonna);
+  };
+  // Both lists are in the file's order, as read.
+  const auto v = std::lower_bound(valori.begin(), valori.end(), p,
+                                  [&](const campo_file& c, const punto_file& k) { return prima(c.dove, k); });
+  if (v != valori.end() && !prima(p, v->dove)) return &*v;
+  const auto r = std::lower_bound(records.begin(), records.end(), p,
+                                  [&](const record_campi& c, const punto_file& k) { return prima(c.chiave.dove, k); });
+  if (r != records.end() && !prima(p, r->chiave.dove)) return &r->chiave;
+  return nullptr;
+}
+
 void registro_campi::file_aperto(quale_file f, std::string_view dati, const indice_righe& righe) {
   file_.push_back({f, std::string(dati), righe, {}, {}});
 }

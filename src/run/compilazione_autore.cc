@@ -22,6 +22,26 @@ bool errori_propri(const compilazione& c) {
                      [](const problema& p) { return p.genere == genere_problema::errore; });
 }
 
+// Each diagnostic at a field of the files read ends where that field's text
+// ends on its line, without the spaces and tabs after it.
+void fine_dei_campi(esito_autore& e, const richiesta_autore& q) {
+  for (diagnostica& d : e.diagnostiche.voci()) {
+    if (!d.file || d.riga <= 0) continue;
+    const quale_file f = *d.file == q.file_linea   ? quale_file::linea
+                         : *d.file == q.file_treno ? quale_file::treno
+                                                   : quale_file::nessuno;
+    const file_letto* letto = file_di(e.letti, f);
+    if (!letto) continue;
+    const campo_file* c = letto->campo_a({d.riga, d.colonna});
+    if (!c) continue;
+    const std::string_view riga = letto->riga(static_cast<std::size_t>(d.riga - 1));
+    const std::size_t da = c->da - letto->righe.inizio(static_cast<std::size_t>(d.riga - 1));
+    std::size_t a = std::min(c->a - letto->righe.inizio(static_cast<std::size_t>(d.riga - 1)), riga.size());
+    while (a > da && (riga[a - 1] == ' ' || riga[a - 1] == '\t')) --a;
+    d.colonna_fine = d.colonna + static_cast<std::int32_t>(a - da);
+  }
+}
+
 // The request refused before any compile: its one error.
 esito_autore rifiutata(testo_autore m) {
   esito_autore e;
@@ -238,7 +258,10 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
   uscito.finitura = finitura;
   uscito.scritti = e->scritti;
   if (q.piano || q.campi) uscito.piano = piano.records();
-  if (q.campi) uscito.letti = std::move(campi.file());
+  if (q.campi) {
+    uscito.letti = std::move(campi.file());
+    fine_dei_campi(uscito, q);
+  }
   uscito.uscita = uscita;
   return uscito;
 }

@@ -40,6 +40,9 @@ struct diagnostica {
   // The replacement that mends it (a key the check names with a fix), in
   // the diagnostic's own file.
   std::optional<scenario::correzione> correzione = std::nullopt;
+  // The column after the value the diagnostic stands at, when the compile
+  // kept the files' fields (0: not known).
+  std::int32_t colonna_fine = 0;
 };
 
 class elenco_diagnostiche {
@@ -48,6 +51,7 @@ class elenco_diagnostiche {
   // A line that is no diagnostic of its own, told after them.
   void aggiungi_nota(testo_autore nota) { note_.push_back(std::move(nota)); }
   const std::vector<diagnostica>& voci() const { return voci_; }
+  std::vector<diagnostica>& voci() { return voci_; }
   const std::vector<testo_autore>& note_finali() const { return note_; }
   std::size_t errori() const { return quanti(livello::errore); }
   std::size_t avvisi() const { return quanti(livello::avviso); }

@@ -308,7 +308,7 @@ std::string cartella_di(const std::string& percorso) {
 
 // The diagnostic's range: from its column to the end of the value there
 // (the next comma, or the line's end, without the spaces before them).
-json intervallo(const documento& d, std::int32_t riga, std::int32_t colonna) {
+json intervallo(const documento& d, std::int32_t riga, std::int32_t colonna, std::int32_t colonna_fine = 0) {
   if (riga <= 0) return {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}};
   const json inizio = posizione_protocollo(d, {riga, std::max(colonna, 1)});
   const std::size_t r = inizio["line"].get<std::size_t>();
@@ -316,9 +316,15 @@ json intervallo(const documento& d, std::int32_t riga, std::int32_t colonna) {
   // Columns count characters: find the byte where the column's begins.
   std::size_t i = 0;
   for (std::int32_t c = 1; c < colonna && i < s.size(); ++c) prossimo(s, i);
-  std::size_t fine = s.find(',', i == s.size() || s[i] != ',' ? i : i + 1);
-  if (fine == std::string_view::npos) fine = s.size();
-  while (fine > i && (s[fine - 1] == ' ' || s[fine - 1] == '\t')) --fine;
+  std::size_t fine = i;
+  if (colonna_fine > colonna) {
+    // The end of the field the compile read there.
+    for (std::int32_t c = colonna; c < colonna_fine && fine < s.size(); ++c) prossimo(s, fine);
+  } else {
+    fine = s.find(',', i == s.size() || s[i] != ',' ? i : i + 1);
+    if (fine == std::string_view::npos) fine = s.size();
+    while (fine > i && (s[fine - 1] == ' ' || s[fine - 1] == '\t')) --fine;
+  }
   std::int64_t unita = inizio["character"].get<std::int64_t>();
   for (std::size_t k = i; k < fine;) unita += unita_utf16(prossimo(s, k));
   return {{"start", inizio}, {"end", {{"line", r}, {"character", unita}}}};
@@ -438,7 +444,7 @@ void server_lsp::compila_coppia(const std::string& linea, const std::string& tre
       riga = 0;
     }
     const documento& d = letti[f == 0 ? linea : treno];
-    json v = {{"range", intervallo(d, riga, x.colonna)},
+    json v = {{"range", intervallo(d, riga, x.colonna, x.colonna_fine)},
               {"severity", x.grado == livello::errore   ? 1
                            : x.grado == livello::avviso ? 2
                                                         : 3},
