@@ -67,9 +67,9 @@ def rifiuti(porta):
     for cosa, (stato, testa), atteso in casi:
         verifica("refused, %s: %s (expected %d)" % (cosa, stato, atteso), stato == atteso)
         verifica("still serving after: " + cosa, get(porta)[0] == 200)
-    # No CORS, whoever asks.
+    # Another site's page is refused, and is given no CORS header.
     stato, testa = get(porta, b"/dati", altro=b"Origin: http://example.com\r\n")
-    verifica("no CORS header for another origin", stato == 200 and "access-control" not in testa.lower())
+    verifica("another origin refused, with no CORS header", stato == 403 and "access-control" not in testa.lower())
     # Not reachable at the machine's other addresses.
     altri = []
     try:

@@ -125,11 +125,43 @@ TEST(vista_viva, rifiuta_cio_che_non_e_suo) {
          return c.Get("/dati", {{"Host", "localhost:" + std::to_string(*porta)}});
        },
        200},
+      {"two hosts",
+       [&] {
+         return c.Get("/dati", {{"Host", "127.0.0.1:" + std::to_string(*porta)}, {"Host", "example.com"}});
+       },
+       400},
+      {"a control byte after a good host",
+       [&] {
+         return c.Get("/dati", {{"Host", "127.0.0.1:" + std::to_string(*porta) + "\x01"}});
+       },
+       400},
+      {"another site's page",
+       [&] {
+         return c.Get("/dati", {{"Origin", "http://example.com"}});
+       },
+       403},
+      {"another port's page",
+       [&] {
+         return c.Get("/eventi", {{"Origin", "http://127.0.0.1:" + std::to_string(*porta + 1)}});
+       },
+       403},
+      {"its own page",
+       [&] {
+         return c.Get("/dati", {{"Origin", "http://localhost:" + std::to_string(*porta)}});
+       },
+       200},
+      {"a method the route does not take", [&] { return c.Post("/dati", "x", "text/plain"); }, 405},
+      {"another method", [&] { return c.Delete("/"); }, 405},
   };
   for (const caso& k : casi) {
     const auto r = k.chiedi();
     ASSERT_TRUE(r) << k.cosa;
     EXPECT_EQ(r->status, k.stato) << k.cosa;
+    // No other site's page may frame any answer, nor take it from the cache.
+    EXPECT_EQ(r->get_header_value("Content-Security-Policy"), "frame-ancestors 'none'") << k.cosa;
+    EXPECT_EQ(r->get_header_value("X-Frame-Options"), "DENY") << k.cosa;
+    EXPECT_EQ(r->get_header_value("Cache-Control"), "no-store") << k.cosa;
+    if (k.stato == 405) EXPECT_EQ(r->get_header_value("Allow"), "GET, HEAD") << k.cosa;
     EXPECT_EQ(c.Get("/dati")->status, 200) << "after " << k.cosa;
   }
 

@@ -121,11 +121,20 @@ struct vista_viva::stato {
   std::string strada = "null";
   std::atomic<std::size_t> flussi{0};
 
-  bool host_ammesso(const httplib::Request& q) const {
-    std::string h = q.get_header_value("Host");
+  // Whether `h` names this server: 127.0.0.1, localhost or [::1] at its
+  // port, in any letter case.
+  bool nome_ammesso(std::string h) const {
     std::transform(h.begin(), h.end(), h.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     const std::string p = ":" + std::to_string(porta);
     return h == "127.0.0.1" + p || h == "localhost" + p || h == "[::1]" + p;
+  }
+  bool host_ammesso(const httplib::Request& q) const { return nome_ammesso(q.get_header_value("Host")); }
+  // A page of this server's own, or none (a plain page load, a program):
+  // any other origin is another site's page.
+  bool origine_ammessa(const httplib::Request& q) const {
+    if (!q.has_header("Origin")) return true;
+    const std::string o = q.get_header_value("Origin");
+    return o.starts_with("http://") && nome_ammesso(o.substr(7));
   }
 
   void prepara(httplib::Server& s) {
@@ -147,11 +156,27 @@ struct vista_viva::stato {
     // A page elsewhere that reaches the port through a name of its own
     // (DNS rebinding) names its own host.
     s.set_pre_routing_handler([this](const httplib::Request& q, httplib::Response& r) {
-      if (host_ammesso(q)) return httplib::Server::HandlerResponse::Unhandled;
-      r.status = 421;
-      r.set_content("misdirected request: this server answers only to 127.0.0.1, localhost and [::1] at its port\n",
-                    "text/plain");
-      return httplib::Server::HandlerResponse::Handled;
+      // At most one Host, with no control byte in it: a request with two
+      // lets each reader take another (one with none is misdirected).
+      const std::string h = q.get_header_value("Host");
+      if (q.get_header_value_count("Host") > 1 ||
+          std::any_of(h.begin(), h.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+        r.status = 400;
+        r.set_content("bad request: one Host header, with no control character\n", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      if (!host_ammesso(q)) {
+        r.status = 421;
+        r.set_content("misdirected request: this server answers only to 127.0.0.1, localhost and [::1] at its port\n",
+                      "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      if (!origine_ammessa(q)) {
+        r.status = 403;
+        r.set_content("forbidden: a page of another origin\n", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      return httplib::Server::HandlerResponse::Unhandled;
     });
     s.set_error_handler([](const httplib::Request&, httplib::Response& r) {
       if (r.body.empty()) r.set_content(std::string(httplib::detail::status_message(r.status)) + "\n", "text/plain");
@@ -160,7 +185,24 @@ struct vista_viva::stato {
       r.set_header("Cache-Control", "no-store");
       r.set_header("X-Content-Type-Options", "nosniff");
       r.set_header("Referrer-Policy", "no-referrer");
+      // No other site's page may frame this one.
+      r.set_header("Content-Security-Policy", "frame-ancestors 'none'");
+      r.set_header("X-Frame-Options", "DENY");
     });
+    // The routes take GET (and HEAD) alone: any other method is told so,
+    // once its body (within the bound) is read.
+    for (const char* via : {"/", "/dati", "/eventi"}) {
+      const auto non_ammesso = [](const httplib::Request&, httplib::Response& r) {
+        r.status = 405;
+        r.set_header("Allow", "GET, HEAD");
+        r.set_content("method not allowed\n", "text/plain");
+      };
+      s.Post(via, non_ammesso);
+      s.Put(via, non_ammesso);
+      s.Patch(via, non_ammesso);
+      s.Delete(via, non_ammesso);
+      s.Options(via, non_ammesso);
+    }
     s.Get("/", [this](const httplib::Request&, httplib::Response& r) {
       std::shared_ptr<const std::string> p;
       {
