@@ -106,6 +106,35 @@ TEST(CompilazioneAutore, ADiagnosticSpansTheFieldItStandsAt) {
   }
 }
 
+// A file of a thousand mistakes and more: the first problemi_per_file are
+// told, then one that says how many more there were, at their gravest level.
+TEST(CompilazioneAutore, AFilesProblemsAreBoundedAndTheRestCounted) {
+  const auto compila_righe = [](std::size_t n) {
+    file_in_memoria disco;
+    std::string righe;
+    for (std::size_t i = 0; i < n; ++i) righe += ";\r\n";
+    disco.metti(linea, linea_minima(9000, righe));
+    disco.metti(treno, treno_minimo());
+    return compila_autore(richiesta(), disco);
+  };
+  // Under the bound every ";" is told, one warning each.
+  EXPECT_EQ(compila_righe(900).diagnostiche.voci().size(), 900u);
+  // 1200 lines: a warning for each ";", and one for a file longer than the
+  // 1000 lines a package carries.
+  const std::size_t altri = 1200 + 1 - problemi_per_file;
+  const esito_autore e = compila_righe(1200);
+  const std::vector<diagnostica>& v = e.diagnostiche.voci();
+  ASSERT_EQ(v.size(), problemi_per_file + 1);
+  const diagnostica& ultima = v.back();
+  EXPECT_EQ(ultima.file, linea);
+  EXPECT_EQ(ultima.riga, 0);
+  EXPECT_EQ(ultima.grado, livello::avviso);
+  EXPECT_EQ(ultima.messaggio.inglese(),
+            std::to_string(altri) + " more problems in this file are not shown: only the first 1000 are told");
+  EXPECT_EQ(e.uscita, uscita_pulita) << "warnings, none of them an error";
+  EXPECT_EQ(e.scritti.size(), 3u);
+}
+
 TEST(CompilazioneAutore, AMissingTrainFileIsToldFirst) {
   file_in_memoria disco;
   disco.metti(linea, linea_minima(9000));

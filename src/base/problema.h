@@ -4,6 +4,7 @@
 // records them; the executables decide how a person or a program sees them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,6 +68,25 @@ struct problema {
   std::optional<riferimento> collegato;
   // The replacement that mends it, where the check has one.
   std::optional<scenario::correzione> correzione;
+};
+
+// The most problems of one file that a compile keeps and tells: a file of a
+// million mistaken lines would otherwise take gigabytes to tell.
+inline constexpr std::size_t problemi_per_file = 1000;
+
+// The problems of one file beyond that bound: how many, and the gravest.
+struct problemi_omessi {
+  std::size_t quanti = 0;
+  genere_problema piu_grave = genere_problema::nota;
+
+  void aggiungi(genere_problema g, std::size_t n = 1) {
+    if (n == 0) return;
+    quanti += n;
+    if (gravita(g) > gravita(piu_grave)) piu_grave = g;
+  }
+  static int gravita(genere_problema g) {
+    return g == genere_problema::nota ? 0 : g == genere_problema::avviso ? 1 : 2;
+  }
 };
 
 }  // namespace scenario

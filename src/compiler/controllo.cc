@@ -108,13 +108,19 @@ problema controllo_descrizioni::fatto(punto_file p, messaggio m, std::initialize
   return x;
 }
 
-void controllo_descrizioni::trova(punto_file p, messaggio m, std::initializer_list<testo_autore> valori) {
-  problemi_.push_back(fatto(p, m, valori));
+void controllo_descrizioni::tieni(problema x) {
+  if (x.genere == genere_problema::errore) errori_ = true;
+  const std::size_t f = static_cast<std::size_t>(x.dove.file);
+  if (tenuti_[f] >= problemi_per_file) {
+    omessi_[f].aggiungi(x.genere);
+    return;
+  }
+  ++tenuti_[f];
+  problemi_.push_back(std::move(x));
 }
 
-bool controllo_descrizioni::ha_errori() const {
-  return std::any_of(problemi_.begin(), problemi_.end(),
-                     [](const problema& x) { return x.genere == genere_problema::errore; });
+void controllo_descrizioni::trova(punto_file p, messaggio m, std::initializer_list<testo_autore> valori) {
+  tieni(fatto(p, m, valori));
 }
 
 std::size_t controllo_descrizioni::scostamento(punto_file p) const {
@@ -209,7 +215,7 @@ void controllo_descrizioni::senza_generale(quale_file f) {
 }
 
 void controllo_descrizioni::sospendi_in_piu() {
-  if (in_piu_) problemi_.push_back(std::move(*in_piu_));
+  if (in_piu_) tieni(std::move(*in_piu_));
   in_piu_.reset();
 }
 
@@ -578,7 +584,7 @@ void controllo_descrizioni::chiave_saltata(parte_file p, punto_file dove, const 
       for (char c : campo_a(dove))
         if (c != '-') nuova += c;
       x.correzione = correzione_chiave(dove, std::move(nuova));
-      problemi_.push_back(std::move(x));
+      tieni(std::move(x));
       return;
     }
   trova(dove, messaggio::chiave_con_trattino_ignota, {vis(k)});
@@ -633,7 +639,7 @@ void controllo_descrizioni::sconosciuta(const std::string& k, std::span<const P>
       for (char& c : nuova)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       x.correzione = correzione_chiave(dove_, std::move(nuova));
-      problemi_.push_back(std::move(x));
+      tieni(std::move(x));
       return;
     }
   }
@@ -664,7 +670,7 @@ void controllo_descrizioni::sconosciuta(const std::string& k, std::span<const P>
     x.dettaglio += testo(messaggio::forse_intendevate, {std::string(vicina->nome)});
     x.correzione = correzione_chiave(dove_, std::string(vicina->nome));
   }
-  problemi_.push_back(std::move(x));
+  tieni(std::move(x));
 }
 
 }  // namespace scenario

@@ -37,10 +37,15 @@ class controllo_descrizioni final : public ascoltatore_lettura {
   void file_finito(quale_file f) override;
 
   const std::vector<problema>& problemi() const { return problemi_; }
-  // Whether any finding is an error.
-  bool ha_errori() const;
+  // Whether any finding is an error (kept or not).
+  bool ha_errori() const { return errori_; }
+  // The findings of file `f` beyond the first problemi_per_file, counted
+  // but not kept, and the gravest of them.
+  const problemi_omessi& omessi(quale_file f) const { return omessi_[static_cast<std::size_t>(f)]; }
 
  private:
+  // Keeps a finding, within the bound of its file.
+  void tieni(problema x);
   // A finding of row `m` at `p`, of the row's level.
   problema fatto(punto_file p, messaggio m, std::initializer_list<testo_autore> valori) const;
   void trova(punto_file p, messaggio m, std::initializer_list<testo_autore> valori = {});
@@ -75,6 +80,9 @@ class controllo_descrizioni final : public ascoltatore_lettura {
   const bool griglia_;
   const std::string nome_linea_, nome_treno_;
   std::vector<problema> problemi_;
+  bool errori_ = false;
+  std::array<std::size_t, 3> tenuti_{};
+  std::array<problemi_omessi, 3> omessi_{};
   // The file being read, its bytes, where each of its lines begins, and
   // where its "[generale]" field is (none: not found).
   quale_file file_ = quale_file::nessuno;

@@ -17,6 +17,15 @@ problema annotato(std::int32_t codice, quale_file f, punto_file dove) {
 }
 
 problema& registra_problema(compilazione& c, problema p) {
+  if (p.genere != genere_problema::stato) {
+    const std::size_t f = static_cast<std::size_t>(p.dove.file);
+    if (c.tenuti[f] >= problemi_per_file) {
+      c.omessi[f].aggiungi(p.genere);
+      c.scartato = std::move(p);
+      return c.scartato;
+    }
+    ++c.tenuti[f];
+  }
   c.problemi.push_back(std::move(p));
   return c.problemi.back();
 }

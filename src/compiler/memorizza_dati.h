@@ -63,6 +63,12 @@ struct compilazione {
   // status (the build status keeps only the last) and every warning of
   // something the format accepts silently and an author almost never means.
   std::vector<problema> problemi;
+  // The compile's own errors and warnings of each file beyond the first
+  // problemi_per_file, counted but not kept (statuses are always kept); the
+  // one being filled in when the bound is reached.
+  std::array<problemi_omessi, 3> omessi{};
+  std::array<std::size_t, 3> tenuti{};
+  problema scartato;
   std::map<std::int64_t, autore_cella> autori_celle;
   // The "lunghezza percorso" record the track was made from, with the route
   // length it gave; none before it is read.

@@ -19,7 +19,13 @@ namespace {
 // opposed to a status).
 bool errori_propri(const compilazione& c) {
   return std::any_of(c.problemi.begin(), c.problemi.end(),
-                     [](const problema& p) { return p.genere == genere_problema::errore; });
+                     [](const problema& p) { return p.genere == genere_problema::errore; }) ||
+         std::any_of(c.omessi.begin(), c.omessi.end(),
+                     [](const problemi_omessi& o) { return o.quanti > 0 && o.piu_grave == genere_problema::errore; });
+}
+
+livello livello_di(genere_problema g) {
+  return g == genere_problema::errore ? livello::errore : g == genere_problema::nota ? livello::nota : livello::avviso;
 }
 
 // Each diagnostic at a field of the files read ends where that field's text
@@ -159,9 +165,7 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
   // by file and line by line.
   std::vector<diagnostica> rilievi;
   const auto rilievo = [&](const problema& p) {
-    diagnostica x{p.genere == genere_problema::errore ? livello::errore
-                  : p.genere == genere_problema::nota ? livello::nota
-                                                      : livello::avviso,
+    diagnostica x{livello_di(p.genere),
                   descrizione_di(p.dove.file, q),
                   p.dove.riga,
                   p.dove.colonna,
@@ -248,6 +252,16 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
   for (std::size_t i = 0; i < rilievi.size(); ++i)
     if (!usato[i]) d.aggiungi(std::move(rilievi[i]));
 
+  // What each file's bounds left untold closes its list, at the level of
+  // the gravest problem left out.
+  for (const quale_file f : {quale_file::linea, quale_file::treno}) {
+    problemi_omessi o = c.omessi[static_cast<std::size_t>(f)];
+    o.aggiungi(controllo.omessi(f).piu_grave, controllo.omessi(f).quanti);
+    if (o.quanti == 0) continue;
+    d.aggiungi(
+        {livello_di(o.piu_grave), descrizione_di(f, q), 0, 0, std::nullopt,
+         testo(messaggio::problemi_non_mostrati, {std::to_string(o.quanti), std::to_string(problemi_per_file)})});
+  }
   if (q.severo && d.avvisi() > 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
   if (uscito.run->scritti.empty() && d.errori() > 0) d.aggiungi_nota(testo(messaggio::nessun_file_scritto));
 
