@@ -112,7 +112,7 @@ TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
     if (r.file == quale_file::treno && r.dove.riga == 3)
       for (const uso_celle& u : r.usi) {
         ++usi;
-        EXPECT_NE(stazione.find("- " + testo_uso(u) + "\n"), std::string::npos) << testo_uso(u);
+        EXPECT_NE(stazione.find("- " + testo_uso(u).inglese() + "\n"), std::string::npos) << testo_uso(u).inglese();
       }
   EXPECT_GE(usi, 2u);
 

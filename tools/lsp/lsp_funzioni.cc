@@ -275,7 +275,8 @@ json hover(const testo_file& d, posizione_lsp p, const file_letto* letto, const 
     for (const uso_celle& u : c.usi) {
       if (!celle) t += "\n" + testo(messaggio::lsp_celle).in(l) + ":\n";
       celle = true;
-      t += "- " + testo_uso(u) + "\n";
+      // The plan's lines are in English, as compila --celle prints them.
+      t += "- " + testo_uso(u).inglese() + "\n";
     }
   }
   bool memorizzato = false;
