@@ -100,7 +100,7 @@ TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
     if (r.file == quale_file::treno && r.dove.riga == 3)
       for (const uso_celle& u : r.usi) {
         ++usi;
-        EXPECT_NE(stazione.find("- " + testo_uso(u) + "\n"), std::string::npos) << testo_uso(u);
+        EXPECT_NE(stazione.find("- " + testo_uso(u).inglese() + "\n"), std::string::npos) << testo_uso(u).inglese();
       }
   EXPECT_GE(usi, 2u);
 
@@ -157,25 +157,32 @@ TEST(LspFunzioni, CompletionOffersThePartsRecordsAndHeadsAsSnippets) {
   EXPECT_TRUE(completamento(t, {2, 12}).empty()) << "among the values";
 }
 
+// The same outline from the compile's records and, before any compile, from
+// the lines as the field reader reads them.
 TEST(LspFunzioni, TheOutlineHoldsEachHeadsRecords) {
-  const json t = simboli(testo_file(quale_file::treno, treno_server));
-  ASSERT_EQ(t.size(), 5u) << t.dump();
-  EXPECT_EQ(t[4]["name"], "[fine]");
-  EXPECT_EQ(t[0]["name"], "[generale]");
-  EXPECT_EQ(t[1]["name"], "[stazioni]");
-  ASSERT_EQ(t[1]["children"].size(), 1u);
-  EXPECT_EQ(t[1]["children"][0]["name"], "stazione Citt\xC3\xA0");
-  EXPECT_EQ(t[1]["children"][0]["detail"], "7000 m");
-  EXPECT_EQ(t[1]["range"]["end"]["line"], 2);
-  EXPECT_EQ(t[2]["children"][0]["name"], "segnale");
-  EXPECT_EQ(t[3]["children"][0]["name"], "rallentamento");
-  EXPECT_EQ(t[3]["children"][0]["range"]["start"]["line"], 6);
+  const compilato c = compila_per_server(linea_server, treno_server);
+  for (const bool con_compilazione : {true, false}) {
+    SCOPED_TRACE(con_compilazione ? "from the compile" : "before a compile");
+    const json t = simboli(testo_file(quale_file::treno, treno_server), con_compilazione ? c.treno() : nullptr);
+    ASSERT_EQ(t.size(), 5u) << t.dump();
+    EXPECT_EQ(t[4]["name"], "[fine]");
+    EXPECT_EQ(t[0]["name"], "[generale]");
+    EXPECT_EQ(t[1]["name"], "[stazioni]");
+    ASSERT_EQ(t[1]["children"].size(), 1u);
+    EXPECT_EQ(t[1]["children"][0]["name"], "stazione Citt\xC3\xA0");
+    EXPECT_EQ(t[1]["children"][0]["detail"], "7000 m");
+    EXPECT_EQ(t[1]["children"][0]["selectionRange"]["end"]["character"], 8);
+    EXPECT_EQ(t[1]["range"]["end"]["line"], 2);
+    EXPECT_EQ(t[2]["children"][0]["name"], "segnale");
+    EXPECT_EQ(t[3]["children"][0]["name"], "rallentamento");
+    EXPECT_EQ(t[3]["children"][0]["range"]["start"]["line"], 6);
 
-  const json l = simboli(testo_file(quale_file::linea, linea_server));
-  std::vector<std::string> nomi;
-  for (const json& h : l)
-    for (const json& x : h["children"]) nomi.push_back(x["name"]);
-  EXPECT_EQ(nomi, (std::vector<std::string>{"curvad4", "pendenza", "cartello_indicatore"}));
+    const json l = simboli(testo_file(quale_file::linea, linea_server), con_compilazione ? c.linea() : nullptr);
+    std::vector<std::string> nomi;
+    for (const json& h : l)
+      for (const json& x : h["children"]) nomi.push_back(x["name"]);
+    EXPECT_EQ(nomi, (std::vector<std::string>{"curvad4", "pendenza", "cartello_indicatore"}));
+  }
 }
 
 TEST(LspFunzioni, CodeActionsMendTheKeysTheCheckNames) {

@@ -64,7 +64,8 @@ struct uso_atteso {
   quale_file file;
   std::int32_t riga;
   const char* chiave;
-  const char* cosa;
+  genere_uso genere;
+  const char* cosa;  // as its row says it in English
   std::int64_t da_cella, a_cella, da_metri, a_metri;
 };
 
@@ -74,46 +75,51 @@ constexpr auto T = quale_file::treno;
 // Every use, in order; metres: the positions that lay an object on the
 // cells, where a value begins, or the stretch covered.
 const uso_atteso attesi[] = {
-    {L, 2, "lunghezza percorso", "track (the route and 7000 m after it)", 0, 320, 0, 16000},
-    {L, 4, "montagna", "mountain stretch, code 11", 20, 29, 1000, 1500},
-    {L, 4, "montagna", "mountain mark (on an empty cell)", 23, 23, 1076, 1124},
-    {L, 4, "montagna", "mountain mark (on an empty cell)", 27, 27, 1276, 1324},
-    {L, 5, "indicatori_vmax", "maximum-speed indicator board", 41, 41, 1976, 2024},
-    {T, 2, "stazione", "station zone", 137, 143, 6850, 7200},
-    {T, 2, "stazione", "stop cell", 143, 143, 7076, 7124},
-    {T, 2, "stazione", "stop approach mark 1", 142, 142, 7025, 7075},
-    {T, 2, "stazione", "stop approach mark 2", 141, 141, 6976, 7024},
-    {T, 2, "stazione", "stop approach mark 3", 140, 140, 6925, 6975},
-    {T, 2, "stazione", "stop approach mark 4", 139, 139, 6876, 6924},
-    {T, 3, "segnale", "signal", 101, 101, 4976, 5024},
-    {T, 3, "segnale", "signal approach mark 1", 99, 99, 4876, 4924},
-    {T, 3, "segnale", "signal approach mark 2", 97, 97, 4776, 4824},
-    {T, 3, "segnale", "signal approach mark 3", 95, 95, 4676, 4724},
-    {T, 3, "segnale", "signal approach mark 4", 93, 93, 4576, 4624},
-    {T, 4, "segnale", "signal", 85, 85, 4176, 4224},
-    {T, 4, "segnale", "signal approach mark 1", 83, 83, 4076, 4124},
-    {T, 4, "segnale", "signal approach mark 2", 81, 81, 3976, 4024},
-    {T, 4, "segnale", "signal approach mark 3", 79, 79, 3876, 3924},
-    {T, 4, "segnale", "signal approach mark 4", 77, 77, 3776, 3824},
-    {T, 5, "segnale", "signal", 21, 21, 976, 1024},
-    {T, 5, "segnale", "signal approach mark 1", 19, 19, 876, 924},
-    {T, 5, "segnale", "signal approach mark 2", 17, 17, 776, 824},
-    {T, 5, "segnale", "signal approach mark 3", 15, 15, 676, 724},
-    {T, 5, "segnale", "signal approach mark 4", 13, 13, 576, 624},
-    {T, 6, "rallentamento", "slowdown start", 61, 61, 2976, 3024},
-    {T, 6, "rallentamento", "slowdown end", 81, 81, 3976, 4024},
-    {T, 6, "rallentamento", "advance cell", 37, 37, 1776, 1824},
-    {T, 6, "rallentamento", "approach cell 1", 36, 36, 1725, 1775},
-    {T, 6, "rallentamento", "approach cell 2", 35, 35, 1676, 1724},
-    {T, 6, "rallentamento", "approach cell 3", 34, 34, 1625, 1675},
-    {T, 6, "rallentamento", "approach cell 4", 33, 33, 1576, 1624},
-    {T, 6, "rallentamento", "post-pass: a signal here gets a point 1 or 2 cells before it", 17, 36, 776, 1775},
-    {T, 6, "rallentamento", "post-pass: a point in the first free cell of these", 54, 56, 2625, 2775},
-    {T, 6, "rallentamento", "post-pass: a point in the first free cell of these", 48, 50, 2325, 2475},
-    {T, 6, "rallentamento", "post-pass: a point in the first free cell of these", 41, 43, 1976, 2124},
-    {T, 6, "rallentamento", "post-pass: a point inside the slowdown", 69, 69, 3376, 3424},
-    {T, 6, "rallentamento", "post-pass: a point inside the slowdown", 77, 77, 3776, 3824},
-    {T, 6, "rallentamento", "post-pass: the first signal here gets a point before it", 81, 93, 3976, 4624},
+    {L, 2, "lunghezza percorso", genere_uso::percorso, "track (the route and 7000 m after it)", 0, 320, 0, 16000},
+    {L, 4, "montagna", genere_uso::montagna, "mountain stretch, code 11", 20, 29, 1000, 1500},
+    {L, 4, "montagna", genere_uso::segno_montagna, "mountain mark (on an empty cell)", 23, 23, 1076, 1124},
+    {L, 4, "montagna", genere_uso::segno_montagna, "mountain mark (on an empty cell)", 27, 27, 1276, 1324},
+    {L, 5, "indicatori_vmax", genere_uso::indicatore_vmax, "maximum-speed indicator board", 41, 41, 1976, 2024},
+    {T, 2, "stazione", genere_uso::zona_stazione, "station zone", 137, 143, 6850, 7200},
+    {T, 2, "stazione", genere_uso::cella_fermata, "stop cell", 143, 143, 7076, 7124},
+    {T, 2, "stazione", genere_uso::segno_fermata, "stop approach mark 1", 142, 142, 7025, 7075},
+    {T, 2, "stazione", genere_uso::segno_fermata, "stop approach mark 2", 141, 141, 6976, 7024},
+    {T, 2, "stazione", genere_uso::segno_fermata, "stop approach mark 3", 140, 140, 6925, 6975},
+    {T, 2, "stazione", genere_uso::segno_fermata, "stop approach mark 4", 139, 139, 6876, 6924},
+    {T, 3, "segnale", genere_uso::segnale, "signal", 101, 101, 4976, 5024},
+    {T, 3, "segnale", genere_uso::segno_segnale, "signal approach mark 1", 99, 99, 4876, 4924},
+    {T, 3, "segnale", genere_uso::segno_segnale, "signal approach mark 2", 97, 97, 4776, 4824},
+    {T, 3, "segnale", genere_uso::segno_segnale, "signal approach mark 3", 95, 95, 4676, 4724},
+    {T, 3, "segnale", genere_uso::segno_segnale, "signal approach mark 4", 93, 93, 4576, 4624},
+    {T, 4, "segnale", genere_uso::segnale, "signal", 85, 85, 4176, 4224},
+    {T, 4, "segnale", genere_uso::segno_segnale, "signal approach mark 1", 83, 83, 4076, 4124},
+    {T, 4, "segnale", genere_uso::segno_segnale, "signal approach mark 2", 81, 81, 3976, 4024},
+    {T, 4, "segnale", genere_uso::segno_segnale, "signal approach mark 3", 79, 79, 3876, 3924},
+    {T, 4, "segnale", genere_uso::segno_segnale, "signal approach mark 4", 77, 77, 3776, 3824},
+    {T, 5, "segnale", genere_uso::segnale, "signal", 21, 21, 976, 1024},
+    {T, 5, "segnale", genere_uso::segno_segnale, "signal approach mark 1", 19, 19, 876, 924},
+    {T, 5, "segnale", genere_uso::segno_segnale, "signal approach mark 2", 17, 17, 776, 824},
+    {T, 5, "segnale", genere_uso::segno_segnale, "signal approach mark 3", 15, 15, 676, 724},
+    {T, 5, "segnale", genere_uso::segno_segnale, "signal approach mark 4", 13, 13, 576, 624},
+    {T, 6, "rallentamento", genere_uso::inizio_rallentamento, "slowdown start", 61, 61, 2976, 3024},
+    {T, 6, "rallentamento", genere_uso::fine_rallentamento, "slowdown end", 81, 81, 3976, 4024},
+    {T, 6, "rallentamento", genere_uso::cella_avviso, "advance cell", 37, 37, 1776, 1824},
+    {T, 6, "rallentamento", genere_uso::cella_approccio, "approach cell 1", 36, 36, 1725, 1775},
+    {T, 6, "rallentamento", genere_uso::cella_approccio, "approach cell 2", 35, 35, 1676, 1724},
+    {T, 6, "rallentamento", genere_uso::cella_approccio, "approach cell 3", 34, 34, 1625, 1675},
+    {T, 6, "rallentamento", genere_uso::cella_approccio, "approach cell 4", 33, 33, 1576, 1624},
+    {T, 6, "rallentamento", genere_uso::passata_avviso, "post-pass: a signal here gets a point 1 or 2 cells before it",
+     17, 36, 776, 1775},
+    {T, 6, "rallentamento", genere_uso::passata_inizio, "post-pass: a point in the first free cell of these", 54, 56,
+     2625, 2775},
+    {T, 6, "rallentamento", genere_uso::passata_inizio, "post-pass: a point in the first free cell of these", 48, 50,
+     2325, 2475},
+    {T, 6, "rallentamento", genere_uso::passata_inizio, "post-pass: a point in the first free cell of these", 41, 43,
+     1976, 2124},
+    {T, 6, "rallentamento", genere_uso::passata_interno, "post-pass: a point inside the slowdown", 69, 69, 3376, 3424},
+    {T, 6, "rallentamento", genere_uso::passata_interno, "post-pass: a point inside the slowdown", 77, 77, 3776, 3824},
+    {T, 6, "rallentamento", genere_uso::passata_fine, "post-pass: the first signal here gets a point before it", 81, 93,
+     3976, 4624},
 };
 
 std::vector<std::pair<const record_piano*, const uso_celle*>> tutti_gli_usi(const piano_celle& p) {
@@ -135,12 +141,13 @@ TEST(PianoCelle, EveryRecordsCellsAtItsLine) {
     EXPECT_EQ(r->file, a.file);
     EXPECT_EQ(r->dove.riga, a.riga);
     EXPECT_EQ(r->chiave, a.chiave);
-    EXPECT_EQ(u->cosa, a.cosa);
+    EXPECT_EQ(u->genere, a.genere);
+    EXPECT_EQ(testo_cosa(*u).inglese(), a.cosa);
     EXPECT_EQ(u->da_cella, a.da_cella);
     EXPECT_EQ(u->a_cella, a.a_cella);
     EXPECT_EQ(u->da_metri, a.da_metri);
     EXPECT_EQ(u->a_metri, a.a_metri);
-    EXPECT_EQ(u->passata, std::string_view(a.cosa).starts_with("post-pass")) << "only the post-pass's cells";
+    EXPECT_EQ(u->passata(), std::string_view(a.cosa).starts_with("post-pass")) << "only the post-pass's cells";
   }
 }
 
@@ -153,45 +160,42 @@ TEST(PianoCelle, TheCompiledTrackHoldsThePlannedCells) {
   ASSERT_EQ(c.stato.codice_errore, 0);
   const percorso& p = c.m.percorso;
   struct tipo_atteso {
-    const char* cosa;
+    genere_uso genere;
     std::uint8_t tipo;
   };
   const tipo_atteso tipi[] = {
-      {"maximum-speed indicator board", tipo_cella::indicatori_v_max},
-      {"stop cell", tipo_cella::fermata},
-      {"signal", tipo_cella::segnale},
-      {"slowdown start", tipo_cella::inizio_rallentamento},
-      {"slowdown end", tipo_cella::fine_rallentamento},
-      {"advance cell", tipo_cella::avviso_rallentamento},
-      {"mountain mark (on an empty cell)", tipo_cella::segno_montagna},
+      {genere_uso::indicatore_vmax, tipo_cella::indicatori_v_max},
+      {genere_uso::cella_fermata, tipo_cella::fermata},
+      {genere_uso::segnale, tipo_cella::segnale},
+      {genere_uso::inizio_rallentamento, tipo_cella::inizio_rallentamento},
+      {genere_uso::fine_rallentamento, tipo_cella::fine_rallentamento},
+      {genere_uso::cella_avviso, tipo_cella::avviso_rallentamento},
+      {genere_uso::cella_approccio, tipo_cella::approccio_rallentamento},
+      {genere_uso::segno_montagna, tipo_cella::segno_montagna},
   };
   std::vector<std::int64_t> punti_previsti;
   for (const auto& [r, u] : tutti_gli_usi(piano)) {
-    SCOPED_TRACE(u->cosa + " at line " + std::to_string(r->dove.riga));
+    SCOPED_TRACE(testo_cosa(*u).inglese() + " at line " + std::to_string(r->dove.riga));
     for (const tipo_atteso& t : tipi) {
-      if (u->cosa == t.cosa) {
+      if (u->genere == t.genere) {
         EXPECT_EQ(p(u->da_cella).tipo, t.tipo) << u->da_cella;
       }
     }
-    if (u->cosa.starts_with("approach cell")) {
-      EXPECT_EQ(p(u->da_cella).tipo, tipo_cella::approccio_rallentamento);
+    if (u->genere == genere_uso::segno_segnale) {
+      EXPECT_EQ(ordine_del_segno(p(u->da_cella).segno_avvicinamento), u->numeri[0]);
     }
-    if (u->cosa.starts_with("signal approach mark")) {
-      EXPECT_EQ(ordine_del_segno(p(u->da_cella).segno_avvicinamento), u->cosa.back() - '0');
+    if (u->genere == genere_uso::segno_fermata) {
+      EXPECT_EQ(p(u->da_cella).segno_avvicinamento, 80 + u->numeri[0]);
     }
-    if (u->cosa.starts_with("stop approach mark")) {
-      EXPECT_EQ(p(u->da_cella).segno_avvicinamento, 80 + (u->cosa.back() - '0'));
-    }
-    if (u->cosa == "mountain stretch, code 11") {
+    if (u->genere == genere_uso::montagna && u->numeri[0] == 11) {
       for (std::int64_t k = u->da_cella; k <= u->a_cella; ++k) EXPECT_EQ(p(k).montagna, 1) << k;
     }
-    if (u->cosa == "post-pass: a point in the first free cell of these" ||
-        u->cosa == "post-pass: a point inside the slowdown")
+    if (u->genere == genere_uso::passata_inizio || u->genere == genere_uso::passata_interno)
       punti_previsti.push_back(u->a_cella);
-    if (u->cosa == "post-pass: a signal here gets a point 1 or 2 cells before it")
+    if (u->genere == genere_uso::passata_avviso)
       for (std::int64_t k = u->da_cella; k <= u->a_cella; ++k)
         if (p(k).tipo == tipo_cella::segnale) punti_previsti.push_back(k - 1);
-    if (u->cosa == "post-pass: the first signal here gets a point before it")
+    if (u->genere == genere_uso::passata_fine)
       for (std::int64_t k = u->da_cella; k <= u->a_cella; ++k)
         if (p(k).tipo == tipo_cella::segnale) {
           punti_previsti.push_back(k - 1);
@@ -239,9 +243,41 @@ TEST(PianoCelle, TheKeyAsWritten) {
   compila_ascoltando(linea_minima(9000, "  curvas3, 100, 50\r\n\"Pendenza\", 300, 4\r\n"), treno_minimo(), &piano);
   ASSERT_EQ(piano.records().size(), 3u);
   EXPECT_EQ(piano.records()[1].chiave, "curvas3");
-  EXPECT_EQ(testo_uso(piano.records()[1].usi[0]), "curve, plan points 100 to 150 m");
+  EXPECT_EQ(testo_uso(piano.records()[1].usi[0]).inglese(), "curve, plan points 100 to 150 m");
   EXPECT_EQ(piano.records()[2].chiave, "Pendenza");
-  EXPECT_EQ(testo_uso(piano.records()[2].usi[0]), "gradient begins, cell 6, 275 to 325 m");
+  EXPECT_EQ(testo_uso(piano.records()[2].usi[0]).inglese(), "gradient begins, cell 6, 275 to 325 m");
+}
+
+// A use's text comes from its kind's row, in both languages, with the
+// numbers the planner noted put in.
+TEST(PianoCelle, TheTextOfAUseInBothLanguages) {
+  piano_celle piano;
+  compila_ascoltando(linea_minima(9000, "montagna, 1000, 1500, 1\r\nmontagna, 1600, 2000, 2\r\n"), treno_minimo(),
+                     &piano);
+  ASSERT_EQ(piano.records().size(), 3u);
+  struct caso {
+    const uso_celle& uso;
+    genere_uso genere;
+    const char *inglese, *italiano;
+  };
+  const caso casi[] = {
+      {piano.records()[0].usi[0], genere_uso::percorso,
+       "track (the route and 7000 m after it), cells 0 to 320, 0 to 16000 m",
+       "binario (il percorso e i 7000 m dopo di esso), celle da 0 a 320, da 0 a 16000 m"},
+      {piano.records()[1].usi[0], genere_uso::montagna, "mountain stretch, code 1, cells 20 to 29, 1000 to 1500 m",
+       "tratto di montagna, codice 1, celle da 20 a 29, da 1000 a 1500 m"},
+      {piano.records()[2].usi[0], genere_uso::montagna_come_tre,
+       "mountain stretch, code 2 stored as 3 (it begins within 150 m of the stretch before), cells 32 to 39, 1600 to "
+       "2000 m",
+       "tratto di montagna, codice 2 memorizzato come 3 (inizia entro 150 m dal tratto precedente), celle da 32 a 39, "
+       "da 1600 a 2000 m"},
+  };
+  for (const caso& k : casi) {
+    SCOPED_TRACE(k.inglese);
+    EXPECT_EQ(k.uso.genere, k.genere);
+    EXPECT_EQ(testo_uso(k.uso).inglese(), k.inglese);
+    EXPECT_EQ(testo_uso(k.uso).italiano(), k.italiano);
+  }
 }
 
 TEST(PianoCelle, CompilaPrintsThePlan) {
@@ -384,34 +420,36 @@ TEST(PianoCelle, TheCellsAtTheHalvesAreTheCompilesOwn) {
       ASSERT_EQ(c.stato.codice_errore, 20);
       EXPECT_EQ(k.treno.substr(17, 2), "75");
       ASSERT_GE(usi.size(), 4u);
-      EXPECT_EQ(usi[2].cosa, "advance cell");
-      EXPECT_EQ(usi[3].cosa, "approach cell 1");
+      EXPECT_EQ(usi[2].genere, genere_uso::cella_avviso);
+      EXPECT_EQ(usi[3].genere, genere_uso::cella_approccio);
+      EXPECT_EQ(usi[3].numeri[0], 1);
       EXPECT_EQ(usi[2].da_cella, usi[3].da_cella);
       continue;
     }
     const percorso& p = c.m.percorso;
     std::size_t oggetti = 0;
-    const std::pair<const char*, std::uint8_t> tipi[] = {{"slowdown start", tipo_cella::inizio_rallentamento},
-                                                         {"slowdown end", tipo_cella::fine_rallentamento},
-                                                         {"advance cell", tipo_cella::avviso_rallentamento},
-                                                         {"approach cell", tipo_cella::approccio_rallentamento},
-                                                         {"signal", tipo_cella::segnale},
-                                                         {"stop cell", tipo_cella::fermata}};
+    const std::pair<genere_uso, std::uint8_t> tipi[] = {
+        {genere_uso::inizio_rallentamento, tipo_cella::inizio_rallentamento},
+        {genere_uso::fine_rallentamento, tipo_cella::fine_rallentamento},
+        {genere_uso::cella_avviso, tipo_cella::avviso_rallentamento},
+        {genere_uso::cella_approccio, tipo_cella::approccio_rallentamento},
+        {genere_uso::segnale, tipo_cella::segnale},
+        {genere_uso::cella_fermata, tipo_cella::fermata}};
     for (const uso_celle& u : usi) {
-      SCOPED_TRACE(u.cosa);
-      for (const auto& [cosa, tipo] : tipi) {
-        if (u.cosa == cosa || (u.cosa.starts_with("approach cell") && std::string_view(cosa) == "approach cell")) {
+      SCOPED_TRACE(testo_cosa(u).inglese());
+      for (const auto& [genere, tipo] : tipi) {
+        if (u.genere == genere) {
           EXPECT_EQ(p(u.da_cella).tipo, tipo);
         }
       }
-      if (u.cosa.starts_with("signal approach mark") || u.cosa.starts_with("stop approach mark")) {
+      if (u.genere == genere_uso::segno_segnale || u.genere == genere_uso::segno_fermata) {
         EXPECT_NE(p(u.da_cella).segno_avvicinamento, 0);
       }
-      if (u.cosa == "station zone") {
+      if (u.genere == genere_uso::zona_stazione) {
         EXPECT_EQ(u.da_metri, c.m.scenario(voce::prima_stazione).valore_1);
         EXPECT_EQ(u.a_metri, c.m.scenario(voce::prima_stazione).valore_2);
       }
-      oggetti += !u.passata && u.metri == metri_uso::oggetto;
+      oggetti += !u.passata() && u.metri == metri_uso::oggetto;
     }
     // Every object the record laid is planned, and nothing else.
     std::size_t posati = 0;

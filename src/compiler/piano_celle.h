@@ -10,12 +10,14 @@
 // it) is the diagnostics' to say.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/messaggi.h"
 #include "compiler/ascoltatore.h"
 
 namespace scenario {
@@ -28,15 +30,35 @@ enum class metri_uso : std::uint8_t {
   piano,    // metres of the plan grid (a curve): no cell
 };
 
+// What lies on a use's cells (usi_celle.def).
+enum class genere_uso : std::uint8_t {
+#define USO(nome, passata, messaggio) nome,
+#include "compiler/usi_celle.def"
+#undef USO
+};
+
+struct riga_uso {
+  genere_uso genere;
+  std::string_view nome;
+  bool passata;  // a cell the post-pass looks at, not one the record lays
+  messaggio cosa;
+};
+
+const riga_uso& riga_di(genere_uso g);
+
 // One use of cells by a record.
 struct uso_celle {
-  std::string cosa;  // what lies there, in the author's words
+  genere_uso genere = genere_uso::percorso;
   std::int64_t da_cella = 0;
   std::int64_t a_cella = 0;  // equal to da_cella for one cell
   std::int64_t da_metri = 0;
   std::int64_t a_metri = 0;
   metri_uso metri = metri_uso::oggetto;
-  bool passata = false;  // a cell the post-pass looks at, not one the record lays
+  // The numbers its row's message names, in order: a mark's order, a
+  // stretch's code, the metres of a margin.
+  std::array<std::int64_t, 2> numeri{};
+
+  bool passata() const { return riga_di(genere).passata; }
 };
 
 // One record and the cells it takes.
@@ -68,7 +90,9 @@ class piano_celle final : public ascoltatore_parziale {
   std::optional<std::int64_t> fine_montagna_;
 };
 
-// The text of one use: "signal, cell 101, 4976 to 5024 m".
-std::string testo_uso(const uso_celle& u);
+// What lies on a use's cells, in both languages: "signal approach mark 2".
+testo_autore testo_cosa(const uso_celle& u);
+// The text of one use, in both languages: "signal, cell 101, 4976 to 5024 m".
+testo_autore testo_uso(const uso_celle& u);
 
 }  // namespace scenario

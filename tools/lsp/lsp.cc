@@ -21,13 +21,7 @@ namespace {
 std::int32_t unita_utf16(char32_t c) { return c >= 0x10000 ? 2 : 1; }
 
 // The line's bytes in `testo` (without its end).
-std::string_view testo_riga(const documento& d, std::size_t r) {
-  const std::string_view t = d.testo;
-  const std::size_t inizio = d.inizi_righe[r];
-  std::size_t fine = r + 1 < d.inizi_righe.size() ? d.inizi_righe[r + 1] : t.size();
-  while (fine > inizio && (t[fine - 1] == '\n' || t[fine - 1] == '\r')) --fine;
-  return t.substr(inizio, fine - inizio);
-}
+std::string_view testo_riga(const documento& d, std::size_t r) { return d.righe.riga(d.testo, r); }
 
 // The next character of valid UTF-8 (the store holds only valid text).
 char32_t prossimo(std::string_view s, std::size_t& i) {
@@ -42,18 +36,14 @@ void documento::imposta(std::string utf8) {
   testo = std::move(utf8);
   std::optional<std::string> b = utf8_a_1252(testo);
   byte = b ? std::move(*b) : testo;
-  inizi_righe.assign(1, 0);
-  for (std::size_t i = 0; i < testo.size(); ++i) {
-    if (testo[i] == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n') ++i;
-    if (testo[i] == '\n' || testo[i] == '\r') inizi_righe.push_back(i + 1);
-  }
+  righe = indice_righe(testo);
 }
 
 posizione_testo posizione_compila(const documento& d, const json& posizione) {
   const std::int64_t riga = intero_lsp<std::int32_t>(posizione.at("line"));
   const std::int64_t carattere = intero_lsp<std::int32_t>(posizione.at("character"));
   const std::size_t r =
-      static_cast<std::size_t>(std::clamp<std::int64_t>(riga, 0, static_cast<std::int64_t>(d.inizi_righe.size()) - 1));
+      static_cast<std::size_t>(std::clamp<std::int64_t>(riga, 0, static_cast<std::int64_t>(d.righe.righe()) - 1));
   const std::string_view s = testo_riga(d, r);
   std::int64_t unita = 0;
   std::int32_t colonna = 1;
@@ -66,7 +56,7 @@ posizione_testo posizione_compila(const documento& d, const json& posizione) {
 
 json posizione_protocollo(const documento& d, posizione_testo p) {
   const std::size_t r = static_cast<std::size_t>(
-      std::clamp<std::int64_t>(std::int64_t{p.riga} - 1, 0, static_cast<std::int64_t>(d.inizi_righe.size()) - 1));
+      std::clamp<std::int64_t>(std::int64_t{p.riga} - 1, 0, static_cast<std::int64_t>(d.righe.righe()) - 1));
   const std::string_view s = testo_riga(d, r);
   std::int64_t unita = 0;
   std::size_t i = 0;

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "base/messaggi.h"
+#include "description/lettore_campi.h"
 #include "platform/accesso_file.h"
 #include "run/compilazione_autore.h"
 
@@ -109,9 +110,11 @@ struct documento {
   // character has no byte there (the compile then tells it, as compila
   // does of a file saved as UTF-8).
   std::string byte;
-  std::vector<std::size_t> inizi_righe;  // where each line of `testo` begins
+  // The lines of `testo`, counted as the compile counts them (the line ends
+  // are the same bytes in UTF-8 and Windows-1252).
+  indice_righe righe;
 
-  // Sets the text, the bytes and the line starts.
+  // Sets the text, the bytes and the lines.
   void imposta(std::string utf8);
 };
 

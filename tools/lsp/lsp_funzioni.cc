@@ -21,15 +21,27 @@ std::string_view senza_spazi(std::string_view t) {
   return t;
 }
 
-// The line's first field (to its first comma), spaces around it dropped,
-// and where it lies in the line.
-std::string_view primo_campo(std::string_view riga, std::size_t& da, std::size_t& a) {
-  const std::size_t virgola = std::min(riga.find(','), riga.size());
-  da = 0;
-  while (da < virgola && (riga[da] == ' ' || riga[da] == '\t')) ++da;
-  a = virgola;
-  while (a > da && (riga[a - 1] == ' ' || riga[a - 1] == '\t')) --a;
-  return riga.substr(da, a - da);
+// A line's fields as the field reader reads texts, the line read alone (so
+// the last field ends at the line's end): for the lines no compile has read
+// yet, or whose key the reading loop passes over. Each field's bytes are
+// its place in the line.
+std::vector<campo_file> campi_di_riga(std::string_view riga) {
+  std::vector<campo_file> campi;
+  lettore_campi l(riga);
+  while (!l.fine()) {
+    l.testo();
+    campi.push_back(l.ultimo_campo());
+    if (l.a_capo()) break;
+  }
+  return campi;
+}
+
+// The key's field of a line, as read, with the spaces after it left out;
+// empty (at the line's end) for an empty line.
+campo_file chiave_di_riga(std::string_view riga, const std::vector<campo_file>& campi) {
+  campo_file k = campi.empty() ? campo_file{{}, riga.size(), riga.size(), false} : campi[0];
+  k.a = k.da + senza_spazi(k.in(riga)).size();
+  return k;
 }
 
 bool testa(std::string_view campo) {
@@ -166,8 +178,7 @@ testo_file::testo_file(quale_file f, std::string byte, unita_posizioni u)
       if (contiene_ic(riga(i), "[generale]")) generale_ = i;
       continue;
     }
-    std::size_t da = 0, a = 0;
-    const std::string_view k = primo_campo(riga(i), da, a);
+    const std::string_view k = chiave_di_riga(riga(i), campi_di_riga(riga(i))).in(riga(i));
     if (file_ == quale_file::linea && !k.empty() && chiude_generale(std::string(k))) {
       fine_generale_ = i;
       break;
@@ -210,25 +221,38 @@ std::optional<record_in_riga> record_di_riga(const testo_file& d, std::size_t ri
   const std::optional<parte_file> p = d.parte(riga);
   if (!p) return std::nullopt;
   const std::string_view r = d.riga(riga);
-  record_in_riga x;
-  const std::string_view k = primo_campo(r, x.da, x.a);
-  if (k.empty() || testa(k)) return std::nullopt;
-  x.chiave = std::string(k);
+  const std::vector<campo_file> campi = campi_di_riga(r);
+  if (campi.empty()) return std::nullopt;
+  const campo_file k = chiave_di_riga(r, campi);
+  if (k.da == k.a || testa(k.in(r))) return std::nullopt;
+  record_in_riga x{k.da, k.a, std::string(k.in(r)), nullptr, {}};
   for (const forma_record* f : forme_di(*p))
     if (f->riconosce(x.chiave)) {
       x.forma = f;
       break;
     }
   if (!x.forma) return std::nullopt;
-  std::size_t i = std::min(r.find(','), r.size());
-  while (i < r.size() && x.campi.size() < x.forma->valori.size()) {
-    const bool ultimo_testo = x.campi.size() + 1 == x.forma->valori.size() && x.forma->valori.back().larghezza == 't';
-    const std::size_t fine = ultimo_testo ? r.size() : std::min(r.find(',', i + 1), r.size());
-    x.campi.emplace_back(senza_spazi(r.substr(i + 1, fine - i - 1)));
-    i = fine;
-  }
+  for (std::size_t i = 1; i < campi.size() && x.campi.size() < x.forma->valori.size(); ++i)
+    x.campi.emplace_back(senza_spazi(campi[i].in(r)));
   return x;
 }
+
+namespace {
+
+// The record whose key the compile read on line `riga`, when the compile
+// read this very text; nullopt otherwise.
+std::optional<record_in_riga> record_letto_in_riga(const testo_file& d, const file_letto* letto, std::size_t riga) {
+  if (!letto || letto->dati != d.byte()) return std::nullopt;
+  const record_campi* r = letto->record_in_riga(static_cast<std::int32_t>(riga + 1));
+  if (!r) return std::nullopt;
+  const std::string_view chiave = senza_spazi(letto->testo(r->chiave));
+  const std::size_t da = static_cast<std::size_t>(chiave.data() - letto->dati.data()) - letto->righe.inizio(riga);
+  record_in_riga x{da, da + chiave.size(), std::string(chiave), r->forma, {}};
+  for (std::size_t i = 0; i < r->quanti; ++i) x.campi.emplace_back(senza_spazi(letto->testo(letto->valore(*r, i))));
+  return x;
+}
+
+}  // namespace
 
 json hover(const testo_file& d, posizione_lsp p, const file_letto* letto, const std::vector<diagnostica>& problemi,
            const std::vector<record_piano>& piano, lingua l) {
@@ -260,7 +284,8 @@ json hover(const testo_file& d, posizione_lsp p, const file_letto* letto, const 
     for (const uso_celle& u : c.usi) {
       if (!celle) t += "\n" + testo(messaggio::lsp_celle).in(l) + ":\n";
       celle = true;
-      t += "- " + testo_uso(u) + "\n";
+      // The plan's lines are in English, as compila --celle prints them.
+      t += "- " + testo_uso(u).inglese() + "\n";
     }
   }
   bool memorizzato = false;
@@ -279,9 +304,10 @@ json completamento(const testo_file& d, posizione_lsp p) {
   const std::size_t riga = static_cast<std::size_t>(p.riga);
   const std::string_view r = d.riga(riga);
   const std::size_t cursore = d.byte_di(riga, p.carattere);
-  if (r.substr(0, cursore).find(',') != std::string_view::npos) return voci;
-  std::size_t da = 0;
-  while (da < cursore && (r[da] == ' ' || r[da] == '\t')) ++da;
+  // Past the comma that ends the key's field: among the values.
+  const std::vector<campo_file> campi = campi_di_riga(r);
+  if (!campi.empty() && !campi[0].tra_virgolette && campi[0].a < r.size() && campi[0].a < cursore) return voci;
+  const std::size_t da = std::min(campi.empty() ? r.size() : campi[0].da, cursore);
   const json dove = intervallo_json(d, riga, da, cursore);
   auto voce = [&](std::string etichetta, int genere, std::string dettaglio, std::string inserto) {
     voci.push_back({{"label", etichetta},
@@ -303,7 +329,7 @@ json completamento(const testo_file& d, posizione_lsp p) {
   return voci;
 }
 
-json simboli(const testo_file& d) {
+json simboli(const testo_file& d, const file_letto* letto) {
   json fuori = json::array();
   std::optional<json> aperta;
   std::size_t riga_aperta = 0, ultima = 0;
@@ -315,19 +341,20 @@ json simboli(const testo_file& d) {
     aperta.reset();
   };
   for (std::size_t i = 0; i < d.righe(); ++i) {
-    std::size_t da = 0, a = 0;
-    const std::string_view k = primo_campo(d.riga(i), da, a);
+    const campo_file c = chiave_di_riga(d.riga(i), campi_di_riga(d.riga(i)));
+    const std::string_view k = c.in(d.riga(i));
     if (testa(k) && (d.parte(i) || contiene_ic(k, "[generale]"))) {
       chiudi();
       aperta = json{{"name", da_1252_a_utf8(k)},
                     {"kind", simbolo_testa},
-                    {"selectionRange", intervallo_json(d, i, da, a)},
+                    {"selectionRange", intervallo_json(d, i, c.da, c.a)},
                     {"children", json::array()}};
       riga_aperta = ultima = i;
       continue;
     }
     if (!senza_spazi(d.riga(i)).empty() && aperta) ultima = i;
-    const std::optional<record_in_riga> r = record_di_riga(d, i);
+    std::optional<record_in_riga> r = record_letto_in_riga(d, letto, i);
+    if (!r) r = record_di_riga(d, i);
     if (!r) continue;
     const auto s = std::find_if(std::begin(simboli_record), std::end(simboli_record),
                                 [&](const simbolo_record& x) { return x.record == r->forma->genere; });

@@ -64,9 +64,9 @@ class testo_file {
   std::optional<std::size_t> generale_, fine_generale_;
 };
 
-// The record a line holds, as the reader's tables name it: its key as
-// written (byte range in the line, spaces around it dropped), its row, and
-// its values' fields in order (the text, the last value, to the line end).
+// The record a line holds, as the reader's tables name it: its key as the
+// field reader reads it on that line alone (byte range in the line, the
+// spaces after it dropped), its row, and its values' fields in order.
 struct record_in_riga {
   std::size_t da = 0, a = 0;
   std::string chiave;
@@ -89,8 +89,10 @@ nlohmann::json hover(const testo_file& d, posizione_lsp p, const file_letto* let
 nlohmann::json completamento(const testo_file& d, posizione_lsp p);
 
 // textDocument/documentSymbol: the head lines, each holding its stations,
-// signals, slowdowns, boards, curves and gradients.
-nlohmann::json simboli(const testo_file& d);
+// signals, slowdowns, boards, curves and gradients: the records as the
+// compile read them (`letto`, when it read this text), the other lines as
+// the field reader reads them alone.
+nlohmann::json simboli(const testo_file& d, const file_letto* letto);
 
 // textDocument/codeAction on lines `da` to `a` of the document at `uri`:
 // the replacement of each diagnostic of the document's that carries a fix

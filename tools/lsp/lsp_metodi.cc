@@ -82,7 +82,7 @@ void registra_funzioni(server_lsp& s) {
   s.richiesta("textDocument/documentSymbol", [](server_lsp& s, const json& p) {
     const std::optional<contesto> c = contesto_di(s, p);
     if (!c) return risposta_rpc::di(json::array());
-    return risposta_rpc::di(simboli(c->testo));
+    return risposta_rpc::di(simboli(c->testo, c->letto));
   });
   s.richiesta("textDocument/codeAction", [](server_lsp& s, const json& p) {
     const posizione_lsp da = posizione_di(p.at("range").at("start")), a = posizione_di(p.at("range").at("end"));

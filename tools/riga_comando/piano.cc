@@ -22,12 +22,14 @@ const char* nome_metri(metri_uso m) {
 
 }  // namespace
 
+// The plan is told in English in either language of the tools, and the
+// JSON's "cosa" and "testo" keep those words for the readers of the file.
 std::string testo_piano(const std::vector<record_piano>& r, const nome_descrizione& nome) {
   std::string o;
   for (const record_piano& x : r) {
     const std::string testa =
         nome(x.file).value_or("") + ":" + std::to_string(x.dove.riga) + ": " + da_1252_a_utf8(x.chiave) + ": ";
-    for (const uso_celle& u : x.usi) o += testa + testo_uso(u) + "\n";
+    for (const uso_celle& u : x.usi) o += testa + testo_uso(u).inglese() + "\n";
   }
   return o;
 }
@@ -38,14 +40,14 @@ nlohmann::ordered_json json_piano(const std::vector<record_piano>& r, const nome
     nlohmann::ordered_json usi = nlohmann::ordered_json::array();
     for (const uso_celle& u : x.usi) {
       const bool celle = u.metri != metri_uso::piano;
-      usi.push_back({{"cosa", u.cosa},
+      usi.push_back({{"cosa", testo_cosa(u).inglese()},
                      {"da_cella", celle ? nlohmann::ordered_json(u.da_cella) : nullptr},
                      {"a_cella", celle ? nlohmann::ordered_json(u.a_cella) : nullptr},
                      {"da_metri", u.da_metri},
                      {"a_metri", u.a_metri},
                      {"metri", nome_metri(u.metri)},
-                     {"passata", u.passata},
-                     {"testo", testo_uso(u)}});
+                     {"passata", u.passata()},
+                     {"testo", testo_uso(u).inglese()}});
     }
     out.push_back({{"file", nome(x.file).value_or("")},
                    {"riga", x.dove.riga},
