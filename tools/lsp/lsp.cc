@@ -6,8 +6,6 @@
 #include <new>
 #include <ostream>
 
-#include "base/nomi_file.h"
-#include "comune/percorsi.h"
 #include "description/codifica_1252.h"
 #include "lsp/lsp_messaggi.h"
 
@@ -31,13 +29,6 @@ char32_t prossimo(std::string_view s, std::size_t& i) {
 }
 
 }  // namespace
-
-void documento::imposta(std::string utf8) {
-  testo = std::move(utf8);
-  std::optional<std::string> b = utf8_a_1252(testo);
-  byte = b ? std::move(*b) : testo;
-  righe = indice_righe(testo);
-}
 
 posizione_testo posizione_compila(const documento& d, const json& posizione) {
   const std::int64_t riga = intero_lsp<std::int32_t>(posizione.at("line"));
@@ -64,111 +55,8 @@ json posizione_protocollo(const documento& d, posizione_testo p) {
   return {{"line", r}, {"character", unita}};
 }
 
-namespace {
-
-int cifra_esadecimale(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
-std::optional<std::string> percorso_da_uri(std::string_view uri) {
-  constexpr std::string_view inizio = "file://";
-  if (uri.size() < inizio.size() || uri.substr(0, inizio.size()) != inizio) return std::nullopt;
-  uri.remove_prefix(inizio.size());
-  // No host but the local one.
-  if (uri.substr(0, 9) == "localhost") uri.remove_prefix(9);
-  if (uri.empty() || uri.front() != '/') return std::nullopt;
-  std::string p;
-  for (std::size_t i = 0; i < uri.size(); ++i) {
-    if (uri[i] == '?' || uri[i] == '#') break;
-    if (uri[i] == '%') {
-      const int a = i + 2 < uri.size() ? cifra_esadecimale(uri[i + 1]) : -1;
-      const int b = i + 2 < uri.size() ? cifra_esadecimale(uri[i + 2]) : -1;
-      if (a < 0 || b < 0) return std::nullopt;
-      p.push_back(static_cast<char>(a * 16 + b));
-      i += 2;
-    } else {
-      p.push_back(uri[i]);
-    }
-  }
-  if (p.find('\0') != std::string::npos) return std::nullopt;
-  // The path is UTF-8 text, as every path of the tools.
-  for (std::size_t j = 0; j < p.size();)
-    if (!carattere_utf8(p, j)) return std::nullopt;
-#ifdef _WIN32
-  // "/C:/folder" is the drive's folder.
-  if (p.size() >= 3 && p[0] == '/' && p[2] == ':') p.erase(0, 1);
-  std::replace(p.begin(), p.end(), '/', '\\');
-#endif
-  return p;
-}
-
-std::string uri_da_percorso(std::string_view percorso) {
-  std::string u = "file://";
-  std::string p;
-#ifdef _WIN32
-  // "C:\folder" is "/C:/folder".
-  if (percorso.size() >= 2 && percorso[1] == ':') p.push_back('/');
-  p.append(percorso);
-  std::replace(p.begin(), p.end(), '\\', '/');
-#else
-  p.assign(percorso);
-#endif
-  constexpr char cifre[] = "0123456789ABCDEF";
-  for (const char c : p) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || c == '/' || c == '-' ||
-        c == '.' || c == '_' || c == '~') {
-      u.push_back(c);
-    } else {
-      u.push_back('%');
-      u.push_back(cifre[b >> 4]);
-      u.push_back(cifre[b & 15]);
-    }
-  }
-  return u;
-}
-
-const documento* documenti_aperti::trova(const std::string& uri) const {
-  const auto i = per_uri_.find(uri);
-  return i == per_uri_.end() ? nullptr : &i->second;
-}
-
-const documento* documenti_aperti::trova_percorso(const std::string& percorso) const {
-  for (const auto& [uri, d] : per_uri_)
-    if (d.percorso == percorso) return &d;
-  return nullptr;
-}
-
-const documento* documenti_aperti::apri(const std::string& uri, std::string lingua, std::int64_t versione,
-                                        std::string testo) {
-  const std::optional<std::string> p = percorso_da_uri(uri);
-  if (!p) return nullptr;
-  documento& d = per_uri_[uri];
-  d.uri = uri;
-  d.percorso = *p;
-  d.lingua = std::move(lingua);
-  d.versione = versione;
-  d.imposta(std::move(testo));
-  return &d;
-}
-
-const documento* documenti_aperti::cambia(const std::string& uri, std::int64_t versione, std::string testo) {
-  const auto i = per_uri_.find(uri);
-  if (i == per_uri_.end()) return nullptr;
-  i->second.versione = versione;
-  i->second.imposta(std::move(testo));
-  return &i->second;
-}
-
-bool documenti_aperti::chiudi(const std::string& uri) { return per_uri_.erase(uri) > 0; }
-
 server_lsp::server_lsp(std::ostream& uscita, accesso_file& disco, lingua l)
-    : uscita_(uscita), disco_(disco), lingua_(l) {}
+    : uscita_(uscita), lavoro_(disco), lingua_(l) {}
 
 void server_lsp::richiesta(const std::string& metodo, gestore_richiesta g) { richieste_[metodo] = std::move(g); }
 void server_lsp::notifica(const std::string& metodo, gestore_notifica g) { notifiche_[metodo] = std::move(g); }
@@ -282,22 +170,11 @@ void server_lsp::gestisci(std::string_view corpo) {
   rispondi(id, r);
 }
 
-const scenario_compilato* server_lsp::scenario_di(const std::string& uri) const {
-  const documento* d = documenti_.trova(uri);
-  if (!d) return nullptr;
-  const auto i = scenari_.find(d->percorso);
-  return i == scenari_.end() ? nullptr : i->second.get();
-}
-
 namespace {
 
-std::string cartella_di(const std::string& percorso) {
-  const std::string nome = nome_in_percorso(percorso);
-  return percorso.substr(0, percorso.size() - nome.size());
-}
-
-// The diagnostic's range: from its column to the end of the value there
-// (the next comma, or the line's end, without the spaces before them).
+// The diagnostic's range: from its column to the end of the field the
+// compile read there, or else of the value there (the next comma, or the
+// line's end, without the spaces before them).
 json intervallo(const documento& d, std::int32_t riga, std::int32_t colonna, std::int32_t colonna_fine = 0) {
   if (riga <= 0) return {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}};
   const json inizio = posizione_protocollo(d, {riga, std::max(colonna, 1)});
@@ -322,183 +199,32 @@ json intervallo(const documento& d, std::int32_t riga, std::int32_t colonna, std
 
 }  // namespace
 
-richiesta_autore richiesta_del_server(const std::string& linea, const std::string& treno) {
-  richiesta_autore q;
-  q.file_linea = linea;
-  q.file_treno = treno;
-  q.cartella = cartella_di(linea).empty() ? "." : cartella_di(linea);
-  q.scrivere = false;
-  q.campi = true;
-  return q;
-}
-
-std::optional<std::string> server_lsp::compagno(const std::string& percorso) const {
-  const std::string nome = nome_in_percorso(percorso);
-  const std::string cartella = cartella_di(percorso);
-  switch (genere_da_nome(nome)) {
-    case genere_nome_file::treno: {
-      const std::optional<nomi_letti> n = leggi_nome_file(nome, genere_nome_file::treno);
-      if (!n) return std::nullopt;
-      // A route name with "_" in it: an open line file whose route begins
-      // the train file's name is taken before the reading at the last "_".
-      for (const auto& [uri, d] : documenti_.tutti()) {
-        const std::string altro = nome_in_percorso(d.percorso);
-        if (cartella_di(d.percorso) != cartella || genere_da_nome(altro) != genere_nome_file::linea) continue;
-        const std::optional<nomi_letti> l = leggi_nome_file(altro, genere_nome_file::linea);
-        if (l && leggi_nome_file(nome, genere_nome_file::treno, l->linea)) return d.percorso;
-      }
-      return cartella + nome_file_linea(n->linea);
+void server_lsp::pubblica(const std::vector<pubblicazione>& v) {
+  for (const pubblicazione& p : v) {
+    json diagnostiche = json::array();
+    for (const diagnostica_del_file& f : p.diagnostiche) {
+      const diagnostica& x = *f.d;
+      json d = {{"range", intervallo(*p.documento_file, f.riga, x.colonna, x.colonna_fine)},
+                {"severity", x.grado == livello::errore   ? 1
+                             : x.grado == livello::avviso ? 2
+                                                          : 3},
+                {"source", "compila"},
+                {"message", x.messaggio.in(lingua_)}};
+      if (x.codice)
+        d["code"] = *x.codice;
+      else if (x.regola)
+        d["code"] = riga_di(*x.regola).nome;
+      if (x.collegato && x.collegato->riga > 0)
+        if (const documento* a = p.scenario->documento_di(x.collegato->file))
+          d["relatedInformation"] = json::array(
+              {{{"location", {{"uri", a->uri}, {"range", intervallo(*a, x.collegato->riga, x.collegato->colonna)}}},
+                {"message", x.collegato->record}}});
+      diagnostiche.push_back(std::move(d));
     }
-    case genere_nome_file::linea: {
-      const std::optional<nomi_letti> n = leggi_nome_file(nome, genere_nome_file::linea);
-      if (!n) return std::nullopt;
-      const auto del_percorso = [&](const std::string& altro) {
-        return genere_da_nome(altro) == genere_nome_file::treno &&
-               leggi_nome_file(altro, genere_nome_file::treno, n->linea).has_value();
-      };
-      // An open train file of the route first, else the first on the disk.
-      for (const auto& [uri, d] : documenti_.tutti())
-        if (cartella_di(d.percorso) == cartella && del_percorso(nome_in_percorso(d.percorso))) return d.percorso;
-      std::vector<std::string> trovati;
-      for (const std::string& altro : disco_.nomi_in(cartella))
-        if (del_percorso(altro)) trovati.push_back(cartella + altro);
-      if (trovati.empty()) return std::nullopt;
-      return *std::min_element(trovati.begin(), trovati.end());
-    }
-    default:
-      return std::nullopt;
+    json params = {{"uri", p.uri}, {"diagnostics", std::move(diagnostiche)}};
+    if (p.versione) params["version"] = *p.versione;
+    invia("textDocument/publishDiagnostics", std::move(params));
   }
-}
-
-std::vector<std::string> server_lsp::cancella_diagnostiche(const std::string& uri, const std::string& percorso) {
-  invia("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}});
-  std::vector<std::string> cancellati;
-  for (auto i = da_disco_.begin(); i != da_disco_.end();) {
-    if (i->second != percorso) {
-      ++i;
-      continue;
-    }
-    invia("textDocument/publishDiagnostics", {{"uri", i->first}, {"diagnostics", json::array()}});
-    cancellati.push_back(i->first);
-    i = da_disco_.erase(i);
-  }
-  return cancellati;
-}
-
-void server_lsp::compila_coppia(const std::string& linea, const std::string& treno, const std::string& richiesto,
-                                bool pubblica_linea) {
-  // Each file from its open buffer, else from the disk as it is there.
-  file_in_memoria memoria;
-  std::map<std::string, documento> letti;
-  for (const std::string* p : {&linea, &treno}) {
-    documento& d = letti[*p];
-    if (const documento* aperto = documenti_.trova_percorso(*p)) {
-      d = *aperto;
-    } else {
-      d.uri = uri_da_percorso(*p);
-      d.percorso = *p;
-      motivo_file perche;
-      const std::optional<std::string> b = disco_.leggi(*p, perche);
-      if (!b) {
-        d.imposta("");
-        continue;
-      }
-      testo_1252 t = leggi_come_1252(*b);
-      d.imposta(t.e == testo_1252::esito::non_utf8 || t.e == testo_1252::esito::gia_1252 ? da_1252_a_utf8(*b)
-                                                                                         : utf8_valido(*b));
-      d.byte = *b;
-    }
-    memoria.metti(*p, d.byte);
-  }
-
-  const richiesta_autore q = richiesta_del_server(linea, treno);
-  std::vector<json> per_file[2];
-  const auto quale = [&](const std::optional<std::string>& f) -> int {
-    if (f == linea) return 0;
-    if (f == treno) return 1;
-    return richiesto == treno ? 1 : 0;
-  };
-  auto s = std::make_shared<scenario_compilato>();
-  s->linea = linea;
-  s->treno = treno;
-  // Names the compiled files could not hold are refused as compila refuses
-  // them: one error of the whole run, told on the document changed.
-  s->esito = compila_autore(q, memoria);
-  for (const diagnostica& x : s->esito.diagnostiche.voci()) {
-    int f = quale(x.file);
-    // A file that is not there (the train file missing) is told on the
-    // document the editor changed, as is the whole run's.
-    std::int32_t riga = x.file ? x.riga : 0;
-    if (x.file && !memoria.presente(*x.file)) {
-      f = quale(richiesto);
-      riga = 0;
-    }
-    const documento& d = letti[f == 0 ? linea : treno];
-    json v = {{"range", intervallo(d, riga, x.colonna, x.colonna_fine)},
-              {"severity", x.grado == livello::errore   ? 1
-                           : x.grado == livello::avviso ? 2
-                                                        : 3},
-              {"source", "compila"},
-              {"message", x.messaggio.in(lingua_)}};
-    if (x.codice)
-      v["code"] = *x.codice;
-    else if (x.regola)
-      v["code"] = riga_di(*x.regola).nome;
-    if (x.collegato && x.collegato->riga > 0) {
-      const documento& a = letti[quale(x.collegato->file) == 0 ? linea : treno];
-      v["relatedInformation"] = json::array(
-          {{{"location", {{"uri", a.uri}, {"range", intervallo(a, x.collegato->riga, x.collegato->colonna)}}},
-            {"message", x.collegato->record}}});
-    }
-    per_file[f].push_back(std::move(v));
-  }
-  scenari_[treno] = s;
-  if (pubblica_linea) scenari_[linea] = s;
-  for (int f = 0; f < 2; ++f) {
-    if (f == 0 && !pubblica_linea) continue;
-    const documento& d = letti[f == 0 ? linea : treno];
-    // An open document at its version; the partner read from the disk
-    // too, so that no problem of the scenario goes untold (a file that is
-    // not there has none of its own: its absence is told on the other).
-    const documento* aperto = documenti_.trova_percorso(d.percorso);
-    if (!aperto && !memoria.presente(d.percorso)) continue;
-    json p = {{"uri", aperto ? aperto->uri : d.uri}, {"diagnostics", per_file[f]}};
-    if (aperto) {
-      p["version"] = aperto->versione;
-    } else {
-      da_disco_[d.uri] = richiesto;
-    }
-    invia("textDocument/publishDiagnostics", std::move(p));
-  }
-}
-
-void server_lsp::aggiorna(const std::string& uri) {
-  const documento* d = documenti_.trova(uri);
-  if (!d) return;
-  const std::string percorso = d->percorso;
-  const genere_nome_file g = genere_da_nome(nome_in_percorso(percorso));
-  if (g != genere_nome_file::linea && g != genere_nome_file::treno) return;
-  const std::optional<std::string> altro = compagno(percorso);
-  if (g == genere_nome_file::treno) {
-    if (altro) compila_coppia(*altro, percorso, percorso, true);
-    return;
-  }
-  // A line file with no train file beside it: compiled with a train file
-  // that is not there, as compila would tell.
-  const std::string cartella = cartella_di(percorso);
-  const std::optional<nomi_letti> n = leggi_nome_file(nome_in_percorso(percorso), genere_nome_file::linea);
-  if (!n) return;
-  const std::string treno = altro ? *altro : cartella + nome_file_treno(n->linea, "0");
-  compila_coppia(percorso, treno, percorso, true);
-  // Every other open train file of the route changes with its line file.
-  std::vector<std::string> altri;
-  for (const auto& [u, t] : documenti_.tutti()) {
-    const std::string nome = nome_in_percorso(t.percorso);
-    if (t.percorso != treno && cartella_di(t.percorso) == cartella && genere_da_nome(nome) == genere_nome_file::treno &&
-        leggi_nome_file(nome, genere_nome_file::treno, n->linea))
-      altri.push_back(t.percorso);
-  }
-  for (const std::string& t : altri) compila_coppia(percorso, t, t, false);
 }
 
 void registra_base(server_lsp& s) {
@@ -523,54 +249,26 @@ void registra_base(server_lsp& s) {
   });
   s.notifica("textDocument/didOpen", [](server_lsp& s, const json& p) {
     const json& t = p.at("textDocument");
-    const std::string uri = t.at("uri").get<std::string>();
-    if (s.documenti().apri(uri, t.at("languageId").get<std::string>(), intero_lsp<std::int32_t>(t.at("version")),
-                           t.at("text").get<std::string>())) {
-      // Told from its buffer from now on.
-      s.da_disco_.erase(uri);
-      s.aggiorna(uri);
-    }
+    s.pubblica(s.lavoro_.apri(t.at("uri").get<std::string>(), t.at("languageId").get<std::string>(),
+                              intero_lsp<std::int32_t>(t.at("version")), t.at("text").get<std::string>()));
   });
   s.notifica("textDocument/didChange", [](server_lsp& s, const json& p) {
     const json& t = p.at("textDocument");
-    const std::string uri = t.at("uri").get<std::string>();
     const json& cambi = p.at("contentChanges");
     // Full synchronisation: the last change holds the whole text.
     if (!cambi.is_array() || cambi.empty()) return;
     const json& ultimo = cambi.back();
     if (ultimo.contains("range")) return;
-    if (s.documenti().cambia(uri, intero_lsp<std::int32_t>(t.at("version")), ultimo.at("text").get<std::string>()))
-      s.aggiorna(uri);
+    s.pubblica(s.lavoro_.cambia(t.at("uri").get<std::string>(), intero_lsp<std::int32_t>(t.at("version")),
+                                ultimo.at("text").get<std::string>()));
   });
   s.notifica("textDocument/didSave", [](server_lsp& s, const json& p) {
-    const std::string uri = p.at("textDocument").at("uri").get<std::string>();
-    const documento* d = s.documenti().trova(uri);
-    if (!d) return;
-    if (const auto t = p.find("text"); t != p.end()) s.documenti().cambia(uri, d->versione, t->get<std::string>());
-    s.aggiorna(uri);
+    std::optional<std::string> testo;
+    if (const auto t = p.find("text"); t != p.end()) testo = t->get<std::string>();
+    s.pubblica(s.lavoro_.salva(p.at("textDocument").at("uri").get<std::string>(), std::move(testo)));
   });
   s.notifica("textDocument/didClose", [](server_lsp& s, const json& p) {
-    const std::string uri = p.at("textDocument").at("uri").get<std::string>();
-    const documento* d = s.documenti().trova(uri);
-    if (!d) return;
-    const std::string percorso = d->percorso;
-    const std::optional<std::string> altro = s.compagno(percorso);
-    s.documenti().chiudi(uri);
-    s.scenari_.erase(percorso);
-    const std::vector<std::string> cancellati = s.cancella_diagnostiche(uri, percorso);
-    // The partner, if open, now reads this file from the disk; an open file
-    // whose partner on the disk was told by this one's compile tells it
-    // again.
-    std::vector<std::string> di_nuovo;
-    if (altro)
-      if (const documento* a = s.documenti().trova_percorso(*altro)) di_nuovo.push_back(a->uri);
-    for (const auto& [u, d] : s.documenti().tutti()) {
-      const std::optional<std::string> c = s.compagno(d.percorso);
-      if (c && std::find(cancellati.begin(), cancellati.end(), uri_da_percorso(*c)) != cancellati.end() &&
-          std::find(di_nuovo.begin(), di_nuovo.end(), u) == di_nuovo.end())
-        di_nuovo.push_back(u);
-    }
-    for (const std::string& u : di_nuovo) s.aggiorna(u);
+    s.pubblica(s.lavoro_.chiudi(p.at("textDocument").at("uri").get<std::string>()));
   });
 }
 

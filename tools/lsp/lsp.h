@@ -1,8 +1,8 @@
-// compila's language server: the diagnostics of the two description files
-// of a scenario while they are edited, over JSON-RPC on the standard
-// streams (see lsp_messaggi.h for the framing). It holds no logic of its
-// own: each change compiles the scenario once, in memory, with compila's
-// own compile (compila_in_memoria), and tells its diagnostics.
+// compila's language server, its protocol layer: JSON-RPC messages (framed
+// by lsp_messaggi.h) dispatched to their methods, and the work layer's typed
+// records (lavoro.h: the open documents, their scenarios and compiles, what
+// each file is to be told) turned into the protocol's JSON. It holds no
+// logic of the description files of its own.
 //
 // How it is put together, for the methods added on top of it:
 // - server_lsp::richiesta(method, handler) and ::notifica(method, handler)
@@ -13,12 +13,12 @@
 //   failure InternalError. A request handler returns risposta_rpc.
 // - server_lsp::capacita() is the "capabilities" object answered to
 //   initialize; a method added registers its own capability there.
-// - server_lsp::documenti() is the store of open documents (documenti_aperti):
+// - server_lsp::documenti() is the work layer's store of open documents:
 //   each with its URI, path, the editor's UTF-8 text, the bytes the compile
-//   reads and the line starts; posizione_compila() and posizione_protocollo()
+//   reads and the line index; posizione_compila() and posizione_protocollo()
 //   turn the protocol's positions into the compile's LINE:COLUMN and back.
 // - server_lsp::scenario_di(uri) is the last compile that covered the
-//   document (both files' paths and compila's outcome, the model included).
+//   document (both files' texts as compiled and the compile's outcome).
 // - server_lsp::invia(method, params) sends a notification to the editor.
 // - crea_server() (servi.h) builds a server with every method of compila
 //   --lsp registered; esegui_lsp() runs one on two streams until exit.
@@ -39,8 +39,8 @@
 
 #include "base/messaggi.h"
 #include "description/lettore_campi.h"
+#include "lsp/lavoro.h"
 #include "platform/accesso_file.h"
-#include "run/compilazione_autore.h"
 
 namespace scenario::compila::lsp {
 
@@ -94,60 +94,11 @@ struct risposta_rpc {
   }
 };
 
-// A place in a document as the compile counts it: line and column from 1,
-// the column in characters (one byte of Windows-1252 each).
-struct posizione_testo {
-  std::int32_t riga = 1, colonna = 1;
-};
-
-struct documento {
-  std::string uri;
-  std::string percorso;  // the file's path (UTF-8), from the URI
-  std::string lingua;    // the editor's languageId
-  std::int64_t versione = 0;
-  std::string testo;  // UTF-8, as the editor holds it
-  // What the compile reads: Windows-1252, or the UTF-8 text itself when a
-  // character has no byte there (the compile then tells it, as compila
-  // does of a file saved as UTF-8).
-  std::string byte;
-  // The lines of `testo`, counted as the compile counts them (the line ends
-  // are the same bytes in UTF-8 and Windows-1252).
-  indice_righe righe;
-
-  // Sets the text, the bytes and the lines.
-  void imposta(std::string utf8);
-};
-
 // A protocol position ({line, character}, from 0, the character in UTF-16
 // code units) in the document, and back; positions past a line's end or
 // the last line are taken at the end.
 posizione_testo posizione_compila(const documento& d, const nlohmann::json& posizione);
 nlohmann::json posizione_protocollo(const documento& d, posizione_testo p);
-
-// A file:// URI as a path and back (UTF-8, percent-encoded in the URI).
-std::optional<std::string> percorso_da_uri(std::string_view uri);
-std::string uri_da_percorso(std::string_view percorso);
-
-class documenti_aperti {
- public:
-  const documento* trova(const std::string& uri) const;
-  const documento* trova_percorso(const std::string& percorso) const;
-  // nullptr when the URI is no file path.
-  const documento* apri(const std::string& uri, std::string lingua, std::int64_t versione, std::string testo);
-  // nullptr when the document is not open.
-  const documento* cambia(const std::string& uri, std::int64_t versione, std::string testo);
-  bool chiudi(const std::string& uri);
-  const std::map<std::string, documento>& tutti() const { return per_uri_; }
-
- private:
-  std::map<std::string, documento> per_uri_;
-};
-
-// The last compile of a scenario: its two files and compila's outcome.
-struct scenario_compilato {
-  std::string linea, treno;  // the paths
-  esito_autore esito;
-};
 
 class server_lsp {
  public:
@@ -161,11 +112,10 @@ class server_lsp {
   void richiesta(const std::string& metodo, gestore_richiesta g);
   void notifica(const std::string& metodo, gestore_notifica g);
   nlohmann::json& capacita() { return capacita_; }
-  documenti_aperti& documenti() { return documenti_; }
-  const documenti_aperti& documenti() const { return documenti_; }
+  // The open documents and their compiles, as the work layer holds them.
+  const documenti_aperti& documenti() const { return lavoro_.documenti(); }
+  const scenario_compilato* scenario_di(const std::string& uri) const { return lavoro_.scenario_di(uri); }
   lingua lingua_messaggi() const { return lingua_; }
-  // The files underneath, for a method that reads one from the disk.
-  accesso_file& disco() { return disco_; }
 
   // One message body as read; a header block that could not be read.
   void gestisci(std::string_view corpo);
@@ -177,41 +127,21 @@ class server_lsp {
 
   void invia(const std::string& metodo, nlohmann::json params);
 
-  // Compiles the scenario of the document (and of every open train file of
-  // its route, for a line file) and publishes both files' diagnostics.
-  void aggiorna(const std::string& uri);
-  // The diagnostics of the document at `uri` and `percorso` cleared (when
-  // it is closed), and those its compiles told of files on the disk; the
-  // URIs of the latter.
-  std::vector<std::string> cancella_diagnostiche(const std::string& uri, const std::string& percorso);
-  const scenario_compilato* scenario_di(const std::string& uri) const;
+  // Tells each file what the work layer says it is to be told, in order.
+  void pubblica(const std::vector<pubblicazione>& v);
 
  private:
   friend void registra_base(server_lsp&);
   void rispondi(const nlohmann::json& id, const risposta_rpc& r);
-  void compila_coppia(const std::string& linea, const std::string& treno, const std::string& richiesto,
-                      bool pubblica_linea);
-  std::optional<std::string> compagno(const std::string& percorso) const;
 
   std::ostream& uscita_;
-  accesso_file& disco_;
+  lavoro_lsp lavoro_;
   std::map<std::string, gestore_richiesta> richieste_;
   std::map<std::string, gestore_notifica> notifiche_;
   nlohmann::json capacita_ = nlohmann::json::object();
-  documenti_aperti documenti_;
-  std::map<std::string, std::shared_ptr<const scenario_compilato>> scenari_;  // by each file's path
-  // The diagnostics told of a file no editor has open (the partner read
-  // from the disk): by its URI, the path of the open document whose compile
-  // told them.
-  std::map<std::string, std::string> da_disco_;
   lingua lingua_ = lingua_ambiente();
   bool inizializzato_ = false, spento_ = false, uscito_ = false;
 };
-
-// The compile of a scenario's two files, open or on the disk: in memory,
-// nothing written, with the cell plan and the fields as read for the
-// answers on its documents.
-richiesta_autore richiesta_del_server(const std::string& linea, const std::string& treno);
 
 // Registers the lifecycle and the documents' synchronisation, whose
 // changes compile and publish the diagnostics.
