@@ -66,6 +66,17 @@ TEST(LspConfini, DeepNestingIsRefusedAndTheServerReadsOn) {
   EXPECT_TRUE(r[0].contains("result")) << r[0].dump();
 }
 
+// A body longer than any the server would skip is not waited for: the
+// header is refused and the messages after it are read.
+TEST(LspConfini, ALengthBeyondBeliefIsNotWaitedFor) {
+  const std::vector<json> r = risposte("Content-Length: 9223372036854775807\r\n\r\n" +
+                                       inquadrato(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})"));
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0]["error"]["code"], -32700);
+  EXPECT_EQ(r[1]["id"], 1);
+  EXPECT_TRUE(r[1].contains("result")) << r[1].dump();
+}
+
 TEST(LspConfini, NumbersOutsideTheirRangeAreInvalidParameters) {
   const std::string apri = inquadrato(
       R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///s/Rt_77-.txt",)"

@@ -81,7 +81,7 @@ messaggio_letto lettore_messaggi::prossimo() {
     }
     lunghezza = n;
   }
-  if (!valida || !lunghezza) return {esito::intestazione, {}};
+  if (!valida || !lunghezza || *lunghezza > salto_massimo) return {esito::intestazione, {}};
   if (*lunghezza > corpo_massimo) {
     in_.ignore(static_cast<std::streamsize>(*lunghezza));
     return {in_.gcount() == static_cast<std::streamsize>(*lunghezza) ? esito::troppo_grande : esito::troncato, {}};

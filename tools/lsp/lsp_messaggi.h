@@ -15,6 +15,10 @@ namespace scenario::compila::lsp {
 
 // The greatest body taken (a document of tens of megabytes, escaped).
 inline constexpr std::size_t corpo_massimo = std::size_t{64} << 20;
+// The greatest body skipped when it is over corpo_massimo: a length beyond
+// it is not believed (no editor sends one), and the header that gives it
+// is refused without waiting for its body, so the stream reads on.
+inline constexpr std::size_t salto_massimo = std::size_t{1} << 30;
 // The greatest header line and header block.
 inline constexpr std::size_t riga_intestazione_massima = 4096;
 inline constexpr std::size_t intestazioni_massime = 32;
@@ -23,7 +27,7 @@ struct messaggio_letto {
   enum class esito : std::uint8_t {
     corpo,          // a message: `corpo` holds its bytes
     fine,           // the stream ended between messages
-    intestazione,   // a header block without a valid Content-Length: skipped
+    intestazione,   // a header block without a valid Content-Length (or over salto_massimo): skipped
     troppo_grande,  // a body over corpo_massimo: skipped
     troncato,       // the stream ended inside a message
   };
