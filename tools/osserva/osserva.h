@@ -3,8 +3,8 @@
 // Ctrl-C (SIGINT, SIGTERM; the console's Ctrl-C or close on Windows) ends it
 // cleanly with exit status 0.
 //
-// Each compile is the one-shot compile (compila_una_volta) on the same
-// options: the same diagnostics on standard error, under a header line with
+// Each compile is the author's compile (compila_autore) on the request of the
+// same options: the same diagnostics on standard error, under a header line with
 // the time, the compile's number and "N errors, M warnings"; the JSON object
 // compila prints, one line per compile on standard output (JSON lines); the
 // compiled files written through the same run, so that a failed compile
