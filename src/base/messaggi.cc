@@ -23,21 +23,20 @@ constexpr bool in_ordine() {
 }
 static_assert(in_ordine());
 
-// `modello` with {0}..{9} replaced by the values' texts in language `l`.
-std::string riempi(std::string_view modello, std::initializer_list<testo_autore> valori, lingua l) {
-  std::string r;
-  r.reserve(modello.size());
+// `modello` with {0}..{9} replaced by the values' texts in language `l`,
+// appended to `r`.
+template <typename V>
+void riempi(std::string& r, std::string_view modello, const V& valori, lingua l) {
   for (std::size_t i = 0; i < modello.size(); ++i) {
     if (modello[i] == '{' && i + 2 < modello.size() && modello[i + 1] >= '0' && modello[i + 1] <= '9' &&
         modello[i + 2] == '}') {
       const std::size_t n = static_cast<std::size_t>(modello[i + 1] - '0');
-      if (n < valori.size()) r += std::data(valori)[n].in(l);
+      if (n < valori.size()) r += valori[n].in(l);
       i += 2;
       continue;
     }
     r.push_back(modello[i]);
   }
-  return r;
 }
 
 bool italiano(const char* v) {
@@ -58,22 +57,47 @@ std::span<const riga_messaggio> righe_messaggi() { return tabella; }
 
 const riga_messaggio& riga_di(messaggio m) { return tabella[static_cast<std::size_t>(m)]; }
 
+testo_autore::testo_autore(std::string uguale) {
+  parte p;
+  p.inglese = uguale;
+  p.italiano = std::move(uguale);
+  parti_.push_back(std::move(p));
+}
+
 testo_autore testo_autore::in_due(std::string inglese, std::string italiano) {
   testo_autore t;
-  t.inglese_ = std::move(inglese);
-  t.italiano_ = std::move(italiano);
+  t.parti_.push_back({std::nullopt, {}, std::move(inglese), std::move(italiano)});
   return t;
 }
 
+testo_autore testo_autore::di_riga(messaggio m, std::initializer_list<testo_autore> valori) {
+  testo_autore t;
+  t.parti_.push_back({m, std::vector<testo_autore>(valori), {}, {}});
+  return t;
+}
+
+void testo_autore::scrivi(std::string& r, lingua l) const {
+  for (const parte& p : parti_) {
+    if (!p.riga) {
+      r += l == lingua::italiano ? p.italiano : p.inglese;
+      continue;
+    }
+    const riga_messaggio& x = riga_di(*p.riga);
+    riempi(r, l == lingua::italiano ? x.italiano : x.inglese, p.valori, l);
+  }
+}
+
+std::string testo_autore::in(lingua l) const {
+  std::string r;
+  scrivi(r, l);
+  return r;
+}
+
 testo_autore& testo_autore::operator+=(const testo_autore& t) {
-  inglese_ += t.inglese_;
-  italiano_ += t.italiano_;
+  parti_.insert(parti_.end(), t.parti_.begin(), t.parti_.end());
   return *this;
 }
 
-testo_autore testo(messaggio m, std::initializer_list<testo_autore> valori) {
-  const riga_messaggio& r = riga_di(m);
-  return testo_autore::in_due(riempi(r.inglese, valori, lingua::inglese), riempi(r.italiano, valori, lingua::italiano));
-}
+testo_autore testo(messaggio m, std::initializer_list<testo_autore> valori) { return testo_autore::di_riga(m, valori); }
 
 }  // namespace scenario

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scenario {
 
@@ -48,25 +50,40 @@ const riga_messaggio& riga_di(messaggio m);
 // English sentence reaches a person without its Italian.
 class testo_autore {
  public:
+  // One piece of a text: a row of the message table with its values, or
+  // words of their own in each language (a name, a number, a path).
+  struct parte {
+    std::optional<messaggio> riga;
+    std::vector<testo_autore> valori;  // a row's {0}, {1}, ...
+    std::string inglese, italiano;     // words of their own
+  };
+
   testo_autore() = default;
-  testo_autore(std::string uguale) : inglese_(uguale), italiano_(std::move(uguale)) {}
+  testo_autore(std::string uguale);
   testo_autore(const char*) = delete;
   static testo_autore in_due(std::string inglese, std::string italiano);
+  // Row `m` with its values, put in only when the text is shown.
+  static testo_autore di_riga(messaggio m, std::initializer_list<testo_autore> valori);
 
-  const std::string& in(lingua l) const { return l == lingua::italiano ? italiano_ : inglese_; }
-  const std::string& inglese() const { return inglese_; }
-  const std::string& italiano() const { return italiano_; }
-  bool empty() const { return inglese_.empty() && italiano_.empty(); }
+  // The text as shown in language `l`.
+  std::string in(lingua l) const;
+  std::string inglese() const { return in(lingua::inglese); }
+  std::string italiano() const { return in(lingua::italiano); }
+  bool empty() const { return inglese().empty() && italiano().empty(); }
+  // Its pieces, in order: what a renderer or a test reads without words.
+  const std::vector<parte>& parti() const { return parti_; }
 
   testo_autore& operator+=(const testo_autore& t);
   friend testo_autore operator+(testo_autore a, const testo_autore& b) { return a += b; }
   friend testo_autore operator+(testo_autore a, const std::string& b) { return a += testo_autore(b); }
   friend testo_autore operator+(const std::string& a, const testo_autore& b) { return testo_autore(a) += b; }
   // Tests compare the English.
-  friend bool operator==(const testo_autore& a, std::string_view b) { return a.inglese_ == b; }
+  friend bool operator==(const testo_autore& a, std::string_view b) { return a.inglese() == b; }
 
  private:
-  std::string inglese_, italiano_;
+  void scrivi(std::string& r, lingua l) const;
+
+  std::vector<parte> parti_;
 };
 
 // Row `m` with its values put in, in both languages.
