@@ -161,8 +161,10 @@ testo_file::testo_file(quale_file f, std::string byte, unita_posizioni u)
     const std::size_t fine = static_cast<std::size_t>(r.data() - byte_.data()) + r.size();
     ++(righe_.inizio(i + 1) - fine == 2 ? crlf : byte_[fine] == '\r' ? cr : lf);
   }
-  if (lf > crlf && lf >= cr) a_capo_ = "\n";
-  if (cr > crlf && cr > lf) a_capo_ = "\r";
+  // Built rather than assigned from a literal, whose inlined copy GCC 12
+  // takes for an overlapping one (a false alarm of -Wrestrict).
+  if (lf > crlf && lf >= cr) a_capo_ = std::string(1, '\n');
+  if (cr > crlf && cr > lf) a_capo_ = std::string(1, '\r');
   for (std::size_t i = 0; i < righe_.righe(); ++i) {
     if (!generale_) {
       if (contiene_ic(riga(i), "[generale]")) generale_ = i;
@@ -261,7 +263,7 @@ std::optional<scheda_record> hover(const testo_file& d, posizione_lsp p, const f
     const std::string_view campo = i < r->quanti ? senza_spazi(letto->testo(letto->valore(*r, i))) : "";
     if (!campo.empty()) {
       t += testo_visibile(std::string(campo));
-      if (!v.unita.empty()) t += " " + std::string(v.unita);
+      if (!v.unita.empty()) (t += ' ') += v.unita;
     } else {
       t += "*" + testo(messaggio::lsp_non_scritto).in(l) + "*";
     }
@@ -344,7 +346,7 @@ std::vector<simbolo> simboli(const testo_file& d, const file_letto* letto) {
     if (s == std::end(simboli_record)) continue;
     std::string nome = testo_visibile(r->chiave);
     if (r->forma->genere == genere_record::stazione && r->campi.size() == r->forma->valori.size())
-      nome += " " + testo_visibile(r->campi.back());
+      (nome += ' ') += testo_visibile(r->campi.back());
     simbolo x{
         std::move(nome), {}, s->genere, tratto_in_riga(i, 0, d.riga(i).size()), tratto_in_riga(i, r->da, r->a), {}};
     if (!r->campi.empty() && !r->campi[0].empty())
