@@ -1,7 +1,8 @@
 // The language server's answers besides diagnostics, from a description
 // file's text and a real compile of it (the cell planner and the authors'
 // check listening): positions in the protocol's units, the hover of a
-// record, completion, the outline and the code actions.
+// record, completion, the outline and the code actions, as the records the
+// protocol's side sends (places in the text's bytes, kinds of their own).
 #include "lsp/lsp_funzioni.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,17 @@
 namespace scenario::test {
 namespace {
 
+using compila::lsp::genere_azione;
+using compila::lsp::genere_simbolo;
+using compila::lsp::genere_voce;
 using compila::lsp::posizione_lsp;
+using compila::lsp::scheda_record;
+using compila::lsp::simbolo;
 using compila::lsp::testo_file;
+using compila::lsp::tratto_in_riga;
+using compila::lsp::tratto_testo;
 using compila::lsp::unita_posizioni;
-using nlohmann::json;
+using compila::lsp::voce_completamento;
 
 // The server's own compile of the two texts, and what it found in each.
 struct compilato {
@@ -52,7 +60,7 @@ const std::string treno_server = treno_minimo(
     "[rallentamenti]\r\n"
     "rallentamento, 3000, 60, 1000, 3, 1, 9\r\n");
 
-std::string testo_hover(const json& h) { return h.is_null() ? "" : h["contents"]["value"].get<std::string>(); }
+std::string testo_hover(const std::optional<scheda_record>& h) { return h ? h->testo : ""; }
 
 TEST(LspFunzioni, CharactersCountInTheNegotiatedUnits) {
   // "città €": à and € are one byte each in Windows-1252, one UTF-16 unit,
@@ -104,8 +112,10 @@ TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
       }
   EXPECT_GE(usi, 2u);
 
-  const json segnale = hover(t, {4, 0}, c.treno(), c.problemi_treno, c.e.piano, lingua::italiano);
-  EXPECT_EQ(segnale["range"], json::parse(R"({"start":{"line":4,"character":0},"end":{"line":4,"character":7}})"));
+  const std::optional<scheda_record> segnale =
+      hover(t, {4, 0}, c.treno(), c.problemi_treno, c.e.piano, lingua::italiano);
+  ASSERT_TRUE(segnale);
+  EXPECT_EQ(segnale->dove, tratto_in_riga(4, 0, 7));
   const std::string s = testo_hover(segnale);
   EXPECT_NE(s.find("valori:\n"), std::string::npos) << s;
   EXPECT_NE(s.find("celle:\n- signal, cell "), std::string::npos) << s;
@@ -117,16 +127,16 @@ TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
   EXPECT_NE(pendenza.find("stored:\n- the gradient 200 per mille does not fit"), std::string::npos) << pendenza;
   EXPECT_NE(pendenza.find("gradient begins, cell 20"), std::string::npos) << pendenza;
 
-  EXPECT_TRUE(hover(l, {0, 1}, c.linea(), c.problemi_linea, c.e.piano, lingua::inglese).is_null())
-      << "the [generale] line";
-  EXPECT_TRUE(hover(l, {4, 1}, c.linea(), c.problemi_linea, c.e.piano, lingua::inglese).is_null()) << "a head line";
-  EXPECT_TRUE(hover(l, {40, 1}, c.linea(), c.problemi_linea, c.e.piano, lingua::inglese).is_null()) << "past the end";
+  EXPECT_FALSE(hover(l, {0, 1}, c.linea(), c.problemi_linea, c.e.piano, lingua::inglese)) << "the [generale] line";
+  EXPECT_FALSE(hover(l, {4, 1}, c.linea(), c.problemi_linea, c.e.piano, lingua::inglese)) << "a head line";
+  EXPECT_FALSE(hover(l, {40, 1}, c.linea(), c.problemi_linea, c.e.piano, lingua::inglese)) << "past the end";
+  EXPECT_FALSE(hover(l, {5, 2}, nullptr, c.problemi_linea, c.e.piano, lingua::inglese)) << "before a compile";
 }
 
 TEST(LspFunzioni, CompletionOffersThePartsRecordsAndHeadsAsSnippets) {
-  auto etichette = [](const json& v) {
+  auto etichette = [](const std::vector<voce_completamento>& v) {
     std::map<std::string, std::string> m;
-    for (const json& x : v) m[x["label"]] = x["textEdit"]["newText"];
+    for (const voce_completamento& x : v) m[x.etichetta] = x.inserto;
     return m;
   };
   const testo_file l(quale_file::linea, "[generale]\r\n\r\n[curve]\r\n  pe\r\n");
@@ -137,10 +147,19 @@ TEST(LspFunzioni, CompletionOffersThePartsRecordsAndHeadsAsSnippets) {
   EXPECT_FALSE(percorso.contains("lunghezza percorso"));
   EXPECT_FALSE(percorso.contains("stazione"));
   EXPECT_FALSE(percorso.contains("[generale]"));
-  const json voce = completamento(l, {3, 4})[0];
-  EXPECT_EQ(voce["insertTextFormat"], 2);
-  EXPECT_EQ(voce["textEdit"]["range"],
-            json::parse(R"({"start":{"line":3,"character":2},"end":{"line":3,"character":4}})"));
+  // Records are records and heads heads, each replacing the key typed so far.
+  for (const voce_completamento& v : completamento(l, {3, 4})) {
+    EXPECT_EQ(v.genere, v.etichetta.starts_with('[') ? genere_voce::testa : genere_voce::record) << v.etichetta;
+    EXPECT_EQ(v.dove, tratto_in_riga(3, 2, 4)) << v.etichetta;
+  }
+  const auto dettagli = [&] {
+    std::map<std::string, std::string> m;
+    for (const voce_completamento& v : completamento(l, {3, 4})) m[v.etichetta] = v.dettaglio;
+    return m;
+  }();
+  EXPECT_EQ(dettagli.at("pendenza"), "posizione (m), valore (per mille)");
+  EXPECT_EQ(dettagli.at("[pendenze]"), "pendenza: posizione (m), valore (per mille)");
+  EXPECT_EQ(dettagli.at("[fine]"), "");
 
   EXPECT_EQ(etichette(completamento(l, {1, 0})).at("lunghezza percorso"), "lunghezza percorso, ${1:lunghezza}");
   const auto prima = etichette(completamento(l, {0, 0}));
@@ -163,25 +182,42 @@ TEST(LspFunzioni, TheOutlineHoldsEachHeadsRecords) {
   const compilato c = compila_per_server(linea_server, treno_server);
   for (const bool con_compilazione : {true, false}) {
     SCOPED_TRACE(con_compilazione ? "from the compile" : "before a compile");
-    const json t = simboli(testo_file(quale_file::treno, treno_server), con_compilazione ? c.treno() : nullptr);
-    ASSERT_EQ(t.size(), 5u) << t.dump();
-    EXPECT_EQ(t[4]["name"], "[fine]");
-    EXPECT_EQ(t[0]["name"], "[generale]");
-    EXPECT_EQ(t[1]["name"], "[stazioni]");
-    ASSERT_EQ(t[1]["children"].size(), 1u);
-    EXPECT_EQ(t[1]["children"][0]["name"], "stazione Citt\xC3\xA0");
-    EXPECT_EQ(t[1]["children"][0]["detail"], "7000 m");
-    EXPECT_EQ(t[1]["children"][0]["selectionRange"]["end"]["character"], 8);
-    EXPECT_EQ(t[1]["range"]["end"]["line"], 2);
-    EXPECT_EQ(t[2]["children"][0]["name"], "segnale");
-    EXPECT_EQ(t[3]["children"][0]["name"], "rallentamento");
-    EXPECT_EQ(t[3]["children"][0]["range"]["start"]["line"], 6);
+    const std::vector<simbolo> t =
+        simboli(testo_file(quale_file::treno, treno_server), con_compilazione ? c.treno() : nullptr);
+    ASSERT_EQ(t.size(), 5u);
+    for (const simbolo& h : t) EXPECT_EQ(h.genere, genere_simbolo::testa) << h.nome;
+    EXPECT_EQ(t[4].nome, "[fine]");
+    EXPECT_EQ(t[0].nome, "[generale]");
+    EXPECT_EQ(t[1].nome, "[stazioni]");
+    EXPECT_EQ(t[1].nome_in_testo, tratto_in_riga(1, 0, 10));
+    const std::size_t stazione_da = treno_server.find("stazione,");
+    const std::size_t lunga = treno_server.find("\r\n", stazione_da) - stazione_da;
+    EXPECT_EQ(t[1].tutto, (tratto_testo{{1, 0}, {2, lunga}})) << "to the end of its last record's line";
+    ASSERT_EQ(t[1].figli.size(), 1u);
+    const simbolo& stazione = t[1].figli[0];
+    EXPECT_EQ(stazione.nome, "stazione Citt\xC3\xA0");
+    EXPECT_EQ(stazione.genere, genere_simbolo::stazione);
+    EXPECT_EQ(stazione.dettaglio, "7000 m");
+    EXPECT_EQ(stazione.nome_in_testo, tratto_in_riga(2, 0, 8));
+    EXPECT_EQ(stazione.tutto, tratto_in_riga(2, 0, lunga));
+    EXPECT_TRUE(stazione.figli.empty());
+    ASSERT_EQ(t[2].figli.size(), 1u);
+    EXPECT_EQ(t[2].figli[0].nome, "segnale");
+    EXPECT_EQ(t[2].figli[0].genere, genere_simbolo::segnale);
+    ASSERT_EQ(t[3].figli.size(), 1u);
+    EXPECT_EQ(t[3].figli[0].nome, "rallentamento");
+    EXPECT_EQ(t[3].figli[0].genere, genere_simbolo::rallentamento);
+    EXPECT_EQ(t[3].figli[0].tutto.inizio, (compila::lsp::punto_testo{6, 0}));
 
-    const json l = simboli(testo_file(quale_file::linea, linea_server), con_compilazione ? c.linea() : nullptr);
-    std::vector<std::string> nomi;
-    for (const json& h : l)
-      for (const json& x : h["children"]) nomi.push_back(x["name"]);
-    EXPECT_EQ(nomi, (std::vector<std::string>{"curvad4", "pendenza", "cartello_indicatore"}));
+    const std::vector<simbolo> l =
+        simboli(testo_file(quale_file::linea, linea_server), con_compilazione ? c.linea() : nullptr);
+    std::vector<std::pair<std::string, genere_simbolo>> record;
+    for (const simbolo& h : l)
+      for (const simbolo& x : h.figli) record.emplace_back(x.nome, x.genere);
+    EXPECT_EQ(record, (std::vector<std::pair<std::string, genere_simbolo>>{
+                          {"curvad4", genere_simbolo::curva},
+                          {"pendenza", genere_simbolo::pendenza},
+                          {"cartello_indicatore", genere_simbolo::cartello_indicatore}}));
   }
 }
 
@@ -198,31 +234,29 @@ TEST(LspFunzioni, CodeActionsMendTheKeysTheCheckNames) {
   for (const caso& k : casi) {
     const std::string testo = linea_minima(9000, std::string(k.riga) + "\r\n");
     const compilato c = compila_per_server(testo, treno_minimo());
-    const json a = azioni(testo_file(quale_file::linea, testo), "file:///l", 0, 10, c.problemi_linea, lingua::inglese);
+    const auto a = azioni(testo_file(quale_file::linea, testo), 0, 10, c.problemi_linea, lingua::inglese);
     if (std::string_view(k.nuova).empty()) {
-      EXPECT_TRUE(a.empty()) << a.dump();
+      EXPECT_TRUE(a.empty()) << a[0].titolo;
       continue;
     }
     ASSERT_EQ(a.size(), 1u) << k.riga;
-    const json& m = a[0]["edit"]["changes"]["file:///l"][0];
-    EXPECT_EQ(m["newText"], k.nuova);
-    EXPECT_EQ(m["range"]["start"]["line"], 3);
     const std::string riga = k.riga;
-    EXPECT_EQ(m["range"]["start"]["character"], riga.find_first_not_of(' '));
-    EXPECT_EQ(m["range"]["end"]["character"], riga.find(','));
-    EXPECT_EQ(a[0]["kind"], "quickfix");
-    EXPECT_NE(a[0]["title"].get<std::string>().find(k.nuova), std::string::npos);
-    EXPECT_TRUE(
-        azioni(testo_file(quale_file::linea, testo), "file:///l", 0, 2, c.problemi_linea, lingua::inglese).empty())
+    EXPECT_EQ(a[0].modifica.testo, k.nuova);
+    EXPECT_EQ(a[0].modifica.dove, tratto_in_riga(3, riga.find_first_not_of(' '), riga.find(',')));
+    EXPECT_EQ(a[0].genere, genere_azione::correzione);
+    EXPECT_TRUE(a[0].preferita);
+    EXPECT_NE(a[0].titolo.find(k.nuova), std::string::npos);
+    EXPECT_TRUE(azioni(testo_file(quale_file::linea, testo), 0, 2, c.problemi_linea, lingua::inglese).empty())
         << "outside the lines asked";
   }
   // The general records' words in lower case, exactly.
   const std::string generale = "[generale]\r\nlunghezza percorso, 9000\r\nSfondo Uno, 1\r\n[curve]\r\n[fine]\r\n";
   const compilato c = compila_per_server(generale, treno_minimo());
-  const json a = azioni(testo_file(quale_file::linea, generale), "u", 0, 10, c.problemi_linea, lingua::italiano);
+  const auto a = azioni(testo_file(quale_file::linea, generale), 0, 10, c.problemi_linea, lingua::italiano);
   ASSERT_EQ(a.size(), 1u);
-  EXPECT_EQ(a[0]["edit"]["changes"]["u"][0]["newText"], "sfondo uno");
-  EXPECT_EQ(a[0]["title"], "Sostituire \"Sfondo Uno\" con \"sfondo uno\"");
+  EXPECT_EQ(a[0].modifica.testo, "sfondo uno");
+  EXPECT_EQ(a[0].modifica.dove, tratto_in_riga(2, 0, 10));
+  EXPECT_EQ(a[0].titolo, "Sostituire \"Sfondo Uno\" con \"sfondo uno\"");
 }
 
 TEST(LspFunzioni, AUtf8FileConvertsWhenEveryCharacterHasAByte) {
@@ -241,21 +275,19 @@ TEST(LspFunzioni, AUtf8FileConvertsWhenEveryCharacterHasAByte) {
   };
   for (const caso& k : casi) {
     const std::optional<std::string> c = compila::lsp::convertibile_in_1252(k.byte);
-    const json a =
-        compila::lsp::azione_1252(compila::lsp::testo_file(quale_file::linea, k.byte), "file:///x", lingua::inglese);
+    const auto a = compila::lsp::azione_1252(testo_file(quale_file::linea, k.byte), lingua::inglese);
     if (!k.convertito) {
       EXPECT_FALSE(c) << k.byte;
-      EXPECT_TRUE(a.is_null()) << k.byte;
+      EXPECT_FALSE(a) << k.byte;
       continue;
     }
     EXPECT_EQ(c, std::string(k.convertito));
-    const json& modifica = a["edit"]["changes"]["file:///x"];
-    ASSERT_EQ(modifica.size(), 1u) << k.byte;
-    EXPECT_EQ(modifica[0]["newText"], da_1252_a_utf8(k.convertito));
-    EXPECT_EQ(modifica[0]["range"]["start"], json({{"line", 0}, {"character", 0}}));
-    // The range ends after the last line's last character: the empty line
-    // after the final line end.
-    EXPECT_EQ(modifica[0]["range"]["end"], json({{"line", 1}, {"character", 0}}));
+    ASSERT_TRUE(a) << k.byte;
+    EXPECT_EQ(a->genere, genere_azione::sorgente);
+    EXPECT_FALSE(a->preferita);
+    EXPECT_EQ(a->modifica.testo, da_1252_a_utf8(k.convertito));
+    // The whole text: to the empty line after the final line end.
+    EXPECT_EQ(a->modifica.dove, (tratto_testo{{0, 0}, {1, 0}}));
   }
 }
 

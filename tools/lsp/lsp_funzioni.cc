@@ -11,8 +11,6 @@
 
 namespace scenario::compila::lsp {
 
-using json = nlohmann::json;
-
 namespace {
 
 std::string_view senza_spazi(std::string_view t) {
@@ -98,21 +96,20 @@ constexpr testa_file teste[] = {
     {quale_file::treno, "[fine]", std::nullopt},
 };
 
-// The records the outline shows, and the protocol's symbol kind of each.
+// The records the outline shows, and what each stands for there.
 struct simbolo_record {
   genere_record record;
-  int genere;
+  genere_simbolo genere;
 };
 constexpr simbolo_record simboli_record[] = {
-    {genere_record::stazione, 5},              // Class
-    {genere_record::segnale, 24},              // Event
-    {genere_record::rallentamento, 25},        // Operator
-    {genere_record::indicatori_vmax, 15},      // String
-    {genere_record::cartello_indicatore, 15},  // String
-    {genere_record::curva, 12},                // Function
-    {genere_record::pendenza, 16},             // Number
+    {genere_record::stazione, genere_simbolo::stazione},
+    {genere_record::segnale, genere_simbolo::segnale},
+    {genere_record::rallentamento, genere_simbolo::rallentamento},
+    {genere_record::indicatori_vmax, genere_simbolo::cartello_vmax},
+    {genere_record::cartello_indicatore, genere_simbolo::cartello_indicatore},
+    {genere_record::curva, genere_simbolo::curva},
+    {genere_record::pendenza, genere_simbolo::pendenza},
 };
-constexpr int simbolo_testa = 3;  // Namespace
 
 // A record's values as a snippet: "pendenza, ${1:posizione}, ${2:valore}".
 std::string snippet(const forma_record& f) {
@@ -133,16 +130,9 @@ std::string nomi_valori(const forma_record& f) {
   return s;
 }
 
-json posizione_json(const testo_file& d, std::size_t riga, std::size_t byte) {
-  return {{"line", riga}, {"character", d.carattere_di(riga, byte)}};
-}
-json intervallo_json(const testo_file& d, std::size_t riga, std::size_t da, std::size_t a) {
-  return {{"start", posizione_json(d, riga, da)}, {"end", posizione_json(d, riga, a)}};
-}
-
 // The range of a field on the line it begins on, as written: a quoted one
 // with its quotes, the spaces after an unquoted one left out.
-json intervallo_di_campo(const testo_file& d, const file_letto& letto, const campo_file& c) {
+tratto_testo tratto_di_campo(const file_letto& letto, const campo_file& c) {
   const std::size_t riga = static_cast<std::size_t>(c.dove.riga - 1);
   const std::size_t inizio = letto.righe.inizio(riga);
   const std::size_t primo = inizio + static_cast<std::size_t>(c.dove.colonna - 1);
@@ -152,7 +142,7 @@ json intervallo_di_campo(const testo_file& d, const file_letto& letto, const cam
   } else {
     while (a > c.da && (letto.dati[a - 1] == ' ' || letto.dati[a - 1] == '\t')) --a;
   }
-  return intervallo_json(d, riga, primo - inizio, std::min(a - inizio, letto.riga(riga).size()));
+  return tratto_in_riga(riga, primo - inizio, std::min(a - inizio, letto.riga(riga).size()));
 }
 
 // The UTF-8 bytes of a Windows-1252 byte's character.
@@ -171,8 +161,10 @@ testo_file::testo_file(quale_file f, std::string byte, unita_posizioni u)
     const std::size_t fine = static_cast<std::size_t>(r.data() - byte_.data()) + r.size();
     ++(righe_.inizio(i + 1) - fine == 2 ? crlf : byte_[fine] == '\r' ? cr : lf);
   }
-  if (lf > crlf && lf >= cr) a_capo_ = "\n";
-  if (cr > crlf && cr > lf) a_capo_ = "\r";
+  // Built rather than assigned from a literal, whose inlined copy GCC 12
+  // takes for an overlapping one (a false alarm of -Wrestrict).
+  if (lf > crlf && lf >= cr) a_capo_ = std::string(1, '\n');
+  if (cr > crlf && cr > lf) a_capo_ = std::string(1, '\r');
   for (std::size_t i = 0; i < righe_.righe(); ++i) {
     if (!generale_) {
       if (contiene_ic(riga(i), "[generale]")) generale_ = i;
@@ -254,25 +246,26 @@ std::optional<record_in_riga> record_letto_in_riga(const testo_file& d, const fi
 
 }  // namespace
 
-json hover(const testo_file& d, posizione_lsp p, const file_letto* letto, const std::vector<diagnostica>& problemi,
-           const std::vector<record_piano>& piano, lingua l) {
-  if (p.riga < 0 || !letto) return nullptr;
+std::optional<scheda_record> hover(const testo_file& d, posizione_lsp p, const file_letto* letto,
+                                   const std::vector<diagnostica>& problemi, const std::vector<record_piano>& piano,
+                                   lingua l) {
+  if (p.riga < 0 || !letto) return std::nullopt;
   const record_campi* r = letto->record_in_riga(p.riga + 1);
-  if (!r) return nullptr;
+  if (!r) return std::nullopt;
   const forma_record& f = *r->forma;
   const std::string_view chiave = senza_spazi(letto->testo(r->chiave));
   std::string t = "**" + std::string(f.nome) + "**";
   if (chiave != f.nome) t += " (`" + testo_visibile(std::string(chiave)) + "`)";
-  t += "\n\n" + testo(messaggio::lsp_valori).in(l) + ":\n";
+  t.append("\n\n").append(testo(messaggio::lsp_valori).in(l)).append(":\n");
   for (std::size_t i = 0; i < f.valori.size(); ++i) {
     const valore_record& v = f.valori[i];
     t += "- `" + std::string(v.nome) + "` = ";
     const std::string_view campo = i < r->quanti ? senza_spazi(letto->testo(letto->valore(*r, i))) : "";
     if (!campo.empty()) {
       t += testo_visibile(std::string(campo));
-      if (!v.unita.empty()) t += " " + std::string(v.unita);
+      if (!v.unita.empty()) (t += ' ') += v.unita;
     } else {
-      t += "*" + testo(messaggio::lsp_non_scritto).in(l) + "*";
+      t.append("*").append(testo(messaggio::lsp_non_scritto).in(l)).append("*");
     }
     if (!v.intervallo.empty()) t += " (" + std::string(v.intervallo) + ")";
     t += "\n";
@@ -282,24 +275,24 @@ json hover(const testo_file& d, posizione_lsp p, const file_letto* letto, const 
   for (const record_piano& c : piano) {
     if (c.file != d.file() || c.dove.riga != riga_file) continue;
     for (const uso_celle& u : c.usi) {
-      if (!celle) t += "\n" + testo(messaggio::lsp_celle).in(l) + ":\n";
+      if (!celle) t.append("\n").append(testo(messaggio::lsp_celle).in(l)).append(":\n");
       celle = true;
       // The plan's lines are in English, as compila --celle prints them.
-      t += "- " + testo_uso(u).inglese() + "\n";
+      t.append("- ").append(testo_uso(u).inglese()).append("\n");
     }
   }
   bool memorizzato = false;
   for (const diagnostica& x : problemi) {
     if (x.riga != riga_file || x.regola != messaggio::valore_avvolto) continue;
-    if (!memorizzato) t += "\n" + testo(messaggio::lsp_memorizzato).in(l) + ":\n";
+    if (!memorizzato) t.append("\n").append(testo(messaggio::lsp_memorizzato).in(l)).append(":\n");
     memorizzato = true;
-    t += "- " + x.messaggio.in(l) + "\n";
+    t.append("- ").append(x.messaggio.in(l)).append("\n");
   }
-  return {{"contents", {{"kind", "markdown"}, {"value", t}}}, {"range", intervallo_di_campo(d, *letto, r->chiave)}};
+  return scheda_record{std::move(t), tratto_di_campo(*letto, r->chiave)};
 }
 
-json completamento(const testo_file& d, posizione_lsp p) {
-  json voci = json::array();
+std::vector<voce_completamento> completamento(const testo_file& d, posizione_lsp p) {
+  std::vector<voce_completamento> voci;
   if (p.riga < 0 || static_cast<std::size_t>(p.riga) >= d.righe()) return voci;
   const std::size_t riga = static_cast<std::size_t>(p.riga);
   const std::string_view r = d.riga(riga);
@@ -308,35 +301,29 @@ json completamento(const testo_file& d, posizione_lsp p) {
   const std::vector<campo_file> campi = campi_di_riga(r);
   if (!campi.empty() && !campi[0].tra_virgolette && campi[0].a < r.size() && campi[0].a < cursore) return voci;
   const std::size_t da = std::min(campi.empty() ? r.size() : campi[0].da, cursore);
-  const json dove = intervallo_json(d, riga, da, cursore);
-  auto voce = [&](std::string etichetta, int genere, std::string dettaglio, std::string inserto) {
-    voci.push_back({{"label", etichetta},
-                    {"kind", genere},
-                    {"detail", std::move(dettaglio)},
-                    {"filterText", etichetta},
-                    {"insertTextFormat", 2},
-                    {"textEdit", {{"range", dove}, {"newText", std::move(inserto)}}}});
-  };
+  const tratto_testo dove = tratto_in_riga(riga, da, cursore);
   const std::optional<parte_file> parte = d.parte(riga);
   if (parte)
-    for (const forma_record* f : forme_di(*parte)) voce(std::string(f->nome), 22, nomi_valori(*f), snippet(*f));
+    for (const forma_record* f : forme_di(*parte))
+      voci.push_back({std::string(f->nome), genere_voce::record, nomi_valori(*f), snippet(*f), dove});
   for (const testa_file& h : teste) {
     if (h.file != d.file() || (h.testa == "[generale]") == parte.has_value()) continue;
     const forma_record* f = h.record ? forma_di(*h.record) : nullptr;
-    voce(std::string(h.testa), 9, f ? std::string(f->nome) + ": " + nomi_valori(*f) : std::string(),
-         std::string(h.testa) + (f ? std::string(d.a_capo()) + snippet(*f) : std::string()));
+    voci.push_back({std::string(h.testa), genere_voce::testa,
+                    f ? std::string(f->nome) + ": " + nomi_valori(*f) : std::string(),
+                    std::string(h.testa) + (f ? std::string(d.a_capo()) + snippet(*f) : std::string()), dove});
   }
   return voci;
 }
 
-json simboli(const testo_file& d, const file_letto* letto) {
-  json fuori = json::array();
-  std::optional<json> aperta;
-  std::size_t riga_aperta = 0, ultima = 0;
+std::vector<simbolo> simboli(const testo_file& d, const file_letto* letto) {
+  std::vector<simbolo> fuori;
+  // The head whose records the lines are, up to its last line not empty.
+  std::optional<simbolo> aperta;
+  std::size_t ultima = 0;
   auto chiudi = [&] {
     if (!aperta) return;
-    (*aperta)["range"] = {{"start", posizione_json(d, riga_aperta, 0)},
-                          {"end", posizione_json(d, ultima, d.riga(ultima).size())}};
+    aperta->tutto.fine = {ultima, d.riga(ultima).size()};
     fuori.push_back(std::move(*aperta));
     aperta.reset();
   };
@@ -345,11 +332,9 @@ json simboli(const testo_file& d, const file_letto* letto) {
     const std::string_view k = c.in(d.riga(i));
     if (testa(k) && (d.parte(i) || contiene_ic(k, "[generale]"))) {
       chiudi();
-      aperta = json{{"name", da_1252_a_utf8(k)},
-                    {"kind", simbolo_testa},
-                    {"selectionRange", intervallo_json(d, i, c.da, c.a)},
-                    {"children", json::array()}};
-      riga_aperta = ultima = i;
+      aperta =
+          simbolo{da_1252_a_utf8(k), {}, genere_simbolo::testa, {{i, 0}, {i, 0}}, tratto_in_riga(i, c.da, c.a), {}};
+      ultima = i;
       continue;
     }
     if (!senza_spazi(d.riga(i)).empty() && aperta) ultima = i;
@@ -361,15 +346,13 @@ json simboli(const testo_file& d, const file_letto* letto) {
     if (s == std::end(simboli_record)) continue;
     std::string nome = testo_visibile(r->chiave);
     if (r->forma->genere == genere_record::stazione && r->campi.size() == r->forma->valori.size())
-      nome += " " + testo_visibile(r->campi.back());
-    json x = {{"name", nome},
-              {"kind", s->genere},
-              {"range", intervallo_json(d, i, 0, d.riga(i).size())},
-              {"selectionRange", intervallo_json(d, i, r->da, r->a)}};
+      (nome += ' ') += testo_visibile(r->campi.back());
+    simbolo x{
+        std::move(nome), {}, s->genere, tratto_in_riga(i, 0, d.riga(i).size()), tratto_in_riga(i, r->da, r->a), {}};
     if (!r->campi.empty() && !r->campi[0].empty())
-      x["detail"] = testo_visibile(r->campi[0]) + " " + std::string(r->forma->valori[0].unita);
+      x.dettaglio = testo_visibile(r->campi[0]) + " " + std::string(r->forma->valori[0].unita);
     if (aperta)
-      (*aperta)["children"].push_back(std::move(x));
+      aperta->figli.push_back(std::move(x));
     else
       fuori.push_back(std::move(x));
   }
@@ -377,9 +360,9 @@ json simboli(const testo_file& d, const file_letto* letto) {
   return fuori;
 }
 
-json azioni(const testo_file& d, const std::string& uri, std::size_t da, std::size_t a,
-            const std::vector<diagnostica>& problemi, lingua l) {
-  json fuori = json::array();
+std::vector<azione_codice> azioni(const testo_file& d, std::size_t da, std::size_t a,
+                                  const std::vector<diagnostica>& problemi, lingua l) {
+  std::vector<azione_codice> fuori;
   for (const diagnostica& p : problemi) {
     if (!p.correzione) continue;
     const correzione& c = *p.correzione;
@@ -391,12 +374,10 @@ json azioni(const testo_file& d, const std::string& uri, std::size_t da, std::si
     const std::size_t fine = static_cast<std::size_t>(c.colonna_fine - 1);
     if (fine > r.size()) continue;
     const std::string chiave(r.substr(inizio, fine - inizio));
-    json modifica = {{"range", intervallo_json(d, riga, inizio, fine)}, {"newText", da_1252_a_utf8(c.testo)}};
-    fuori.push_back(
-        {{"title", testo(messaggio::lsp_sostituisci, {testo_visibile(chiave), testo_visibile(c.testo)}).in(l)},
-         {"kind", "quickfix"},
-         {"isPreferred", true},
-         {"edit", {{"changes", {{uri, json::array({std::move(modifica)})}}}}}});
+    fuori.push_back({testo(messaggio::lsp_sostituisci, {testo_visibile(chiave), testo_visibile(c.testo)}).in(l),
+                     genere_azione::correzione,
+                     true,
+                     {tratto_in_riga(riga, inizio, fine), da_1252_a_utf8(c.testo)}});
   }
   return fuori;
 }
@@ -407,18 +388,14 @@ std::optional<std::string> convertibile_in_1252(std::string_view byte) {
   return std::move(t.byte);
 }
 
-json azione_1252(const testo_file& d, const std::string& uri, lingua l) {
+std::optional<azione_codice> azione_1252(const testo_file& d, lingua l) {
   const std::optional<std::string> convertito = convertibile_in_1252(d.byte());
-  if (!convertito) return nullptr;
+  if (!convertito) return std::nullopt;
   const std::size_t ultima = d.righe() - 1;
-  const json tutto = {
-      {"start", {{"line", 0}, {"character", 0}}},
-      {"end",
-       {{"line", static_cast<std::int64_t>(ultima)}, {"character", d.carattere_di(ultima, d.riga(ultima).size())}}}};
-  return {
-      {"title", testo(messaggio::lsp_converti_1252).in(l)},
-      {"kind", "source"},
-      {"edit", {{"changes", {{uri, json::array({{{"range", tutto}, {"newText", da_1252_a_utf8(*convertito)}}})}}}}}};
+  return azione_codice{testo(messaggio::lsp_converti_1252).in(l),
+                       genere_azione::sorgente,
+                       false,
+                       {{{0, 0}, {ultima, d.riga(ultima).size()}}, da_1252_a_utf8(*convertito)}};
 }
 
 }  // namespace scenario::compila::lsp

@@ -59,6 +59,97 @@ posizione_lsp posizione_di(const json& p) {
   return {intero_lsp<std::int32_t>(p.at("line")), intero_lsp<std::int32_t>(p.at("character"))};
 }
 
+// The answers' records in the protocol's terms: places in its characters,
+// its kinds' numbers, texts as they are (UTF-8).
+
+json punto_json(const testo_file& d, punto_testo p) {
+  return {{"line", p.riga}, {"character", d.carattere_di(p.riga, p.byte)}};
+}
+
+json tratto_json(const testo_file& d, const tratto_testo& t) {
+  return {{"start", punto_json(d, t.inizio)}, {"end", punto_json(d, t.fine)}};
+}
+
+json hover_json(const testo_file& d, const scheda_record& h) {
+  return {{"contents", {{"kind", "markdown"}, {"value", h.testo}}}, {"range", tratto_json(d, h.dove)}};
+}
+
+// CompletionItemKind.
+int genere_voce_lsp(genere_voce g) {
+  switch (g) {
+    case genere_voce::record:
+      return 22;  // Struct
+    case genere_voce::testa:
+      return 9;  // Module
+  }
+  return 1;  // Text
+}
+
+json voce_json(const testo_file& d, const voce_completamento& v) {
+  return {{"label", v.etichetta},
+          {"kind", genere_voce_lsp(v.genere)},
+          {"detail", v.dettaglio},
+          {"filterText", v.etichetta},
+          {"insertTextFormat", 2},  // Snippet
+          {"textEdit", {{"range", tratto_json(d, v.dove)}, {"newText", v.inserto}}}};
+}
+
+// SymbolKind.
+int genere_simbolo_lsp(genere_simbolo g) {
+  switch (g) {
+    case genere_simbolo::testa:
+      return 3;  // Namespace
+    case genere_simbolo::stazione:
+      return 5;  // Class
+    case genere_simbolo::segnale:
+      return 24;  // Event
+    case genere_simbolo::rallentamento:
+      return 25;  // Operator
+    case genere_simbolo::cartello_vmax:
+    case genere_simbolo::cartello_indicatore:
+      return 15;  // String
+    case genere_simbolo::curva:
+      return 12;  // Function
+    case genere_simbolo::pendenza:
+      return 16;  // Number
+  }
+  return 13;  // Variable
+}
+
+// A head always has its children, even none; a record has none to list.
+json simbolo_json(const testo_file& d, const simbolo& s) {
+  json x = {{"name", s.nome},
+            {"kind", genere_simbolo_lsp(s.genere)},
+            {"range", tratto_json(d, s.tutto)},
+            {"selectionRange", tratto_json(d, s.nome_in_testo)}};
+  if (!s.dettaglio.empty()) x["detail"] = s.dettaglio;
+  if (s.genere == genere_simbolo::testa) {
+    x["children"] = json::array();
+    for (const simbolo& f : s.figli) x["children"].push_back(simbolo_json(d, f));
+  }
+  return x;
+}
+
+// CodeActionKind.
+const char* genere_azione_lsp(genere_azione g) {
+  switch (g) {
+    case genere_azione::correzione:
+      return "quickfix";
+    case genere_azione::sorgente:
+      return "source";
+  }
+  return "";
+}
+
+json azione_json(const testo_file& d, const std::string& uri, const azione_codice& a) {
+  const json modifica = {{"range", tratto_json(d, a.modifica.dove)}, {"newText", a.modifica.testo}};
+  json x = {{"title", a.titolo},
+            {"kind", genere_azione_lsp(a.genere)},
+            {"edit", {{"changes", {{uri, json::array({modifica})}}}}}};
+  if (a.preferita) x["isPreferred"] = true;
+  return x;
+}
+
 }  // namespace
 
 void registra_funzioni(server_lsp& s) {
@@ -71,48 +162,57 @@ void registra_funzioni(server_lsp& s) {
     const posizione_lsp q = posizione_di(p.at("position"));
     const std::optional<contesto> c = contesto_di(s, p);
     if (!c) return risposta_rpc::di(nullptr);
-    return risposta_rpc::di(hover(c->testo, q, c->letto, c->problemi, c->piano, s.lingua_messaggi()));
+    const std::optional<scheda_record> h = hover(c->testo, q, c->letto, c->problemi, c->piano, s.lingua_messaggi());
+    return risposta_rpc::di(h ? hover_json(c->testo, *h) : json(nullptr));
   });
   s.richiesta("textDocument/completion", [](server_lsp& s, const json& p) {
     const posizione_lsp q = posizione_di(p.at("position"));
     const std::optional<contesto> c = contesto_di(s, p);
     if (!c) return risposta_rpc::di(json::array());
-    return risposta_rpc::di(completamento(c->testo, q));
+    json voci = json::array();
+    for (const voce_completamento& v : completamento(c->testo, q)) voci.push_back(voce_json(c->testo, v));
+    return risposta_rpc::di(std::move(voci));
   });
   s.richiesta("textDocument/documentSymbol", [](server_lsp& s, const json& p) {
     const std::optional<contesto> c = contesto_di(s, p);
     if (!c) return risposta_rpc::di(json::array());
-    return risposta_rpc::di(simboli(c->testo, c->letto));
+    json fuori = json::array();
+    for (const simbolo& x : simboli(c->testo, c->letto)) fuori.push_back(simbolo_json(c->testo, x));
+    return risposta_rpc::di(std::move(fuori));
   });
   s.richiesta("textDocument/codeAction", [](server_lsp& s, const json& p) {
     const posizione_lsp da = posizione_di(p.at("range").at("start")), a = posizione_di(p.at("range").at("end"));
     const std::optional<contesto> c = contesto_di(s, p);
     if (!c || da.riga < 0 || a.riga < da.riga) return risposta_rpc::di(json::array());
-    json r = azioni(c->testo, c->uri, static_cast<std::size_t>(da.riga), static_cast<std::size_t>(a.riga), c->problemi,
-                    s.lingua_messaggi());
     // Each fix names the editor's diagnostics it mends: those of its line
     // from the rules it answers.
     json diagnostiche = json::array();
     if (const auto x = p.find("context"); x != p.end() && x->is_object())
       if (const auto d = x->find("diagnostics"); d != x->end() && d->is_array()) diagnostiche = *d;
-    for (json& azione : r) {
-      const json& modifica = azione["edit"]["changes"][c->uri][0];
+    json r = json::array();
+    const std::vector<azione_codice> correzioni =
+        azioni(c->testo, static_cast<std::size_t>(da.riga), static_cast<std::size_t>(a.riga), c->problemi,
+               s.lingua_messaggi());
+    for (const azione_codice& x : correzioni) {
+      json azione = azione_json(c->testo, c->uri, x);
+      const json riga = x.modifica.dove.inizio.riga;
       json mende = json::array();
       for (const json& d : diagnostiche) {
         if (!d.is_object() || !d.contains("code") || !d["code"].is_string()) continue;
-        const json inizio = d.value("/range/start/line"_json_pointer, json());
-        if (inizio != modifica["range"]["start"]["line"]) continue;
+        if (d.value("/range/start/line"_json_pointer, json()) != riga) continue;
         for (messaggio m : regole_riparabili)
           if (d["code"] == riga_di(m).nome) mende.push_back(d);
       }
       if (!mende.empty()) azione["diagnostics"] = std::move(mende);
+      r.push_back(std::move(azione));
     }
-    if (json v = azione_1252(c->testo, c->uri, s.lingua_messaggi()); !v.is_null()) {
+    if (const std::optional<azione_codice> v = azione_1252(c->testo, s.lingua_messaggi())) {
+      json azione = azione_json(c->testo, c->uri, *v);
       json mende = json::array();
       for (const json& d : diagnostiche)
         if (d.is_object() && d.value("code", json()) == riga_di(messaggio::file_convertito).nome) mende.push_back(d);
-      if (!mende.empty()) v["diagnostics"] = std::move(mende);
-      r.push_back(std::move(v));
+      if (!mende.empty()) azione["diagnostics"] = std::move(mende);
+      r.push_back(std::move(azione));
     }
     return risposta_rpc::di(std::move(r));
   });
