@@ -161,7 +161,9 @@ TEST(vista_viva, rifiuta_cio_che_non_e_suo) {
     EXPECT_EQ(r->get_header_value("Content-Security-Policy"), "frame-ancestors 'none'") << k.cosa;
     EXPECT_EQ(r->get_header_value("X-Frame-Options"), "DENY") << k.cosa;
     EXPECT_EQ(r->get_header_value("Cache-Control"), "no-store") << k.cosa;
-    if (k.stato == 405) EXPECT_EQ(r->get_header_value("Allow"), "GET, HEAD") << k.cosa;
+    if (k.stato == 405) {
+      EXPECT_EQ(r->get_header_value("Allow"), "GET, HEAD") << k.cosa;
+    }
     EXPECT_EQ(c.Get("/dati")->status, 200) << "after " << k.cosa;
   }
 
