@@ -487,7 +487,7 @@ struct vista_viva::stato {
   // One request of `c` served by a worker; the connection then goes back
   // to the reception for its next request, or ends.
   void servi(std::unique_ptr<connessione> c) {
-    bool chiusa = true, servita = false;
+    bool chiusa = false, servita = false;
     const bool ultima = c->ultima || ++c->richieste >= richieste_per_connessione || fine_in_corso();
     {
       flusso_richiesta f(c->s, c->letto, limiti.attesa_s);
