@@ -206,13 +206,18 @@ std::string chiedi_a_pezzi(std::int32_t porta, const std::vector<std::string>& p
   return r;
 }
 
-TEST(vista_viva, una_richiesta_ha_limiti_di_tempo_e_di_testa) {
-  compila::limiti_vista l;
-  l.attesa_s = 1;
-  vista_viva v(l);
+// The server listening at a free port (none when it cannot).
+std::optional<std::int32_t> aperta(vista_viva& v) {
   std::string errore;
   const auto porta = v.apri(0, errore);
-  ASSERT_TRUE(porta) << errore;
+  EXPECT_TRUE(porta) << errore;
+  return porta;
+}
+
+TEST(vista_viva, una_richiesta_ha_limiti_di_tempo_e_di_testa) {
+  vista_viva v(compila::limiti_vista{.attesa_s = 1});
+  const auto porta = aperta(v);
+  ASSERT_TRUE(porta);
   const std::string host = "Host: 127.0.0.1:" + std::to_string(*porta) + "\r\n";
   const std::string inizio = "GET /dati HTTP/1.1\r\n" + host + "Connection: close\r\n";
   const auto righe = [&](std::size_t n, std::size_t lunga) {
@@ -263,12 +268,9 @@ TEST(vista_viva, una_richiesta_ha_limiti_di_tempo_e_di_testa) {
 }
 
 TEST(vista_viva, ogni_flusso_e_detto_di_ogni_compilazione) {
-  compila::limiti_vista l;
-  l.flussi = 1;
-  vista_viva v(l);
-  std::string errore;
-  const auto porta = v.apri(0, errore);
-  ASSERT_TRUE(porta) << errore;
+  vista_viva v(compila::limiti_vista{.flussi = 1});
+  const auto porta = aperta(v);
+  ASSERT_TRUE(porta);
   v.aggiorna(fallita());
   httplib::Client c("127.0.0.1", *porta);
   httplib::Client altro("127.0.0.1", *porta);
