@@ -357,7 +357,12 @@ class portineria {
       ms = std::min<long long>(ms, 10);
       if (p.empty()) continue;
 #endif
-      poll(p.data(), static_cast<decltype(p.size())>(p.size()), static_cast<int>(std::max<long long>(ms, 0)));
+      const int attesa_ms = static_cast<int>(std::max<long long>(ms, 0));
+#ifdef _WIN32
+      WSAPoll(p.data(), static_cast<ULONG>(p.size()), attesa_ms);
+#else
+      ::poll(p.data(), static_cast<nfds_t>(p.size()), attesa_ms);
+#endif
       std::size_t primo = 0;
 #ifndef _WIN32
       if (p[0].revents) {
