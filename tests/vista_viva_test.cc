@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "aiuti.h"
 
@@ -173,13 +175,104 @@ TEST(vista_viva, rifiuta_cio_che_non_e_suo) {
   EXPECT_FALSE(errore.empty());
 }
 
-TEST(vista_viva, ogni_flusso_e_detto_di_ogni_compilazione) {
-  compila::limiti_vista l;
-  l.flussi = 1;
-  vista_viva v(l);
+// What comes back on one raw connection that sends `richiesta` in pieces,
+// `pausa` apart, until the server answers or closes it (at most 10 s).
+std::string chiedi_a_pezzi(std::int32_t porta, const std::vector<std::string>& pezzi, std::chrono::milliseconds pausa) {
+  const socket_t s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(porta));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+#ifdef MSG_NOSIGNAL
+  const int segnale = MSG_NOSIGNAL;
+#else
+  const int segnale = 0;
+#endif
+  for (const std::string& x : pezzi) {
+    // The server that has answered already is sent no more.
+    if (httplib::detail::select_read(s, 0, 0) > 0) break;
+    httplib::detail::send_socket(s, x.data(), x.size(), segnale);
+    std::this_thread::sleep_for(pausa);
+  }
+  std::string r;
+  char b[4096];
+  const auto fino = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < fino) {
+    if (httplib::detail::select_read(s, 0, 100000) <= 0) continue;
+    const auto n = httplib::detail::read_socket(s, b, sizeof b, 0);
+    if (n <= 0) break;
+    r.append(b, static_cast<std::size_t>(n));
+  }
+  httplib::detail::close_socket(s);
+  return r;
+}
+
+// The server listening at a free port (none when it cannot).
+std::optional<std::int32_t> aperta(vista_viva& v) {
   std::string errore;
   const auto porta = v.apri(0, errore);
-  ASSERT_TRUE(porta) << errore;
+  EXPECT_TRUE(porta) << errore;
+  return porta;
+}
+
+TEST(vista_viva, una_richiesta_ha_limiti_di_tempo_e_di_testa) {
+  vista_viva v(compila::limiti_vista{.attesa_s = 1});
+  const auto porta = aperta(v);
+  ASSERT_TRUE(porta);
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(*porta) + "\r\n";
+  const std::string inizio = "GET /dati HTTP/1.1\r\n" + host + "Connection: close\r\n";
+  const auto righe = [&](std::size_t n, std::size_t lunga) {
+    std::string t = inizio;
+    for (std::size_t i = 0; i < n; ++i) t += "X-" + std::to_string(i) + ": " + std::string(lunga, 'x') + "\r\n";
+    return t + "\r\n";
+  };
+  // One byte at a time, 10 ms apart: a whole request of 300 bytes takes
+  // 3 s, beyond the bound of 1 s however often a byte comes.
+  std::vector<std::string> a_gocce;
+  for (char c : righe(10, 20)) a_gocce.emplace_back(1, c);
+  struct caso {
+    const char* cosa;
+    std::vector<std::string> pezzi;
+    std::chrono::milliseconds pausa;
+    const char* stato;
+  };
+  const std::vector<caso> casi = {
+      {"100 header lines", {righe(98, 10)}, {}, "HTTP/1.1 200 "},
+      {"101 header lines", {righe(99, 10)}, {}, "HTTP/1.1 431 "},
+      {"101 header lines, no end yet", {righe(99, 10).substr(0, righe(99, 10).size() - 2)}, {}, "HTTP/1.1 431 "},
+      {"32 KiB of head", {righe(9, 4000)}, {}, "HTTP/1.1 431 "},
+      {"32 KiB with no end", {righe(20, 3000).substr(0, 33000)}, {}, "HTTP/1.1 431 "},
+      {"31 KiB of head, in two pieces",
+       {righe(8, 3900).substr(0, 16000), righe(8, 3900).substr(16000)},
+       std::chrono::milliseconds(100),
+       "HTTP/1.1 200 "},
+      {"a byte every 10 ms", a_gocce, std::chrono::milliseconds(10), "HTTP/1.1 408 "},
+      {"half a request, then nothing", {inizio}, {}, "HTTP/1.1 408 "},
+      {"a body within the bound, in two pieces",
+       {"POST /dati HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(*porta) +
+            "\r\nConnection: close\r\nContent-Length: 4\r\n\r\nab",
+        "cd"},
+       std::chrono::milliseconds(100),
+       "HTTP/1.1 405 "},
+  };
+  for (const caso& k : casi) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::string r = chiedi_a_pezzi(*porta, k.pezzi, k.pausa);
+    EXPECT_TRUE(r.starts_with(k.stato)) << k.cosa << ": " << r.substr(0, 40);
+    EXPECT_NE(r.find("X-Frame-Options: DENY"), std::string::npos) << k.cosa;
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5)) << k.cosa;
+  }
+  // Two requests at once on one connection: both answered, in order.
+  const std::string due = chiedi_a_pezzi(*porta, {"GET /dati HTTP/1.1\r\n" + host + "\r\n" + righe(0, 0)}, {});
+  EXPECT_TRUE(due.starts_with("HTTP/1.1 200 ")) << due.substr(0, 80);
+  EXPECT_NE(due.find("HTTP/1.1 200 ", 1), std::string::npos) << due.substr(0, 80);
+}
+
+TEST(vista_viva, ogni_flusso_e_detto_di_ogni_compilazione) {
+  vista_viva v(compila::limiti_vista{.flussi = 1});
+  const auto porta = aperta(v);
+  ASSERT_TRUE(porta);
   v.aggiorna(fallita());
   httplib::Client c("127.0.0.1", *porta);
   httplib::Client altro("127.0.0.1", *porta);
@@ -188,6 +281,9 @@ TEST(vista_viva, ogni_flusso_e_detto_di_ogni_compilazione) {
   int stato_altro = 0;
   // While the one stream the bound allows is open, another is refused; then
   // the next compile reaches the open one.
+  // Each read bounded, and the whole stream: a lost event fails, never hangs.
+  c.set_read_timeout(3, 0);
+  const auto fino = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   c.Get("/eventi", [&](const char* dati, std::size_t n) {
     letto.append(dati, n);
     if (letto.find("data: 1\n") != std::string::npos && stato_altro == 0) {
@@ -195,7 +291,7 @@ TEST(vista_viva, ogni_flusso_e_detto_di_ogni_compilazione) {
       stato_altro = r ? r->status : -1;
       v.aggiorna(fallita());
     }
-    return letto.find("data: 2\n") == std::string::npos;
+    return letto.find("data: 2\n") == std::string::npos && std::chrono::steady_clock::now() < fino;
   });
   EXPECT_NE(letto.find("event: compila\ndata: 1\n"), std::string::npos);
   EXPECT_NE(letto.find("event: compila\ndata: 2\n"), std::string::npos);

@@ -54,7 +54,20 @@
       // The server gone or restarting: the stream tries again by itself.
     } finally { inCorso = false; }
   }
-  new EventSource("/eventi").addEventListener("compila", prendi);
+  // A stream the server refuses (all its streams taken) or loses is asked
+  // for again, after 0.5 s, then twice as long each time up to 8 s; the
+  // first event of a stream names the compile of the moment.
+  let attesa = 500;
+  function ascolta() {
+    const flusso = new EventSource("/eventi");
+    flusso.addEventListener("compila", () => { attesa = 500; prendi(); });
+    flusso.addEventListener("error", () => {
+      if (flusso.readyState !== EventSource.CLOSED) return;
+      setTimeout(ascolta, attesa);
+      attesa = Math.min(attesa * 2, 8000);
+    });
+  }
+  ascolta();
   document.addEventListener("click", (e) => {
     const t = e.target && e.target.closest ? e.target.closest("[data-piano],[data-diagnostica]") : null;
     if (!t || !stato) return;

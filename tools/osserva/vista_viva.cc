@@ -17,42 +17,95 @@
 // The request line and each header line are bounded; so is the body (below).
 #define CPPHTTPLIB_REQUEST_URI_MAX_LENGTH 2048
 #define CPPHTTPLIB_HEADER_MAX_LENGTH 4096
-#define CPPHTTPLIB_LISTEN_BACKLOG 16
+// Connections are taken from the backlog as fast as they come: the reception
+// below holds them, not the workers.
+#define CPPHTTPLIB_LISTEN_BACKLOG 512
+// poll, not select: a socket numbered past FD_SETSIZE is waited for as well.
+#define CPPHTTPLIB_USE_POLL
 // A page closed while it is written to must not end the program.
 #ifndef _WIN32
 #include <sys/socket.h>
 #define CPPHTTPLIB_SEND_FLAGS MSG_NOSIGNAL
 #endif
 #include <httplib.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#endif
 
 namespace scenario::compila {
 
 namespace {
 
 using json = nlohmann::ordered_json;
+using orologio = std::chrono::steady_clock;
 
-// The connections' workers: a fixed number of threads and a bounded queue
-// of accepted connections; when it is full, the server accepts no more
-// until a worker is free (the others wait in the system's backlog).
-class coda_lavori : public httplib::TaskQueue {
+#ifdef _WIN32
+constexpr int senza_attesa = 0;
+constexpr int senza_segnale = 0;
+#else
+constexpr int senza_attesa = MSG_DONTWAIT;
+constexpr int senza_segnale = MSG_NOSIGNAL;
+#endif
+
+// A read that found nothing yet, rather than a connection gone.
+bool da_riprovare() {
+#ifdef _WIN32
+  const int e = WSAGetLastError();
+  return e == WSAEWOULDBLOCK || e == WSAEINTR;
+#else
+  return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+#endif
+}
+
+// Requests one kept-alive connection may carry.
+constexpr std::size_t richieste_per_connessione = 100;
+
+void chiudi_presa(socket_t s) {
+  httplib::detail::shutdown_socket(s);
+  httplib::detail::close_socket(s);
+}
+
+// An answer the reception gives itself, with the headers of every answer,
+// before it closes the connection. Sent without waiting: a client that
+// does not read it loses it.
+void rispondi_e_chiudi(socket_t s, int stato) {
+  const std::string corpo = std::string(httplib::detail::status_message(stato)) + "\n";
+  const std::string t = "HTTP/1.1 " + std::to_string(stato) + " " + httplib::detail::status_message(stato) +
+                        "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(corpo.size()) +
+                        "\r\nConnection: close\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
+                        "Referrer-Policy: no-referrer\r\nContent-Security-Policy: frame-ancestors 'none'\r\n"
+                        "X-Frame-Options: DENY\r\n\r\n" +
+                        corpo;
+  httplib::detail::send_socket(s, t.data(), t.size(), senza_attesa | senza_segnale);
+  chiudi_presa(s);
+}
+
+// The workers: a fixed number of threads taking requests that have
+// arrived whole. At the end they serve what is left (each answer then
+// closes its connection).
+class coda_lavori {
  public:
-  coda_lavori(std::size_t lavoratori, std::size_t in_attesa) : massimo_(in_attesa) {
+  explicit coda_lavori(std::size_t lavoratori) {
     for (std::size_t i = 0; i < lavoratori; ++i) fili_.emplace_back([this] { lavora(); });
   }
-  void enqueue(std::function<void()> fn) override {
-    std::unique_lock l(m_);
-    spazio_.wait(l, [&] { return coda_.size() < massimo_ || fine_; });
-    coda_.push_back(std::move(fn));
+  ~coda_lavori() { ferma(); }
+  void aggiungi(std::function<void()> fn) {
+    {
+      std::lock_guard l(m_);
+      coda_.push_back(std::move(fn));
+    }
     pronto_.notify_one();
   }
-  void shutdown() override {
+  void ferma() {
     {
       std::lock_guard l(m_);
       fine_ = true;
     }
     pronto_.notify_all();
-    spazio_.notify_all();
     for (std::thread& f : fili_) f.join();
+    fili_.clear();
   }
 
  private:
@@ -66,16 +119,310 @@ class coda_lavori : public httplib::TaskQueue {
         fn = std::move(coda_.front());
         coda_.pop_front();
       }
-      spazio_.notify_one();
       fn();
     }
   }
-  std::size_t massimo_;
   std::mutex m_;
-  std::condition_variable pronto_, spazio_;
+  std::condition_variable pronto_;
   std::deque<std::function<void()>> coda_;
   std::vector<std::thread> fili_;
   bool fine_ = false;
+};
+
+// The library's accept loop hands each connection over at once, on its
+// own thread, to the reception (see server_vista).
+class consegna_subito : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> fn) override { fn(); }
+  void shutdown() override {}
+};
+
+// One request read whole by the reception, given to the library to parse
+// and answer: it reads from what was received and never waits on the
+// client; answers go to the socket, each write bounded in time.
+class flusso_richiesta : public httplib::Stream {
+ public:
+  flusso_richiesta(socket_t s, const std::string& letto, time_t scrittura_s)
+      : presa_(s, 0, 0, scrittura_s, 0), letto_(letto) {}
+  bool is_readable() const override { return usati_ < letto_.size(); }
+  bool is_writable() const override { return presa_.is_writable(); }
+  ssize_t read(char* p, size_t n) override {
+    n = std::min(n, letto_.size() - usati_);
+    std::copy_n(letto_.data() + usati_, n, p);
+    usati_ += n;
+    return static_cast<ssize_t>(n);
+  }
+  ssize_t write(const char* p, size_t n) override { return presa_.write(p, n); }
+  void get_remote_ip_and_port(std::string& ip, int& porta) const override { presa_.get_remote_ip_and_port(ip, porta); }
+  void get_local_ip_and_port(std::string& ip, int& porta) const override { presa_.get_local_ip_and_port(ip, porta); }
+  socket_t socket() const override { return presa_.socket(); }
+  // The bytes the library took: the rest is the next request's.
+  std::size_t usati() const { return usati_; }
+
+ private:
+  httplib::detail::SocketStream presa_;
+  const std::string& letto_;
+  std::size_t usati_ = 0;
+};
+
+// Whether the bytes received are a whole request within the bounds.
+struct esame_richiesta {
+  enum class esito { incompleta, intera, troppo_grande } e = esito::incompleta;
+  std::size_t lunghezza = 0;  // the request's bytes, when whole
+  bool ultima = false;        // its body is not all here: the connection ends after it
+};
+
+bool comincia_con(std::string_view riga, std::string_view nome) {
+  if (riga.size() < nome.size()) return false;
+  for (std::size_t i = 0; i < nome.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(riga[i])) != nome[i]) return false;
+  return true;
+}
+
+esame_richiesta esamina(std::string_view b, const limiti_vista& l) {
+  using esito = esame_richiesta::esito;
+  const std::size_t prima = b.find('\n');
+  // The head ends at the first empty line (CR LF) after the request line.
+  const std::size_t vuota = prima == std::string_view::npos ? prima : b.find("\n\r\n", prima);
+  const std::size_t fine = vuota == std::string_view::npos ? vuota : vuota + 3;
+  const std::string_view testa = b.substr(0, fine);
+  const auto righe = static_cast<std::size_t>(std::count(testa.begin(), testa.end(), '\n'));
+  // Header lines: those after the request line, but the empty one.
+  if (righe > l.righe_testa + 2 || (righe == l.righe_testa + 2 && fine == std::string_view::npos))
+    return {esito::troppo_grande};
+  if (fine == std::string_view::npos) return {b.size() >= l.testa ? esito::troppo_grande : esito::incompleta};
+  if (fine > l.testa) return {esito::troppo_grande};
+  // The body, when its length is given and within the bound, is awaited
+  // whole; any other (chunked, awaiting 100 Continue, too long) is the
+  // library's to refuse, and the connection ends with it.
+  std::size_t corpo = 0;
+  bool ultima = false;
+  for (std::size_t i = prima + 1; i < vuota;) {
+    const std::size_t j = testa.find('\n', i);
+    const std::string_view riga = testa.substr(i, j - i);
+    if (comincia_con(riga, "content-length:")) {
+      std::string_view v = riga.substr(15);
+      while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+      while (!v.empty() && (v.back() == '\r' || v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+      const bool cifre =
+          !v.empty() && v.size() <= 9 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+      if (cifre && std::stoul(std::string(v)) <= l.corpo)
+        corpo = std::stoul(std::string(v));
+      else
+        ultima = true;
+    } else if (comincia_con(riga, "transfer-encoding:") || comincia_con(riga, "expect:")) {
+      ultima = true;
+    }
+    i = j + 1;
+  }
+  if (ultima) return {esito::intera, fine, true};
+  if (b.size() < fine + corpo) return {esito::incompleta};
+  return {esito::intera, fine + corpo, false};
+}
+
+class server_vista;
+
+// A connection while its next request arrives.
+struct connessione {
+  socket_t s = INVALID_SOCKET;
+  server_vista* server = nullptr;
+  std::string letto;  // received and not yet served
+  orologio::time_point arrivo, scadenza;
+  bool in_riposo = false;  // kept alive after an answer, no byte of the next request yet
+  std::size_t richieste = 0;
+  bool ultima = false;
+};
+
+// The server whose accept loop gives its connections to `accogli` and
+// whose requests are served by `servi`, one at a time.
+class server_vista : public httplib::Server {
+ public:
+  std::function<void(socket_t, server_vista*)> accogli;
+  bool servi(httplib::Stream& f, bool chiudi, bool& chiusa) { return process_request(f, chiudi, chiusa, nullptr); }
+
+ private:
+  bool process_and_close_socket(socket_t s) override {
+    accogli(s, this);
+    return true;
+  }
+};
+
+// The reception: one thread that holds every connection until a request
+// has arrived on it whole, and gives it then to the workers. A slow client
+// holds no worker, and one that has not sent its request within the time
+// bound, or sends one beyond the bounds of its head, is answered (408,
+// 431) and cut off.
+class portineria {
+ public:
+  portineria(const limiti_vista& l, std::function<void(std::unique_ptr<connessione>)> consegna)
+      : limiti_(l), consegna_(std::move(consegna)) {
+#ifndef _WIN32
+    if (pipe(sveglia_) == 0) {
+      for (int d : sveglia_) fcntl(d, F_SETFL, fcntl(d, F_GETFL) | O_NONBLOCK);
+      for (int d : sveglia_) fcntl(d, F_SETFD, FD_CLOEXEC);
+    }
+#endif
+    filo_ = std::thread([this] { gira(); });
+  }
+  ~portineria() {
+    ferma();
+#ifndef _WIN32
+    for (int d : sveglia_)
+      if (d >= 0) close(d);
+#endif
+  }
+  void accogli(std::unique_ptr<connessione> c) {
+    {
+      std::lock_guard l(m_);
+      if (!fine_) {
+        arrivate_.push_back(std::move(c));
+        c = nullptr;
+      }
+    }
+    if (c) {
+      chiudi_presa(c->s);
+      return;
+    }
+    sveglia();
+  }
+  void ferma() {
+    {
+      std::lock_guard l(m_);
+      fine_ = true;
+    }
+    sveglia();
+    if (filo_.joinable()) filo_.join();
+  }
+
+ private:
+  void sveglia() {
+#ifdef _WIN32
+    c_.notify_one();
+#else
+    const char x = 0;
+    [[maybe_unused]] const ssize_t n = write(sveglia_[1], &x, 1);
+#endif
+  }
+  // Gives the connection to the workers or cuts it off when its request is
+  // whole or beyond the bounds: true then, false while it is awaited.
+  bool decidi(std::unique_ptr<connessione>& c) {
+    const esame_richiesta e = esamina(c->letto, limiti_);
+    if (e.e == esame_richiesta::esito::troppo_grande) {
+      rispondi_e_chiudi(c->s, 431);
+      return true;
+    }
+    if (e.e == esame_richiesta::esito::incompleta) return false;
+    c->ultima = e.ultima;
+    consegna_(std::move(c));
+    return true;
+  }
+  void gira() {
+    std::vector<std::unique_ptr<connessione>> attese, restano;
+    std::vector<pollfd> p;
+    std::vector<char> b(4096);
+    for (;;) {
+      {
+        std::unique_lock l(m_);
+#ifdef _WIN32
+        if (attese.empty() && arrivate_.empty() && !fine_) c_.wait_for(l, std::chrono::milliseconds(100));
+#endif
+        if (fine_) break;
+        for (auto& c : arrivate_) {
+          // A kept-alive connection may bring its next request already.
+          if (!c->letto.empty() && decidi(c)) continue;
+          attese.push_back(std::move(c));
+        }
+        arrivate_.clear();
+      }
+      // Beyond the bound the oldest waiting goes.
+      while (attese.size() > limiti_.connessioni) {
+        auto v = std::min_element(attese.begin(), attese.end(),
+                                  [](const auto& x, const auto& y) { return x->arrivo < y->arrivo; });
+        rispondi_e_chiudi((*v)->s, 503);
+        attese.erase(v);
+      }
+      p.clear();
+#ifndef _WIN32
+      p.push_back({sveglia_[0], POLLIN, 0});
+#endif
+      auto ora = orologio::now();
+      auto prossima = ora + std::chrono::seconds(1);
+      for (const auto& c : attese) {
+        p.push_back({c->s, POLLIN, 0});
+        prossima = std::min(prossima, c->scadenza);
+      }
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(prossima - ora).count() + 1;
+#ifdef _WIN32
+      // No descriptor wakes this wait: new connections are seen within 10 ms.
+      ms = std::min<long long>(ms, 10);
+      if (p.empty()) continue;
+#endif
+      const int attesa_ms = static_cast<int>(std::max<long long>(ms, 0));
+#ifdef _WIN32
+      WSAPoll(p.data(), static_cast<ULONG>(p.size()), attesa_ms);
+#else
+      ::poll(p.data(), static_cast<nfds_t>(p.size()), attesa_ms);
+#endif
+      std::size_t primo = 0;
+#ifndef _WIN32
+      if (p[0].revents) {
+        char x[64];
+        while (read(sveglia_[0], x, sizeof x) > 0) {
+        }
+      }
+      primo = 1;
+#endif
+      ora = orologio::now();
+      restano.clear();
+      for (std::size_t i = 0; i < attese.size(); ++i) {
+        std::unique_ptr<connessione>& c = attese[i];
+        if (p[primo + i].revents) {
+          const std::size_t spazio = limiti_.testa + limiti_.corpo - c->letto.size();
+          const ssize_t n = httplib::detail::read_socket(c->s, b.data(), std::min(b.size(), spazio), senza_attesa);
+          if (n == 0 || (n < 0 && !da_riprovare())) {
+            // The client gone.
+            chiudi_presa(c->s);
+            continue;
+          }
+          if (n > 0) {
+            c->letto.append(b.data(), static_cast<std::size_t>(n));
+            if (c->in_riposo) {
+              c->in_riposo = false;
+              c->scadenza = ora + std::chrono::seconds(limiti_.attesa_s);
+            }
+            if (decidi(c)) continue;
+          }
+        }
+        if (ora >= c->scadenza) {
+          // A request begun and not finished in time is told so; an idle
+          // connection just ends.
+          if (c->letto.empty())
+            chiudi_presa(c->s);
+          else
+            rispondi_e_chiudi(c->s, 408);
+          continue;
+        }
+        restano.push_back(std::move(c));
+      }
+      std::swap(attese, restano);
+    }
+    std::lock_guard l(m_);
+    for (auto& c : attese) chiudi_presa(c->s);
+    for (auto& c : arrivate_) chiudi_presa(c->s);
+    arrivate_.clear();
+  }
+
+  limiti_vista limiti_;
+  std::function<void(std::unique_ptr<connessione>)> consegna_;
+  std::mutex m_;
+  std::vector<std::unique_ptr<connessione>> arrivate_;
+  bool fine_ = false;
+#ifdef _WIN32
+  std::condition_variable c_;
+#else
+  int sveglia_[2] = {-1, -1};
+#endif
+  std::thread filo_;
 };
 
 json testi_di(const compilazione_vista& v) {
@@ -103,10 +450,14 @@ json metri_di(const json& d, const json& celle) {
 struct vista_viva::stato {
   limiti_vista limiti;
   std::int32_t porta = 0;
-  std::vector<std::unique_ptr<httplib::Server>> server;
+  std::vector<std::unique_ptr<server_vista>> server;
   std::vector<std::thread> fili;
+  std::unique_ptr<coda_lavori> lavori;
+  std::unique_ptr<portineria> ingresso;
 
-  std::mutex m;
+  // Every handler takes `m`, for a moment: the outcome of a compile is
+  // made outside it (under `m_aggiorna`, which only aggiorna takes).
+  std::mutex m, m_aggiorna;
   std::condition_variable cambiato;
   bool fermo = false;
   std::int64_t versione = 0;
@@ -114,10 +465,11 @@ struct vista_viva::stato {
   // The last route written, from which the page is made when it is asked
   // for (not on each compile: the open pages take only the data).
   std::shared_ptr<const ispeziona::compilati> ultimo;
-  json celle_ultime;
+  std::shared_ptr<const json> celle_ultime;
   std::int64_t versione_pagina = -1, versione_ultimo = -1;
   // The last route written, as /dati gives it, in JSON text: made once
-  // for each route, put in the data of every compile after it.
+  // for each route, put in the data of every compile after it (under
+  // m_aggiorna).
   std::string strada = "null";
   std::atomic<std::size_t> flussi{0};
 
@@ -137,8 +489,40 @@ struct vista_viva::stato {
     return o.starts_with("http://") && nome_ammesso(o.substr(7));
   }
 
-  void prepara(httplib::Server& s) {
-    s.new_task_queue = [this] { return new coda_lavori(limiti.lavoratori, limiti.in_attesa); };
+  // One request of `c` served by a worker; the connection then goes back
+  // to the reception for its next request, or ends.
+  void servi(std::unique_ptr<connessione> c) {
+    bool chiusa = false, servita = false;
+    const bool ultima = c->ultima || ++c->richieste >= richieste_per_connessione || fine_in_corso();
+    {
+      flusso_richiesta f(c->s, c->letto, limiti.attesa_s);
+      servita = c->server->servi(f, ultima, chiusa);
+      c->letto.erase(0, f.usati());
+    }
+    if (!servita || chiusa || ultima || fine_in_corso()) {
+      chiudi_presa(c->s);
+      return;
+    }
+    c->in_riposo = true;
+    c->arrivo = orologio::now();
+    c->scadenza = c->arrivo + std::chrono::seconds(limiti.inattivo_s);
+    ingresso->accogli(std::move(c));
+  }
+  bool fine_in_corso() {
+    std::lock_guard l(m);
+    return fermo;
+  }
+
+  void prepara(server_vista& s) {
+    s.new_task_queue = [] { return new consegna_subito; };
+    s.accogli = [this](socket_t presa, server_vista* da) {
+      auto c = std::make_unique<connessione>();
+      c->s = presa;
+      c->server = da;
+      c->arrivo = orologio::now();
+      c->scadenza = c->arrivo + std::chrono::seconds(limiti.attesa_s);
+      ingresso->accogli(std::move(c));
+    };
     s.set_socket_options([](socket_t sock) {
       int si = 1;
 #ifdef _WIN32
@@ -149,10 +533,6 @@ struct vista_viva::stato {
 #endif
     });
     s.set_payload_max_length(limiti.corpo);
-    s.set_read_timeout(limiti.attesa_s, 0);
-    s.set_write_timeout(limiti.attesa_s, 0);
-    s.set_keep_alive_timeout(limiti.inattivo_s);
-    s.set_keep_alive_max_count(100);
     // A page elsewhere that reaches the port through a name of its own
     // (DNS rebinding) names its own host.
     s.set_pre_routing_handler([this](const httplib::Request& q, httplib::Response& r) {
@@ -205,13 +585,20 @@ struct vista_viva::stato {
     }
     s.Get("/", [this](const httplib::Request&, httplib::Response& r) {
       std::shared_ptr<const std::string> p;
+      std::shared_ptr<const ispeziona::compilati> u;
+      std::shared_ptr<const json> celle;
+      std::int64_t n = -1;
       {
         std::lock_guard l(m);
-        if (ultimo && versione_pagina != versione_ultimo) {
-          pagina = std::make_shared<const std::string>(ispeziona::pagina_viva_html(ultimo.get(), &celle_ultime));
-          versione_pagina = versione_ultimo;
-        }
         p = pagina;
+        if (ultimo && versione_pagina != versione_ultimo) u = ultimo, celle = celle_ultime, n = versione_ultimo;
+      }
+      if (u) {
+        // The page of a new route, made outside the lock and kept unless a
+        // newer one was made meanwhile.
+        p = std::make_shared<const std::string>(ispeziona::pagina_viva_html(u.get(), celle.get()));
+        std::lock_guard l(m);
+        if (n > versione_pagina) pagina = p, versione_pagina = n;
       }
       r.set_content(*p, "text/html; charset=utf-8");
     });
@@ -271,7 +658,7 @@ vista_viva::~vista_viva() { chiudi(); }
 std::optional<std::int32_t> vista_viva::apri(std::int32_t porta, std::string& errore) {
   // The addresses are numbers: no name is looked up.
   const int numerico = AI_NUMERICHOST | AI_PASSIVE;
-  auto v4 = std::make_unique<httplib::Server>();
+  auto v4 = std::make_unique<server_vista>();
   s_->prepara(*v4);
   const int p = porta == 0                                       ? v4->bind_to_any_port("127.0.0.1", numerico)
                 : v4->bind_to_port("127.0.0.1", porta, numerico) ? porta
@@ -287,10 +674,21 @@ std::optional<std::int32_t> vista_viva::apri(std::int32_t porta, std::string& er
   s_->porta = p;
   s_->server.push_back(std::move(v4));
   // ::1 at the same port, where the system has it.
-  auto v6 = std::make_unique<httplib::Server>();
+  auto v6 = std::make_unique<server_vista>();
   s_->prepara(*v6);
   if (v6->bind_to_port("::1", p, numerico)) s_->server.push_back(std::move(v6));
-  for (auto& s : s_->server) s_->fili.emplace_back([q = s.get()] { q->listen_after_bind(); });
+  stato* st = s_.get();
+  st->lavori = std::make_unique<coda_lavori>(st->limiti.lavoratori);
+  st->ingresso = std::make_unique<portineria>(st->limiti, [st](std::unique_ptr<connessione> c) {
+    auto x = std::make_shared<std::unique_ptr<connessione>>(std::move(c));
+    st->lavori->aggiungi([st, x] { st->servi(std::move(*x)); });
+  });
+  for (auto& s : st->server) st->fili.emplace_back([q = s.get()] { q->listen_after_bind(); });
+  // Each accept loop running before the server is used: stopping a server
+  // whose loop has not begun yet would not end it.
+  const auto fino = orologio::now() + std::chrono::seconds(5);
+  for (auto& s : st->server)
+    while (!s->is_running() && orologio::now() < fino) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return p;
 }
 
@@ -300,9 +698,12 @@ std::int64_t vista_viva::versione() const {
 }
 
 void vista_viva::aggiorna(const compilazione_vista& v) {
-  json d;
-  std::lock_guard l(s_->m);
-  const std::int64_t n = s_->versione + 1;
+  // All is made under m_aggiorna alone: the handlers wait only for the
+  // exchange of the pointers at the end.
+  std::lock_guard la(s_->m_aggiorna);
+  const std::int64_t n = versione() + 1;
+  std::shared_ptr<const ispeziona::compilati> ultimo;
+  std::shared_ptr<const json> celle;
   if (v.scritti) {
     auto nuovo = std::make_shared<ispeziona::compilati>();
     ispeziona::compilati& c = *nuovo;
@@ -315,9 +716,8 @@ void vista_viva::aggiorna(const compilazione_vista& v) {
       parti["ora"] = v.ora;
       parti["testi"] = testi_di(v);
       s_->strada = parti.dump(-1, ' ', false, json::error_handler_t::replace);
-      s_->ultimo = std::move(nuovo);
-      s_->celle_ultime = v.celle;
-      s_->versione_ultimo = n;
+      ultimo = std::move(nuovo);
+      celle = std::make_shared<const json>(v.celle);
     }
   }
   json diag = json::array();
@@ -326,6 +726,7 @@ void vista_viva::aggiorna(const compilazione_vista& v) {
     y["m"] = metri_di(x, v.celle);
     diag.push_back(std::move(y));
   }
+  json d;
   d["versione"] = n;
   d["scritti"] = v.scritti;
   d["ora"] = v.ora;
@@ -335,8 +736,17 @@ void vista_viva::aggiorna(const compilazione_vista& v) {
   std::string t = d.dump(-1, ' ', false, json::error_handler_t::replace);
   t.pop_back();
   t += ",\"strada\":" + s_->strada + "}";
-  s_->dati = std::make_shared<const std::string>(std::move(t));
-  s_->versione = n;
+  auto dati = std::make_shared<const std::string>(std::move(t));
+  {
+    std::lock_guard l(s_->m);
+    if (ultimo) {
+      s_->ultimo = std::move(ultimo);
+      s_->celle_ultime = std::move(celle);
+      s_->versione_ultimo = n;
+    }
+    s_->dati = std::move(dati);
+    s_->versione = n;
+  }
   s_->cambiato.notify_all();
 }
 
@@ -349,6 +759,10 @@ void vista_viva::chiudi() {
   for (auto& s : s_->server) s->stop();
   for (std::thread& f : s_->fili) f.join();
   s_->fili.clear();
+  // The connections waiting for a request end; those being served end
+  // after their answer (the event streams at once).
+  if (s_->ingresso) s_->ingresso->ferma();
+  if (s_->lavori) s_->lavori->ferma();
   s_->server.clear();
 }
 

@@ -35,11 +35,13 @@ struct compilazione_vista {
 
 // What the server takes at most.
 struct limiti_vista {
-  std::size_t lavoratori = 40;     // connections served at once
-  std::size_t in_attesa = 16;      // accepted connections waiting for a worker
-  std::size_t flussi = 30;         // event streams open at once (each holds a worker)
+  std::size_t lavoratori = 40;     // requests served at once (an event stream holds one)
+  std::size_t flussi = 30;         // event streams open at once
+  std::size_t connessioni = 1000;  // connections waiting for their request to arrive
+  std::size_t righe_testa = 100;   // header lines of a request
+  std::size_t testa = 32768;       // bytes of a request's line and header lines
   std::size_t corpo = 1024;        // bytes of a request's body
-  std::int32_t attesa_s = 5;       // reading or writing one request
+  std::int32_t attesa_s = 5;       // a whole request arriving, or one write of an answer
   std::int32_t inattivo_s = 2;     // an idle kept-alive connection
   std::int32_t battito_ms = 1000;  // a stream's keep-alive comment, which finds a closed page
 };
