@@ -138,14 +138,19 @@ try:
 
     # Every stream taken: a page opened then is refused its stream, asks
     # again by itself, and is updated once a stream is free.
+    # One more than the bound (30), whether or not the page holds one now:
+    # the streams are served in the order their requests arrive whole, so
+    # which of them is refused is not known, only that the bound holds.
     flussi = []
-    for _ in range(30):
+    for _ in range(31):
         f = socket.create_connection(("127.0.0.1", porta), timeout=10)
         f.sendall(b"GET /eventi HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n\r\n" % porta)
         flussi.append(f)
-    # the page b holds one: 29 more and the bound (30) is reached
     teste = [f.recv(4096).split(b"\r\n")[0] for f in flussi]
-    verifica("the streams beyond the bound refused: %r" % teste[-1], b" 503 " in teste[-1])
+    aperti = sum(1 for t in teste if b" 200 " in t)
+    rifiutati = sum(1 for t in teste if b" 503 " in t)
+    verifica("the streams beyond the bound refused: %d open, %d refused with 503" % (aperti, rifiutati),
+             aperti <= 30 and rifiutati >= 1 and aperti + rifiutati == 31)
     b2 = Browser(chromium, os.path.join(lavoro, "profilo2"))
     browser.append(b2)
     s2 = b2.apri(url)
