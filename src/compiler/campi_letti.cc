@@ -10,6 +10,18 @@ const record_campi* file_letto::record_in_riga(std::int32_t riga) const {
   return r != records.end() && r->chiave.dove.riga == riga ? &*r : nullptr;
 }
 
+std::int32_t file_letto::colonna_dopo(const campo_file& c) const {
+  const std::size_t riga = static_cast<std::size_t>(c.dove.riga - 1);
+  const std::size_t inizio = righe.inizio(riga);
+  std::size_t a = c.a;
+  if (c.tra_virgolette) {
+    if (a < dati.size() && dati[a] == '"') ++a;
+  } else {
+    while (a > c.da && (dati[a - 1] == ' ' || dati[a - 1] == '\t')) --a;
+  }
+  return static_cast<std::int32_t>(std::min(a - inizio, this->riga(riga).size())) + 1;
+}
+
 const campo_file* file_letto::campo_a(punto_file p) const {
   const auto prima = [](const punto_file& a, const punto_file& b) {
     return a.riga < b.riga || (a.riga == b.riga && a.colonna < b.colonna);

@@ -37,6 +37,10 @@ struct file_letto {
   const campo_file& valore(const record_campi& r, std::size_t i) const { return valori.at(r.primo + i); }
   // The first record whose key begins on line `riga` (from 1); null for none.
   const record_campi* record_in_riga(std::int32_t riga) const;
+  // The column after field `c` as written on the line it begins on: a
+  // quoted one with its closing quote, the spaces and tabs after an
+  // unquoted one left out.
+  std::int32_t colonna_dopo(const campo_file& c) const;
   // The key or value field that begins at `p`; null for none.
   const campo_file* campo_a(punto_file p) const;
   // Line i (from 0) without its end.

@@ -28,8 +28,8 @@ livello livello_di(genere_problema g) {
   return g == genere_problema::errore ? livello::errore : g == genere_problema::nota ? livello::nota : livello::avviso;
 }
 
-// Each diagnostic at a field of the files read ends where that field's text
-// ends on its line, without the spaces and tabs after it.
+// Each diagnostic at a field of the files read ends where that field, as
+// written, ends on its line.
 void fine_dei_campi(esito_autore& e, const richiesta_autore& q) {
   for (diagnostica& d : e.diagnostiche.voci()) {
     if (!d.file || d.riga <= 0) continue;
@@ -38,13 +38,7 @@ void fine_dei_campi(esito_autore& e, const richiesta_autore& q) {
                                                    : quale_file::nessuno;
     const file_letto* letto = file_di(e.letti, f);
     if (!letto) continue;
-    const campo_file* c = letto->campo_a({d.riga, d.colonna});
-    if (!c) continue;
-    const std::string_view riga = letto->riga(static_cast<std::size_t>(d.riga - 1));
-    const std::size_t da = c->da - letto->righe.inizio(static_cast<std::size_t>(d.riga - 1));
-    std::size_t a = std::min(c->a - letto->righe.inizio(static_cast<std::size_t>(d.riga - 1)), riga.size());
-    while (a > da && (riga[a - 1] == ' ' || riga[a - 1] == '\t')) --a;
-    d.colonna_fine = d.colonna + static_cast<std::int32_t>(a - da);
+    if (const campo_file* c = letto->campo_a({d.riga, d.colonna})) d.colonna_fine = letto->colonna_dopo(*c);
   }
 }
 

@@ -133,16 +133,8 @@ std::string nomi_valori(const forma_record& f) {
 // The range of a field on the line it begins on, as written: a quoted one
 // with its quotes, the spaces after an unquoted one left out.
 tratto_testo tratto_di_campo(const file_letto& letto, const campo_file& c) {
-  const std::size_t riga = static_cast<std::size_t>(c.dove.riga - 1);
-  const std::size_t inizio = letto.righe.inizio(riga);
-  const std::size_t primo = inizio + static_cast<std::size_t>(c.dove.colonna - 1);
-  std::size_t a = c.a;
-  if (c.tra_virgolette) {
-    if (a < letto.dati.size() && letto.dati[a] == '"') ++a;
-  } else {
-    while (a > c.da && (letto.dati[a - 1] == ' ' || letto.dati[a - 1] == '\t')) --a;
-  }
-  return tratto_in_riga(riga, primo - inizio, std::min(a - inizio, letto.riga(riga).size()));
+  return tratto_in_riga(static_cast<std::size_t>(c.dove.riga - 1), static_cast<std::size_t>(c.dove.colonna - 1),
+                        static_cast<std::size_t>(letto.colonna_dopo(c) - 1));
 }
 
 // The UTF-8 bytes of a Windows-1252 byte's character.
