@@ -649,22 +649,26 @@ void controllo_descrizioni::sconosciuta(const std::string& k, std::span<const P>
         trova(dove_, messaggio::generale_fuori_posto, {vis(k), std::string(f.nome), testo(dove_altre)});
         return;
       }
+  // The record it likely means is looked for only while the file's problems
+  // are still told: past the bound the finding is only counted, and the
+  // search would cost more than the rest of the read.
   const forma_record* vicina = nullptr;
   std::size_t migliore = 3;
-  for (const forma_record& f : proprie) {
-    std::size_t d = distanza(b, f.nome);
-    // A word of the key near one of the record's words.
-    std::size_t i = 0;
-    while (i < b.size()) {
-      std::size_t fine = b.find_first_of(" _", i);
-      if (fine == std::string::npos) fine = b.size();
-      const std::string_view parola = std::string_view(b).substr(i, fine - i);
-      for (std::string_view p : f.parole)
-        if (p.size() >= 4 && parola.size() >= 4) d = std::min(d, distanza(parola, p));
-      i = fine + 1;
+  if (tenuti_[static_cast<std::size_t>(file_)] < problemi_per_file)
+    for (const forma_record& f : proprie) {
+      std::size_t d = distanza(b, f.nome);
+      // A word of the key near one of the record's words.
+      std::size_t i = 0;
+      while (i < b.size()) {
+        std::size_t fine = b.find_first_of(" _", i);
+        if (fine == std::string::npos) fine = b.size();
+        const std::string_view parola = std::string_view(b).substr(i, fine - i);
+        for (std::string_view p : f.parole)
+          if (p.size() >= 4 && parola.size() >= 4) d = std::min(d, distanza(parola, p));
+        i = fine + 1;
+      }
+      if (d < migliore) migliore = d, vicina = &f;
     }
-    if (d < migliore) migliore = d, vicina = &f;
-  }
   problema x = fatto(dove_, messaggio::chiave_sconosciuta, {vis(k)});
   if (vicina) {
     x.dettaglio += testo(messaggio::forse_intendevate, {std::string(vicina->nome)});
