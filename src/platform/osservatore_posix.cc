@@ -59,8 +59,7 @@ std::pair<std::string, std::string> cartella_e_nome(const std::string& file) {
 
 struct osservatore_file::stato {
   struct cartella {
-    std::string percorso;  // as the paths give it
-    std::string assoluta;  // absolute, from the current folder at the start
+    std::string assoluta;  // from the current folder at the start
     std::set<std::string> nomi;
     int watch = -1;  // -1 while the folder is gone
     dev_t dispositivo = 0;
@@ -149,7 +148,6 @@ osservatore_file::osservatore_file(const std::vector<std::string>& file) : s_(st
       if (::getcwd(b.data(), b.size()) != nullptr) s_->corrente = b.data();
     }
     stato::cartella c;
-    c.percorso = cartella;
     c.assoluta = cartella.front() == '/' || s_->corrente.empty() ? cartella
                  : cartella == "."                               ? s_->corrente
                                                                  : unisci(s_->corrente, cartella);
