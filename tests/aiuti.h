@@ -107,8 +107,10 @@ risultato_processo esegui(const std::vector<std::string>& argv, const std::strin
                           long limite_file = -1);
 // Starts the program in the background, standard output to /dev/null and
 // standard error to the file `errori`; optionally as another user. Returns
-// its process id.
-int avvia_in_sfondo(const std::vector<std::string>& argv, const std::string& errori, int uid = -1);
+// its process id. With `uscita`, standard output goes to a pipe instead,
+// whose read end is put there.
+int avvia_in_sfondo(const std::vector<std::string>& argv, const std::string& errori, int uid = -1,
+                    int* uscita = nullptr);
 // Waits for it: its exit status, or -1 when it did not exit normally.
 int attendi(int pid);
 // Copies a file (the executable into a package folder).

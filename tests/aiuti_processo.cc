@@ -78,16 +78,18 @@ risultato_processo esegui(const std::vector<std::string>& argv, const std::strin
   return r;
 }
 
-int avvia_in_sfondo(const std::vector<std::string>& argv, const std::string& errori, int uid) {
+int avvia_in_sfondo(const std::vector<std::string>& argv, const std::string& errori, int uid, int* uscita) {
   // Everything the child needs is made before the fork: another thread of
   // the test may hold the allocator's lock at that moment.
   std::vector<char*> a;
   for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
   a.push_back(nullptr);
+  int tubo[2] = {-1, -1};
+  if (uscita != nullptr && ::pipe2(tubo, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
-    int nulla = ::open("/dev/null", O_WRONLY);
+    int nulla = uscita != nullptr ? tubo[1] : ::open("/dev/null", O_WRONLY);
     int err = ::open(errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (nulla < 0 || err < 0) ::_exit(126);
     ::dup2(nulla, 1);
@@ -99,6 +101,10 @@ int avvia_in_sfondo(const std::vector<std::string>& argv, const std::string& err
     }
     ::execv(a[0], a.data());
     ::_exit(127);
+  }
+  if (uscita != nullptr) {
+    ::close(tubo[1]);
+    *uscita = tubo[0];
   }
   return pid;
 }

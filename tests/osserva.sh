@@ -2,8 +2,8 @@
 # compila --osserva on real files and real signals: a save in place, by
 # writing a new file and renaming it over the old one, the files deleted and
 # written again, renamed away and back, truncated to nothing, the compiled
-# files' folder made read-only, a burst of 100 saves, a file missing at the
-# start; each change is compiled (the compiled files the same as a one-shot
+# files' folder made read-only, a burst of 100 saves, the folder deleted or
+# moved away and brought back, a file missing at the start; each change is compiled (the compiled files the same as a one-shot
 # compila of that state) and the loop goes on; SIGINT and SIGTERM end it
 # with exit status 0, no lock file and no temporary file left.
 # compila --html writes ispeziona --html's page of the compiled files with
@@ -161,6 +161,36 @@ fatte=$(($(compilazioni) - prima))
   fallito "100 saves gave $fatte compiles, not 1 (with $pause pauses of 35 ms or more among them)"
 n=$((prima + fatte))
 come_una_volta "the burst's last save"
+# The watched folder (here the current folder) deleted, then moved away: its
+# going is told, nothing is compiled while it is gone, and once it is back
+# with its files it is watched and compiled again.
+qui=$(pwd -P)
+andate() { grep -cxF "the folder $qui has been deleted or moved away: waiting for it to come back" "$lavoro/err" || true; }
+attendi_andata() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ "$(andate)" -ge "$1" ] && return 0
+    sleep 0.05
+  done
+  fallito "the folder's going ($1) not told within 5 s"
+}
+cp "$L" ../v/ultima
+cd "$lavoro"
+rm -r d
+attendi_andata 1
+sleep 0.5
+[ "$(compilazioni)" = "$n" ] || fallito "a compile while the folder was gone"
+mkdir d
+cp v/ultima "d/$L"
+cp v/treno "d/$T"
+cd d
+n=$((n + 1)); attendi "$n"
+ultima_dice "compile $n: 0 errors" || fallito "compile $n after the folder came back not clean"
+come_una_volta "the folder made again"
+passo "in_luogo 190" ""
+mv "$qui" ../via
+attendi_andata 2
+passo "mv ../via $qui" ""
 ferma INT
 
 # A file missing at the start is told, then picked up when it comes.
@@ -170,7 +200,12 @@ attendi 1
 ultima_dice "the train description file is missing" || fallito "the missing file at the start not told"
 n=1
 passo "cp ../v/treno $T" ""
+# Ended while its folder is gone.
+rm -r "$qui"
+attendi_andata 1
 ferma TERM
+mkdir "$qui"
+cd "$qui"
 # A folder that cannot be watched is told, with exit status 2.
 rc=0; "$compila" --osserva --lingua en --cartella ../out nessuna/"$L" "$T" >/dev/null 2>"$lavoro/err" || rc=$?
 [ "$rc" = 2 ] && grep -q "^compila: error: the description files cannot be watched: .*nessuna" "$lavoro/err" ||

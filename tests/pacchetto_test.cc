@@ -1,5 +1,6 @@
 // The package end to end, through the real executable in a folder of its own.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -256,17 +257,27 @@ TEST(Pacchetto, CopiesStartedAtOnceInOneFolderEachEndWithTheSixFiles) {
   }
 }
 
+// Its wait label is shown while it waits, on standard output even when that
+// is a pipe (which the C library buffers until the end unless told).
 TEST(Pacchetto, WaitsWhileAnotherRunHoldsTheFolderThenRuns) {
   using namespace std::chrono_literals;
   pacchetto p;
   auto altra_run = std::make_unique<blocco_cartella>(p.dir.percorso());
-  const int pid = avvia_in_sfondo({p.exe}, p.altrove.file("err"));
+  int uscita = -1;
+  const int pid = avvia_in_sfondo({p.exe}, p.altrove.file("err"), -1, &uscita);
+  pollfd attesa{uscita, POLLIN, 0};
+  std::string mostrato(64, '\0');
+  const ssize_t n = ::poll(&attesa, 1, 5000) == 1 ? ::read(uscita, mostrato.data(), mostrato.size()) : -1;
+  mostrato.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  EXPECT_EQ(mostrato, "Attendere\n") << "no wait label within 5 s while the folder was held";
   std::this_thread::sleep_for(800ms);
   int st = 0;
   EXPECT_EQ(::waitpid(pid, &st, WNOHANG), 0) << "the package did not wait";
   EXPECT_FALSE(esiste(p.dir.file(L + "_linea.txt"))) << "it wrote while the folder was held";
   altra_run.reset();
   EXPECT_EQ(attendi(pid), 0) << leggi(p.altrove.file("err"));
+  EXPECT_EQ(::read(uscita, mostrato.data(), 1), 0) << "more than the label on standard output";
+  ::close(uscita);
   EXPECT_EQ(contenuto(p.dir.percorso()), sei_file);
 }
 

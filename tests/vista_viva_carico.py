@@ -4,9 +4,11 @@ send their request one byte every 2 s, and while 500 connections arrive at
 once, the page still gets each save's update and its data; the slow ones
 are cut off. A request of endless header lines is cut off with the
 server's memory kept small. A page whose event stream is refused (all
-streams taken) asks again by itself and is updated once one is free.
+streams taken) asks again by itself and is updated once one is free. A
+second signal while a client that reads nothing holds the viewer's close
+ends the process at once.
 Usage: vista_viva_carico.py COMPILA CHROMIUM"""
-import os, select, shutil, socket, sys, tempfile, threading, time
+import os, re, select, shutil, signal, socket, subprocess, sys, tempfile, threading, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vista_cdp import Browser, Osserva, scrivi_sul_posto
@@ -30,7 +32,6 @@ lavoro = tempfile.mkdtemp()
 browser, server = [], []
 try:
     cartella = os.path.join(lavoro, "scenario")
-    import subprocess
     subprocess.run([compila, "--esempio", cartella], check=True, capture_output=True)
     linea, treno = "Velmorano_RocchedorianaC_linea.txt", "Velmorano_RocchedorianaC_4471-.txt"
     file_treno = os.path.join(cartella, treno)
@@ -163,6 +164,50 @@ try:
              chiesti >= 2)
     for x in browser: x.chiudi()
     verifica("Ctrl-C ends the loop with exit 0", osserva.fine() == 0)
+
+    # A second Ctrl-C, SIGTERM or SIGHUP while the viewer closes, which a
+    # client that reads nothing of a large answer holds for seconds: the
+    # first ends the loop cleanly, the second then ends the process at once,
+    # by that signal.
+    grande = os.path.join(lavoro, "grande")
+    os.mkdir(grande)
+    genera = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "genera_scenario.py")
+    nome = subprocess.run([sys.executable, genera, "1000000", grande], check=True, capture_output=True,
+                          text=True).stdout.strip()
+    for primo, secondo in ((signal.SIGINT, signal.SIGINT), (signal.SIGTERM, signal.SIGTERM),
+                           (signal.SIGINT, signal.SIGHUP)):
+        cosa = "%s then %s while the viewer closes" % (primo.name, secondo.name)
+        o = Osserva(compila, grande, nome + "_linea.txt", nome + "_1-.txt")
+        server.append(o)
+        # The large route's data asked for once the viewer has it, its head
+        # read and nothing more.
+        fino, lungo = time.time() + 20, 0
+        while time.time() < fino and lungo < 1 << 20:
+            lettore = socket.socket()
+            lettore.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 1024)
+            lettore.settimeout(10)
+            lettore.connect(("127.0.0.1", o.porta))
+            lettore.sendall(b"GET /dati HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n\r\n" % o.porta)
+            testa = lettore.recv(512)
+            m = re.search(rb"^HTTP/1.1 200 .*?\r\nContent-Length: (\d+)\r\n", testa, re.S | re.I)
+            lungo = int(m.group(1)) if m else 0
+            if lungo < 1 << 20: lettore.close(); time.sleep(0.1)
+        verifica(cosa + ": a client holds an answer of %d bytes" % lungo, lungo >= 1 << 20)
+        time.sleep(0.5)
+        os.killpg(o.p.pid, primo)
+        fino = time.time() + 5
+        while time.time() < fino and not re.search(r"^(watching ended|osservazione finita)", o.testo(), re.M):
+            time.sleep(0.02)
+        finito = o.p.poll() is None and re.search(r"^(watching ended|osservazione finita)", o.testo(), re.M)
+        verifica(cosa + ": the loop ended, the viewer still closing", bool(finito))
+        time.sleep(0.2)
+        t0 = time.time()
+        os.killpg(o.p.pid, secondo)
+        try: o.p.wait(3)
+        except subprocess.TimeoutExpired: pass
+        verifica(cosa + ": ended by it in %.2f s (status %s)" % (time.time() - t0, o.p.returncode),
+                 o.p.returncode == -secondo)
+        lettore.close()
 finally:
     for x in browser: x.chiudi()
     for x in server: x.fine(); x.togli()

@@ -5,6 +5,11 @@
 // place. Events of other names in those folders (the compiled files, their
 // temporaries, the lock file) are not reported.
 //
+// A watched folder deleted or moved away (or one above it) is told, then
+// waited for: once a folder is at its path again it is watched again, and
+// its return counts as a change. A path relative to the current folder is
+// followed from the current folder's path at the start.
+//
 // inotify on Linux, ReadDirectoryChangesW on Windows.
 #pragma once
 
@@ -28,12 +33,18 @@ class osservatore_file {
   osservatore_file(const osservatore_file&) = delete;
   osservatore_file& operator=(const osservatore_file&) = delete;
 
-  enum class esito : std::uint8_t { cambiato, interrotto };
+  enum class esito : std::uint8_t { cambiato, interrotto, cartella_persa };
   // Waits for an event of a watched name, then until `quiete` passes with
   // no further one: one answer for the whole burst of a save. `interrotto`
   // as soon as an interruption comes (interrompi, or a signal once
   // interrompi_con_segnali), whether or not a burst was under way.
+  // `cartella_persa` once for each folder that has gone (named by
+  // cartella()); the next calls wait until every folder is back, then
+  // answer `cambiato` at the end of the burst its return starts.
   esito attendi(std::chrono::milliseconds quiete);
+
+  // The folder of the last `cartella_persa`, as an absolute path (UTF-8).
+  const std::string& cartella() const { return cartella_; }
 
   // The time of the last event of the burst attendi answered for.
   std::chrono::system_clock::time_point ultimo_evento() const { return ultimo_; }
@@ -53,6 +64,7 @@ class osservatore_file {
  private:
   std::unique_ptr<stato> s_;
   std::chrono::system_clock::time_point ultimo_{};
+  std::string cartella_;
 };
 
 }  // namespace scenario

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/osservatore.h"
 
@@ -32,6 +35,19 @@ extern "C" void al_segnale(int) {
 
 constexpr std::array<int, 3> segnali{SIGINT, SIGTERM, SIGHUP};
 
+// The changes of the watched names, and the folder's own going.
+constexpr std::uint32_t maschera = IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                   IN_ATTRIB | IN_ONLYDIR | IN_DELETE_SELF | IN_MOVE_SELF;
+constexpr std::uint32_t andata = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+
+// How often the folders' paths are checked to lead to the folders watched
+// (a folder above them moved away gives no event), and looked at while gone.
+constexpr int controllo_ms = 250;
+
+std::string unisci(const std::string& cartella, const std::string& nome) {
+  return cartella.back() == '/' ? cartella + nome : cartella + "/" + nome;
+}
+
 // Folder and name of a path as the tools take it.
 std::pair<std::string, std::string> cartella_e_nome(const std::string& file) {
   const std::size_t barra = file.find_last_of('/');
@@ -42,11 +58,76 @@ std::pair<std::string, std::string> cartella_e_nome(const std::string& file) {
 }  // namespace
 
 struct osservatore_file::stato {
+  struct cartella {
+    std::string assoluta;  // from the current folder at the start
+    std::set<std::string> nomi;
+    int watch = -1;  // -1 while the folder is gone
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    bool detta = false;  // its going has been answered
+  };
   int inotify = -1;
   std::array<int, 2> tubo{-1, -1};
-  std::map<int, std::set<std::string>> nomi;  // watch -> the names watched in its folder
+  std::vector<cartella> cartelle;
+  // The current folder's path at the start, when a path is relative to it.
+  std::string corrente;
   bool con_segnali = false;
   std::array<struct sigaction, segnali.size()> prima{};
+
+  // Watches the folder at its path again; false while nothing (or no
+  // folder) is there.
+  bool guarda(cartella& c) {
+    const int w = ::inotify_add_watch(inotify, c.assoluta.c_str(), maschera);
+    struct stat st {};
+    if (w < 0) return false;
+    if (::stat(c.assoluta.c_str(), &st) != 0) {
+      const int e = errno;
+      ::inotify_rm_watch(inotify, w);
+      errno = e;
+      return false;
+    }
+    c.watch = w;
+    c.dispositivo = st.st_dev;
+    c.inode = st.st_ino;
+    c.detta = false;
+    return true;
+  }
+  void perdi(cartella& c) {
+    if (c.watch < 0) return;
+    // Removed at once, in case the watch followed the folder moved away;
+    // the event that answers the removal names a watch no longer held.
+    ::inotify_rm_watch(inotify, c.watch);
+    c.watch = -1;
+  }
+  // The folders whose path no longer leads to the folder watched.
+  void controlla() {
+    for (cartella& c : cartelle) {
+      struct stat st {};
+      if (c.watch >= 0 && (::stat(c.assoluta.c_str(), &st) != 0 || st.st_dev != c.dispositivo || st.st_ino != c.inode))
+        perdi(c);
+    }
+  }
+  // Watches again the folders that have come back; true when it was the last
+  // one gone. A current folder deleted and made again is entered anew, since
+  // the relative paths are read from it.
+  bool ritrova() {
+    bool tornata = false;
+    for (cartella& c : cartelle)
+      if (c.watch < 0 && guarda(c)) tornata = true;
+    if (!tornata || persa()) return false;
+    struct stat qui {
+    }, la{};
+    if (!corrente.empty() && ::stat(corrente.c_str(), &la) == 0 &&
+        (::stat(".", &qui) != 0 || qui.st_dev != la.st_dev || qui.st_ino != la.st_ino)) {
+      [[maybe_unused]] const int r = ::chdir(corrente.c_str());
+    }
+    return true;
+  }
+  bool persa() const {
+    for (const cartella& c : cartelle)
+      if (c.watch < 0) return true;
+    return false;
+  }
 };
 
 osservatore_file::osservatore_file(const std::vector<std::string>& file) : s_(std::make_unique<stato>()) {
@@ -62,10 +143,15 @@ osservatore_file::osservatore_file(const std::vector<std::string>& file) : s_(st
   }
   for (const std::string& f : file) {
     const auto [cartella, nome] = cartella_e_nome(f);
-    const int w = ::inotify_add_watch(
-        s_->inotify, cartella.c_str(),
-        IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_ONLYDIR);
-    if (w < 0) {
+    if (cartella.front() != '/' && s_->corrente.empty()) {
+      std::array<char, 4096> b{};
+      if (::getcwd(b.data(), b.size()) != nullptr) s_->corrente = b.data();
+    }
+    stato::cartella c;
+    c.assoluta = cartella.front() == '/' || s_->corrente.empty() ? cartella
+                 : cartella == "."                               ? s_->corrente
+                                                                 : unisci(s_->corrente, cartella);
+    if (!s_->guarda(c)) {
       const int e = errno;
       ::close(s_->inotify);
       ::close(s_->tubo[0]);
@@ -75,7 +161,17 @@ osservatore_file::osservatore_file(const std::vector<std::string>& file) : s_(st
                                                            : guasto_accesso,
                                "impossibile osservare la cartella " + cartella, std::strerror(e));
     }
-    s_->nomi[w].insert(nome);
+    // Two paths to one folder: one watch with both names.
+    bool unita = false;
+    for (stato::cartella& x : s_->cartelle)
+      if (x.watch == c.watch) {
+        x.nomi.insert(nome);
+        unita = true;
+      }
+    if (!unita) {
+      c.nomi.insert(nome);
+      s_->cartelle.push_back(std::move(c));
+    }
   }
 }
 
@@ -111,11 +207,24 @@ osservatore_file::esito osservatore_file::attendi(std::chrono::milliseconds quie
   orologio::time_point scadenza{};
   alignas(inotify_event) std::array<char, 16384> buffer{};
   for (;;) {
-    int attesa = -1;
-    if (in_corso) {
+    // A folder gone is answered once; the wait then goes on until every
+    // folder is back, which starts a burst like a save.
+    for (stato::cartella& c : s_->cartelle)
+      if (c.watch < 0 && !c.detta) {
+        c.detta = true;
+        cartella_ = c.assoluta;
+        return esito::cartella_persa;
+      }
+    if (s_->persa() && s_->ritrova()) {
+      in_corso = true;
+      scadenza = orologio::now() + quiete;
+      ultimo_ = std::chrono::system_clock::now();
+    }
+    int attesa = controllo_ms;
+    if (in_corso && !s_->persa()) {
       const auto resto = std::chrono::ceil<std::chrono::milliseconds>(scadenza - orologio::now());
       if (resto.count() <= 0) return esito::cambiato;
-      attesa = static_cast<int>(resto.count());
+      attesa = std::min(attesa, static_cast<int>(resto.count()));
     }
     std::array<pollfd, 2> p{pollfd{s_->tubo[0], POLLIN, 0}, pollfd{s_->inotify, POLLIN, 0}};
     const int n = ::poll(p.data(), p.size(), attesa);
@@ -129,6 +238,7 @@ osservatore_file::esito osservatore_file::attendi(std::chrono::milliseconds quie
       }
       return esito::interrotto;
     }
+    s_->controlla();
     if (n <= 0 || (p[1].revents & POLLIN) == 0) continue;
     for (;;) {
       const ssize_t letti = ::read(s_->inotify, buffer.data(), buffer.size());
@@ -139,10 +249,13 @@ osservatore_file::esito osservatore_file::attendi(std::chrono::milliseconds quie
         const std::size_t lungo = sizeof(inotify_event) + e.len;
         if (i + lungo > static_cast<std::size_t>(letti)) break;
         bool nostro = (e.mask & IN_Q_OVERFLOW) != 0;
-        if (!nostro && e.len > 0) {
-          const std::string nome(buffer.data() + i + sizeof(inotify_event));
-          const auto w = s_->nomi.find(e.wd);
-          nostro = w != s_->nomi.end() && w->second.count(nome) != 0;
+        for (stato::cartella& c : s_->cartelle) {
+          if (c.watch != e.wd) continue;
+          if ((e.mask & andata) != 0) {
+            s_->perdi(c);
+          } else if (e.len > 0) {
+            nostro = nostro || c.nomi.count(std::string(buffer.data() + i + sizeof(inotify_event))) != 0;
+          }
         }
         if (nostro) {
           in_corso = true;

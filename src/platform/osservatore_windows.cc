@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <string>
@@ -45,35 +46,135 @@ std::pair<std::wstring, std::wstring> cartella_e_nome(const std::string& file) {
 constexpr DWORD filtro = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE |
                          FILE_NOTIFY_CHANGE_CREATION | FILE_NOTIFY_CHANGE_ATTRIBUTES;
 
+// How often the folders' paths are checked to lead to the folders watched
+// (a folder deleted or moved away, or one above it), and looked at while
+// gone.
+constexpr DWORD controllo_ms = 250;
+
+// A folder's identity: its volume and its index there.
+struct identita {
+  DWORD volume = 0, alto = 0, basso = 0;
+  bool operator==(const identita&) const = default;
+};
+
+bool identita_di(HANDLE h, identita& i) {
+  BY_HANDLE_FILE_INFORMATION x{};
+  if (GetFileInformationByHandle(h, &x) == 0) return false;
+  i = {x.dwVolumeSerialNumber, x.nFileIndexHigh, x.nFileIndexLow};
+  return true;
+}
+
+HANDLE apri_cartella(const std::wstring& percorso, DWORD accesso, DWORD bandiere) {
+  return CreateFileW(percorso.c_str(), accesso, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | bandiere, nullptr);
+}
+
+// The folder now at that path, if any.
+bool identita_a(const std::wstring& percorso, identita& i) {
+  const HANDLE h = apri_cartella(percorso, FILE_READ_ATTRIBUTES, 0);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool ok = identita_di(h, i);
+  CloseHandle(h);
+  return ok;
+}
+
+bool relativo(const std::wstring& p) {
+  const bool radice = !p.empty() && (p[0] == L'\\' || p[0] == L'/');
+  const bool disco = p.size() >= 2 && p[1] == L':';
+  return !radice && !disco;
+}
+
+std::wstring assoluto(const std::wstring& percorso) {
+  const DWORD n = GetFullPathNameW(percorso.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return percorso;
+  std::wstring w(n, L'\0');
+  const DWORD m = GetFullPathNameW(percorso.c_str(), n, w.data(), nullptr);
+  if (m == 0 || m >= n) return percorso;
+  w.resize(m);
+  return w;
+}
+
 }  // namespace
 
 struct osservatore_file::stato {
   struct cartella {
-    std::wstring percorso;
+    std::wstring percorso;  // as the paths give it
+    std::wstring assoluta;
     std::vector<std::wstring> nomi;
-    HANDLE h = INVALID_HANDLE_VALUE;
+    HANDLE h = INVALID_HANDLE_VALUE;  // INVALID_HANDLE_VALUE while the folder is gone
+    identita chi;
     OVERLAPPED ov{};
     alignas(DWORD) std::array<char, 16384> buffer{};
     bool in_lettura = false;
+    bool detta = false;  // its going has been answered
   };
   std::vector<std::unique_ptr<cartella>> cartelle;
   HANDLE fermo = nullptr;   // auto-reset: one interruption, one answer
   HANDLE finito = nullptr;  // manual-reset: the watcher is dropped
   bool con_console = false;
+  // The current folder's path at the start, when a path is relative to it.
+  std::wstring corrente;
 
-  void leggi(cartella& c) {
+  bool leggi(cartella& c) {
     c.in_lettura = ReadDirectoryChangesW(c.h, c.buffer.data(), static_cast<DWORD>(c.buffer.size()), FALSE, filtro,
                                          nullptr, &c.ov, nullptr) != 0;
-    if (!c.in_lettura) fallisci("impossibile osservare la cartella " + stretta(c.percorso));
+    return c.in_lettura;
+  }
+  // Opens the folder at its path and starts reading its changes.
+  bool guarda(cartella& c) {
+    c.h = apri_cartella(c.assoluta, FILE_LIST_DIRECTORY, FILE_FLAG_OVERLAPPED);
+    if (c.h == INVALID_HANDLE_VALUE) return false;
+    if (!identita_di(c.h, c.chi) || !leggi(c)) {
+      const DWORD e = GetLastError();
+      CloseHandle(c.h);
+      c.h = INVALID_HANDLE_VALUE;
+      SetLastError(e);
+      return false;
+    }
+    c.detta = false;
+    return true;
+  }
+  void perdi(cartella& c) {
+    if (c.in_lettura) {
+      CancelIoEx(c.h, &c.ov);
+      DWORD n = 0;
+      GetOverlappedResult(c.h, &c.ov, &n, TRUE);
+      c.in_lettura = false;
+    }
+    if (c.h != INVALID_HANDLE_VALUE) CloseHandle(c.h);
+    c.h = INVALID_HANDLE_VALUE;
+    ResetEvent(c.ov.hEvent);
+  }
+  // Whether the folder's path still leads to the folder watched.
+  static bool ancora(const cartella& c) {
+    identita i;
+    return identita_a(c.assoluta, i) && i == c.chi;
+  }
+  void controlla() {
+    for (auto& c : cartelle)
+      if (c->h != INVALID_HANDLE_VALUE && !ancora(*c)) perdi(*c);
+  }
+  // Watches again the folders that have come back; true when it was the last
+  // one gone. A current folder made anew is entered again, since the
+  // relative paths are read from it.
+  bool ritrova() {
+    bool tornata = false;
+    for (auto& c : cartelle)
+      if (c->h == INVALID_HANDLE_VALUE && guarda(*c)) tornata = true;
+    if (!tornata || persa()) return false;
+    identita qui, la;
+    if (!corrente.empty() && identita_a(corrente, la) && (!identita_a(L".", qui) || !(qui == la)))
+      SetCurrentDirectoryW(corrente.c_str());
+    return true;
+  }
+  bool persa() const {
+    for (const auto& c : cartelle)
+      if (c->h == INVALID_HANDLE_VALUE) return true;
+    return false;
   }
   void chiudi() {
     for (auto& c : cartelle) {
-      if (c->in_lettura) {
-        CancelIoEx(c->h, &c->ov);
-        DWORD n = 0;
-        GetOverlappedResult(c->h, &c->ov, &n, TRUE);
-      }
-      if (c->h != INVALID_HANDLE_VALUE) CloseHandle(c->h);
+      perdi(*c);
       if (c->ov.hEvent != nullptr) CloseHandle(c->ov.hEvent);
     }
     cartelle.clear();
@@ -92,21 +193,19 @@ osservatore_file::osservatore_file(const std::vector<std::string>& file) : s_(st
   try {
     for (const std::string& f : file) {
       auto [cartella, nome] = cartella_e_nome(f);
+      if (relativo(cartella) && s_->corrente.empty()) s_->corrente = assoluto(L".");
       stato::cartella* c = nullptr;
       for (auto& x : s_->cartelle)
         if (CompareStringOrdinal(x->percorso.c_str(), -1, cartella.c_str(), -1, TRUE) == CSTR_EQUAL) c = x.get();
       if (c == nullptr) {
         auto n = std::make_unique<stato::cartella>();
         n->percorso = cartella;
-        n->h =
-            CreateFileW(cartella.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
-        if (n->h == INVALID_HANDLE_VALUE) fallisci("impossibile osservare la cartella " + stretta(cartella));
+        n->assoluta = assoluto(cartella);
         n->ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         if (n->ov.hEvent == nullptr) fallisci("impossibile osservare la cartella " + stretta(cartella));
         c = n.get();
         s_->cartelle.push_back(std::move(n));
-        s_->leggi(*c);
+        if (!s_->guarda(*c)) fallisci("impossibile osservare la cartella " + stretta(cartella));
       }
       c->nomi.push_back(nome);
     }
@@ -140,24 +239,50 @@ osservatore_file::esito osservatore_file::attendi(std::chrono::milliseconds quie
   using orologio = std::chrono::steady_clock;
   bool in_corso = false;
   orologio::time_point scadenza{};
-  std::vector<HANDLE> attese{s_->fermo};
-  for (auto& c : s_->cartelle) attese.push_back(c->ov.hEvent);
   for (;;) {
-    DWORD attesa = INFINITE;
-    if (in_corso) {
+    // A folder gone is answered once; the wait then goes on until every
+    // folder is back, which starts a burst like a save.
+    for (auto& c : s_->cartelle)
+      if (c->h == INVALID_HANDLE_VALUE && !c->detta) {
+        c->detta = true;
+        cartella_ = stretta(c->assoluta);
+        return esito::cartella_persa;
+      }
+    if (s_->persa() && s_->ritrova()) {
+      in_corso = true;
+      scadenza = orologio::now() + quiete;
+      ultimo_ = std::chrono::system_clock::now();
+    }
+    DWORD attesa = controllo_ms;
+    if (in_corso && !s_->persa()) {
       const auto resto = std::chrono::ceil<std::chrono::milliseconds>(scadenza - orologio::now());
       if (resto.count() <= 0) return esito::cambiato;
-      attesa = static_cast<DWORD>(resto.count());
+      attesa = std::min(attesa, static_cast<DWORD>(resto.count()));
     }
+    std::vector<HANDLE> attese{s_->fermo};
+    std::vector<stato::cartella*> di;
+    for (auto& c : s_->cartelle)
+      if (c->h != INVALID_HANDLE_VALUE) {
+        attese.push_back(c->ov.hEvent);
+        di.push_back(c.get());
+      }
     const DWORD r = WaitForMultipleObjects(static_cast<DWORD>(attese.size()), attese.data(), FALSE, attesa);
-    if (r == WAIT_TIMEOUT) continue;
     if (r == WAIT_OBJECT_0) return esito::interrotto;
+    if (r == WAIT_TIMEOUT) {
+      s_->controlla();
+      continue;
+    }
     if (r < WAIT_OBJECT_0 + 1 || r >= WAIT_OBJECT_0 + attese.size()) fallisci("impossibile osservare i file");
-    stato::cartella& c = *s_->cartelle[r - WAIT_OBJECT_0 - 1];
+    stato::cartella& c = *di[r - WAIT_OBJECT_0 - 1];
     DWORD letti = 0;
     const bool riuscita = GetOverlappedResult(c.h, &c.ov, &letti, FALSE) != 0;
     c.in_lettura = false;
     ResetEvent(c.ov.hEvent);
+    // A read that fails on a folder gone.
+    if (!riuscita && !stato::ancora(c)) {
+      s_->perdi(c);
+      continue;
+    }
     // No bytes: more changes than the buffer holds; one of ours may be
     // among them.
     bool nostro = !riuscita || letti == 0;
@@ -170,7 +295,11 @@ osservatore_file::esito osservatore_file::attendi(std::chrono::milliseconds quie
       if (e->NextEntryOffset == 0) break;
       i += e->NextEntryOffset;
     }
-    s_->leggi(c);
+    if (!s_->leggi(c)) {
+      if (stato::ancora(c)) fallisci("impossibile osservare la cartella " + stretta(c.percorso));
+      s_->perdi(c);
+      continue;
+    }
     if (nostro) {
       in_corso = true;
       scadenza = orologio::now() + quiete;

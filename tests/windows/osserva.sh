@@ -2,7 +2,8 @@
 # compila.exe --osserva under wine, in a folder whose name has accented and
 # Cyrillic letters and a space: a save in place and one by writing a new
 # file and renaming it over the old are each compiled (the compiled files
-# the same as the Linux compila's of that state); Ctrl-C (SIGINT, which
+# the same as the Linux compila's of that state), and so is the folder
+# deleted and made again; Ctrl-C (SIGINT, which
 # wine gives the console program as its Ctrl-C event) ends the loop with
 # exit status 0, no lock file and no temporary file left.
 # Usage: osserva.sh COMPILA_EXE LINUX_COMPILA
@@ -65,14 +66,31 @@ come_linux "save in place"
 versione 160 >../nuovo && mv ../nuovo "$L"
 attendi 3
 come_linux "save by rename"
+# The folder deleted, then made again with its files: its going is told,
+# and once it is back it is compiled again (the compiled files, written in
+# it, made anew).
+mkdir ../salvati
+cp "$L" "$T" ../salvati/
+cd "$lavoro"
+rm -r "$cartella"
+for ((i = 0; i < 200; i++)); do
+  grep -qF "Проба 1 has been deleted or moved away: waiting for it to come back" "$lavoro/err" && break
+  sleep 0.1
+done
+[ "$i" -lt 200 ] || fallito "the folder's going not told within 20 s"
+mkdir "$cartella"
+cp salvati/* "$cartella/"
+cd "$cartella"
+attendi 4
+come_linux "the folder made again"
 kill -INT "$pid"
 for ((i = 0; i < 200; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fallito "still running 20 s after Ctrl-C"
 rc=0; wait "$pid" || rc=$?
 pid=
 [ "$rc" = 0 ] || fallito "exit status $rc after Ctrl-C"
-[ "$(compilazioni)" = 3 ] || fallito "$(compilazioni) compiles, not 3"
-grep -q "^watching ended after 3 compiles" "$lavoro/err" || fallito "no closing line"
+[ "$(compilazioni)" = 4 ] || fallito "$(compilazioni) compiles, not 4"
+grep -q "^watching ended after 4 compiles" "$lavoro/err" || fallito "no closing line"
 [ ! -e pacchetto.lock ] || fallito "the lock file is left"
 ! ls -a | grep -q temporaneo || fallito "a temporary file is left"
 echo "compila.exe --osserva: all cases passed"

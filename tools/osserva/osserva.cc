@@ -87,7 +87,11 @@ int osserva(const opzioni& o, const dopo_compilazione& dopo) {
       c.fatto = std::chrono::system_clock::now();
       dopo(c);
     }
-    if (w->attendi(intervallo_quiete) == osservatore_file::esito::interrotto) break;
+    // A folder gone is told; the loop compiles again once it is back.
+    osservatore_file::esito r;
+    while ((r = w->attendi(intervallo_quiete)) == osservatore_file::esito::cartella_persa)
+      std::cerr << testo(messaggio::osserva_cartella_persa, {w->cartella()}).in(l) << "\n" << std::flush;
+    if (r == osservatore_file::esito::interrotto) break;
     salvataggio = w->ultimo_evento();
   }
   std::cerr << testo(messaggio::osserva_fine, {std::to_string(numero)}).in(l) << "\n" << std::flush;
