@@ -243,7 +243,10 @@ TEST(Compila, AFailedCompileLeavesTheLastGoodBuild) {
     EXPECT_EQ(r.stato, c.uscita) << r.err;
     EXPECT_TRUE(nlohmann::json::parse(r.out)["files"].empty());
     EXPECT_EQ(compilati(a.dir), buoni) << "every earlier compiled file byte for byte as it was";
-    EXPECT_NE(r.err.find("compila: note: no compiled file written"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("compila: note: no compiled file written; compiled files of an earlier run are left as they "
+                         "were\n"),
+              std::string::npos)
+        << r.err;
 
     // Asked to, compila writes them as the package does: whatever the
     // status, but never past a failed finishing check.
@@ -396,8 +399,9 @@ TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
             "Rt_77-.txt:3:1: error: \"stazione\" at 1025 m: station position not a multiple of 50 (status 8); "
             "give the station a position that is a multiple of 50\n"
             "Rt_77-.txt:2:1: warning: speed limit 62 km/h is not a multiple of 5: it is stored in fifths\n"
-            "compila: note: no compiled file written; compiled files of an earlier run are left as they were\n"
-            "1 error, 1 warning\n");
+            "compila: note: no compiled file written\n"
+            "1 error, 1 warning\n")
+      << "no earlier run's files in the folder, so none is spoken of";
 
   // The finishing check at the record that put the object on cell 1; a
   // missing file without a place in it.

@@ -148,7 +148,7 @@ TEST(ScriviCompilati, AFailureAtAnyFileLeavesTheWholeOldSet) {
         scrivi(dir.file(nomi[n]), "vecchio " + nomi[n]);
     }
     disco_rotto disco;
-    if (k.rotto >= 0) disco.rotto = dir.file(nomi[static_cast<std::size_t>(k.rotto)]);
+    if (k.rotto >= 0) disco.rotto = unisci_percorso(dir.percorso(), nomi[static_cast<std::size_t>(k.rotto)]);
     std::vector<std::string> scritti;
     std::int32_t numero = 0;
     std::string testo;
@@ -161,7 +161,8 @@ TEST(ScriviCompilati, AFailureAtAnyFileLeavesTheWholeOldSet) {
     EXPECT_EQ(numero, k.numero);
     const int fallito = k.cartella >= 0 ? k.cartella : k.rotto;
     if (fallito >= 0) {
-      EXPECT_NE(testo.find(dir.file(nomi[static_cast<std::size_t>(fallito)])), std::string::npos) << testo;
+      EXPECT_NE(testo.find(unisci_percorso(dir.percorso(), nomi[static_cast<std::size_t>(fallito)])), std::string::npos)
+          << testo;
       EXPECT_TRUE(scritti.empty());
     } else {
       EXPECT_EQ(scritti.size(), 3u);
