@@ -106,6 +106,27 @@ TEST(Temporanei, OnlyTheNamedFilesTemporariesAreRemoved) {
   EXPECT_EQ(visti, attesi);
 }
 
+// An old file kept under its reserve name by a run killed while it
+// replaced its set: back to its name when that is empty, deleted when the
+// name holds a file; the reserves of other names stay.
+TEST(Temporanei, AKeptOldFileGoesBackWhereItsNameIsEmpty) {
+  cartella_temporanea d;
+  scrivi(in(d, ".R_4471.dat.precedente-abc123"), "vecchio dat");
+  scrivi(in(d, "R_4471.sim"), "nuovo sim");
+  scrivi(in(d, ".R_4471.sim.precedente-Q1w2E3"), "vecchio sim");
+  scrivi(in(d, ".Altro.dat.precedente-abc123"), "x");
+  rimuovi_temporanei(d.percorso(), {"R_4471.dat", "R_4471.sim"});
+  std::vector<std::string> visti;
+  for (const auto& e : std::filesystem::directory_iterator(d.percorso())) visti.push_back(e.path().filename().string());
+  std::sort(visti.begin(), visti.end());
+  EXPECT_EQ(visti, (std::vector<std::string>{".Altro.dat.precedente-abc123", "R_4471.dat", "R_4471.sim"}));
+  EXPECT_EQ(leggi(in(d, "R_4471.dat")), "vecchio dat");
+  EXPECT_EQ(leggi(in(d, "R_4471.sim")), "nuovo sim");
+  EXPECT_TRUE(e_riserva_di(".R_4471.dat.precedente-abc123", "R_4471.dat"));
+  EXPECT_FALSE(e_riserva_di(".R_4471.dat.temporaneo-abc123", "R_4471.dat"));
+  EXPECT_FALSE(e_temporaneo_di(".R_4471.dat.precedente-abc123", "R_4471.dat"));
+}
+
 // The names a folder holds, for the editor server's look for a train file
 // beside its line file: every name whole (UTF-8 on every platform), a
 // subfolder's too, nothing of "." and ".."; a folder that is not there has
