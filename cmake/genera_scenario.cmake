@@ -53,14 +53,38 @@ list(GET nomi 3 file_treno)
 execute_process(COMMAND "${COMPILA}" "${LAVORO}/${file_linea}" "${LAVORO}/${file_treno}" --linea "${nome}" --treno
                         "${numero}" --cartella "${LAVORO}/compilati"
                 RESULT_VARIABLE esito OUTPUT_VARIABLE json ERROR_VARIABLE diagnostica)
-string(REPLACE "${LAVORO}/" "${cartella}/" diagnostica "${diagnostica}")
+# The description files are named as the author's folder holds them; the
+# compiled files compila wrote keep their own, real paths.
+foreach(f "${file_linea}" "${file_treno}")
+  string(REPLACE "${LAVORO}/${f}" "${cartella}/${f}" diagnostica "${diagnostica}")
+endforeach()
 string(STRIP "${diagnostica}" diagnostica)
 if(NOT diagnostica STREQUAL "")
   message(NOTICE "${diagnostica}")
 endif()
 if(NOT esito STREQUAL "0")
-  message(NOTICE "${cartella}/${file_linea}: error: the description files do not compile cleanly (compila exit status"
-                 " ${esito}): the package would not build this scenario")
+  # The closing line at the file of the first error (the JSON's
+  # "diagnostica"), or at the folder when no error names a file.
+  set(dove "${cartella}")
+  string(JSON voci ERROR_VARIABLE senza_json LENGTH "${json}" diagnostica)
+  if(NOT senza_json AND voci GREATER 0)
+    math(EXPR ultima "${voci} - 1")
+    foreach(i RANGE ${ultima})
+      string(JSON livello ERROR_VARIABLE x GET "${json}" diagnostica ${i} livello)
+      string(JSON genere ERROR_VARIABLE x TYPE "${json}" diagnostica ${i} file)
+      if(livello STREQUAL "error" AND genere STREQUAL "STRING")
+        string(JSON file GET "${json}" diagnostica ${i} file)
+        foreach(f "${file_linea}" "${file_treno}")
+          if(file STREQUAL "${LAVORO}/${f}")
+            set(dove "${cartella}/${f}")
+          endif()
+        endforeach()
+        break()
+      endif()
+    endforeach()
+  endif()
+  message(NOTICE "${dove}: error: the description files do not compile cleanly (compila exit status ${esito}): the"
+                 " package would not build this scenario")
   _scenario_fallisci()
 endif()
 

@@ -54,9 +54,9 @@ TEST(CompilaCartelle, RunTimeFailureNamesANonAsciiFolderAsItIs) {
     bool trovato = false;
     for (const auto& d : j["diagnostica"]) trovato = trovato || d["messaggio"] == messaggio;
     EXPECT_TRUE(trovato) << r.out;
-    ASSERT_FALSE(j["files"].empty());
-    // Named by its full path, as the closing line names it.
-    EXPECT_EQ(j["files"][0], dir.percorso() + "/" + c.mostrata + "/Rt_linea.dat");
+    // No file of the set is replaced when one of them cannot be.
+    EXPECT_TRUE(j["files"].empty()) << r.out;
+    EXPECT_FALSE(esiste(uscita + "/Rt_linea.dat"));
   }
 }
 

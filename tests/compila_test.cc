@@ -1,5 +1,7 @@
 // The authors' compile command, through the real executable.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -90,7 +92,6 @@ TEST(Compila, MissingFileAndBadUsage) {
            {"Rt_linea.txt"},
            {"Rt_linea.txt", "Rt_77-.txt", "--boh"},
            {"Rt_linea.txt", "Rt_77-.txt", "--cartella"},
-           {"Rt_linea.txt", "Rt_77-.txt", "--cartella", "Rt_linea.txt/sotto"},
            {"Rt_linea.txt", "other.txt"},
            {"Rt_linea.txt", "Rt_77-.txt", "--linea", "../fuori"},
            {"Rt_linea.txt", "Rt_77-.txt", "--linea", "\xC5\x81\xC3\xB3\x64\xC5\xBA"},
@@ -242,7 +243,10 @@ TEST(Compila, AFailedCompileLeavesTheLastGoodBuild) {
     EXPECT_EQ(r.stato, c.uscita) << r.err;
     EXPECT_TRUE(nlohmann::json::parse(r.out)["files"].empty());
     EXPECT_EQ(compilati(a.dir), buoni) << "every earlier compiled file byte for byte as it was";
-    EXPECT_NE(r.err.find("compila: note: no compiled file written"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("compila: note: no compiled file written; compiled files of an earlier run are left as they "
+                         "were\n"),
+              std::string::npos)
+        << r.err;
 
     // Asked to, compila writes them as the package does: whatever the
     // status, but never past a failed finishing check.
@@ -343,9 +347,6 @@ TEST(Compila, UsageErrorsInTheLanguageOfTheWholeLine) {
        "--esempio non vuole file di descrizione",
        it},
       {{"LC_ALL=C", COMPILA_EXE, "--lingua", "fr", "--lingua", "it"}, "--lingua vuole it o en, non fr", it},
-      {{"LC_ALL=C", COMPILA_EXE, "--lingua", "it", "Rt_linea.txt", "Rt_77-.txt", "--cartella", "Rt_linea.txt"},
-       "non si pu\xC3\xB2 creare la cartella Rt_linea.txt: ",
-       it},
       {{"LC_ALL=it_IT.UTF-8", COMPILA_EXE, "Rt_linea.txt"}, "servono LINE_FILE e TRAIN_FILE", it},
       {{"LC_ALL=it_IT.UTF-8", COMPILA_EXE, "Rt_linea.txt", "Rt_77-.txt", "--linea", "../fuori", "--treno", "77"},
        "\"../fuori\" non pu\xC3\xB2 far parte di un nome di file",
@@ -398,8 +399,9 @@ TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
             "Rt_77-.txt:3:1: error: \"stazione\" at 1025 m: station position not a multiple of 50 (status 8); "
             "give the station a position that is a multiple of 50\n"
             "Rt_77-.txt:2:1: warning: speed limit 62 km/h is not a multiple of 5: it is stored in fifths\n"
-            "compila: note: no compiled file written; compiled files of an earlier run are left as they were\n"
-            "1 error, 1 warning\n");
+            "compila: note: no compiled file written\n"
+            "1 error, 1 warning\n")
+      << "no earlier run's files in the folder, so none is spoken of";
 
   // The finishing check at the record that put the object on cell 1; a
   // missing file without a place in it.
@@ -473,7 +475,6 @@ TEST(Compila, CommandLineHabits) {
       {{"--esempio"}, "option --esempio needs a value"},
       {{"Rt_linea.txt", "Rt_77-.txt", "--severo=si"}, "option --severo takes no value"},
       {{"--esempio", "x", "Rt_linea.txt"}, "--esempio takes no description files"},
-      {{"Rt_linea.txt", "Rt_77-.txt", "--cartella", "Rt_linea.txt"}, "cannot make the folder Rt_linea.txt"},
   };
   for (const uso_sbagliato& c : casi) {
     const risultato_processo r = a.compila(c.arg);
@@ -493,6 +494,60 @@ TEST(Compila, CommandLineHabits) {
     EXPECT_EQ(d["messaggio"].get<std::string>().find(c.messaggio), 0u) << r.out;
     EXPECT_EQ(r.err, "compila: " + d["messaggio"].get<std::string>() + "\nTry 'compila --help'.\n");
   }
+}
+
+// A folder to write in that cannot be made or written is a run-time
+// failure, not a usage error: exit status 2, the folder named with the
+// reason in the tool's language, one error in the JSON, nothing written.
+TEST(Compila, AFolderThatCannotBeMadeOrWrittenIsARunTimeFailure) {
+  autore a;
+  ASSERT_EQ(::mkdir(a.dir.file("chiusa").c_str(), 0555), 0);
+  // Root writes anywhere: the read-only folder is tried as an unprivileged
+  // user then, who must reach the description files and compila.
+  const int uid = ::geteuid() == 0 ? 65534 : -1;
+  ::chmod(a.dir.percorso().c_str(), 0755);
+  ::chmod(a.linea.c_str(), 0644);
+  ::chmod(a.treno.c_str(), 0644);
+  struct caso {
+    std::vector<std::string> arg;
+    int uid;
+    const char* messaggio;
+  };
+  const caso casi[] = {
+      {{"Rt_linea.txt", "Rt_77-.txt", "--cartella", "Rt_linea.txt", "--lingua", "en"},
+       -1,
+       "cannot make the folder Rt_linea.txt: a file stands where a folder of its path should be"},
+      {{"Rt_linea.txt", "Rt_77-.txt", "--cartella", "Rt_linea.txt/sotto", "--lingua", "it"},
+       -1,
+       "non si pu\xC3\xB2 creare la cartella Rt_linea.txt/sotto: sul suo percorso c'\xC3\xA8 un file dove "
+       "dovrebbe esserci una cartella"},
+      {{"--esempio", "Rt_linea.txt/sotto", "--lingua", "en"},
+       -1,
+       "cannot make the folder Rt_linea.txt/sotto: a file stands where a folder of its path should be"},
+      {{"Rt_linea.txt", "Rt_77-.txt", "--cartella", "chiusa", "--lingua", "en"},
+       uid,
+       "cannot write in the folder chiusa: permission denied"},
+      {{"--esempio", "chiusa", "--lingua", "it"},
+       uid,
+       "non si pu\xC3\xB2 scrivere nella cartella chiusa: permesso negato"},
+      {{"--esempio", "chiusa/sotto", "--lingua", "en"}, uid, "cannot make the folder chiusa/sotto: permission denied"},
+  };
+  for (const caso& c : casi) {
+    SCOPED_TRACE(c.messaggio);
+    std::vector<std::string> arg = c.arg;
+    arg.insert(arg.begin(), COMPILA_EXE);
+    const risultato_processo r = esegui(arg, a.dir.percorso(), c.uid);
+    EXPECT_EQ(r.stato, 2);
+    const bool it = c.arg.back() == "it";
+    EXPECT_EQ(r.err, std::string(it ? "compila: errore: " : "compila: error: ") + c.messaggio +
+                         (it ? "\n1 errore, 0 avvisi\n" : "\n1 error, 0 warnings\n"));
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["diagnostica"].size(), 1u) << r.out;
+    EXPECT_EQ(j["diagnostica"][0]["messaggio"], c.messaggio);
+    EXPECT_TRUE(j["files"].empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(a.dir.file("chiusa/sotto")));
+  EXPECT_TRUE(std::filesystem::is_empty(a.dir.file("chiusa")));
 }
 
 // A route name or train number given on the command line that is not the one

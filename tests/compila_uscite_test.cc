@@ -133,6 +133,60 @@ TEST(CompilaUscite, TheFullPathOfEveryFileWritten) {
 }
 
 #ifndef _WIN32
+// A compile that cannot replace one of the three compiled files replaces
+// none: a folder in the scenario file's place, a read-only track file (the
+// last one), a file-size limit reached on the second file (the track,
+// without the grid). The old three stay byte for byte, nothing else is
+// left in the folder, no file is named as written, and the failure is that
+// file's.
+TEST(CompilaUscite, AFailedCompileLeavesTheOldSetWhole) {
+  struct caso {
+    const char* nome;
+    const char* fallito;  // the file that fails
+    std::string messaggio;
+    bool cartella = false, sola_lettura = false, senza_griglia = false;
+    long limite = -1;
+  };
+  const caso casi[] = {
+      {"folder_for_the_scenario", "Rt_77.sim",
+       "Errore di esecuzione 75: Is a directory: impossibile sostituire la cartella ", true},
+      {"read_only_track", "Rt_77.dat",
+       "Errore di esecuzione 70: Permission denied: impossibile sostituire il file in sola lettura ", false, true},
+      {"size_limit_on_the_second_file", "Rt_77.dat", "Errore di esecuzione 61: File too large: impossibile scrivere ",
+       false, false, true, 6000},
+  };
+  for (const caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    descrizioni a;
+    const std::string out = a.dir.file("out");
+    fs::create_directory(out);
+    std::vector<std::string> vecchi;
+    for (const char* n : {"Rt_linea.dat", "Rt_77.sim", "Rt_77.dat"}) {
+      if (c.cartella && std::string(n) == c.fallito) {
+        fs::create_directory(out + "/" + n);
+        continue;
+      }
+      scrivi(out + "/" + n, std::string("vecchio ") + n);
+      vecchi.push_back(n);
+    }
+    if (c.sola_lettura) ::chmod((out + "/" + c.fallito).c_str(), 0444);
+    std::vector<std::string> argv{COMPILA_EXE, "Rt_linea.txt", "Rt_77-.txt", "--cartella", "out", "--lingua", "en"};
+    if (c.senza_griglia) argv.push_back("--senza-griglia");
+    const risultato_processo r = esegui(argv, a.dir.percorso(), -1, c.limite);
+    EXPECT_EQ(r.stato, 2);
+    EXPECT_NE(r.err.find("compila: error: " + c.messaggio + "out/" + c.fallito), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("files written"), std::string::npos) << r.err;
+    EXPECT_TRUE(nlohmann::json::parse(r.out)["files"].empty()) << r.out;
+    for (const std::string& n : vecchi) EXPECT_EQ(leggi(out + "/" + n), "vecchio " + n) << n;
+    std::size_t voci = 0;
+    for (const auto& e : fs::directory_iterator(out)) {
+      EXPECT_NE(e.path().filename().string()[0], '.') << "left: " << e.path();
+      ++voci;
+    }
+    EXPECT_EQ(voci, 3u);
+  }
+}
+
 // A FIFO in a description file's place is an error at that file, told at
 // once (the compile waits for no writer), and nothing is written.
 TEST(CompilaUscite, AFifoInPlaceOfADescriptionFileIsAnErrorAtIt) {

@@ -148,30 +148,42 @@ TEST(ResocontoStato, CodesWithAndWithoutPosition) {
 // written or as its bytes are made to reach the disk: the run stops with
 // the report, the files before it are new, that one and those after it
 // stay as they were, and nothing is left under way or held.
-TEST(FormLoad, ACompiledFileThatFailsStopsTheRunAndKeepsTheOldFile) {
+// Whichever compiled file fails, written, completed or put in place, the
+// run replaces none of the three: those put in place before it go back.
+TEST(FormLoad, ACompiledFileThatFailsStopsTheRunAndKeepsTheOldSet) {
   const std::string cartella = cartella_pacchetto();
   const std::string l = nome_linea_incorporato(), t = numero_treno_incorporato();
   const std::vector<std::string> compilati = {unisci_percorso(cartella, nome_file_griglia(l)),
                                               unisci_percorso(cartella, nome_file_scenario(l, t)),
                                               unisci_percorso(cartella, nome_file_percorso(l, t))};
   const motivo_file pieno{guasto_disco_pieno, "No space left on device: impossibile scrivere"};
-  for (const bool al_completamento : {false, true})
+  enum class dove { scrittura, completamento, sostituzione };
+  using op = file_in_memoria::operazione;
+  for (const dove d : {dove::scrittura, dove::completamento, dove::sostituzione})
     for (std::size_t k = 0; k < compilati.size(); ++k) {
-      SCOPED_TRACE(compilati[k] + (al_completamento ? " completed" : " written"));
+      SCOPED_TRACE(compilati[k] + " fails at step " + std::to_string(static_cast<int>(d)));
       file_in_memoria disco;
       for (const std::string& c : compilati) disco.metti(c, "vecchio");
-      if (al_completamento)
+      if (d == dove::completamento)
         disco.completamento_fallisce(compilati[k], pieno);
-      else
+      else if (d == dove::scrittura)
         disco.scrittura_fallisce(compilati[k], pieno);
+      else
+        disco.sostituzione_fallisce(compilati[k], pieno);
       Form1 form;
       finestra_prova f;
       std::ostringstream diagnostica;
       EXPECT_EQ(Form_Load(form, f, diagnostica, disco), uscita_fatale);
       EXPECT_EQ(f.messaggi, "Errore di esecuzione 61: No space left on device: impossibile scrivere");
-      for (std::size_t n = 0; n < compilati.size(); ++n)
-        EXPECT_EQ(disco.contenuto(compilati[n]) == "vecchio", n >= k) << compilati[n];
-      EXPECT_EQ(prima_chiamata(disco.chiamate(), file_in_memoria::operazione::sostituisci, compilati[k]), -1);
+      for (std::size_t n = 0; n < compilati.size(); ++n) {
+        EXPECT_EQ(disco.contenuto(compilati[n]), "vecchio") << compilati[n];
+        // Put in place before the failure only when the failure is at a
+        // later file's putting in place, and then put back.
+        const bool messo = d == dove::sostituzione && n < k;
+        EXPECT_EQ(prima_chiamata(disco.chiamate(), op::sostituisci, compilati[n]) >= 0,
+                  messo || (n == k && d == dove::sostituzione));
+        EXPECT_EQ(prima_chiamata(disco.chiamate(), op::ripristina, compilati[n]) >= 0, messo);
+      }
       EXPECT_FALSE(disco.presente(unisci_percorso(cartella, nome_file_linea(l))));
       EXPECT_FALSE(disco.presente(unisci_percorso(cartella, nome_file_treno(l, t))));
       EXPECT_EQ(disco.in_sospeso(), 0u);

@@ -90,6 +90,14 @@ TEST(Temporanei, TheirNamesAreRecognisedExactly) {
     EXPECT_EQ(e_temporaneo_di(c.candidato, nome), c.suo) << c.candidato;
 }
 
+// What the folder holds, in order.
+std::vector<std::string> nomi_ordinati(const cartella_temporanea& d) {
+  std::vector<std::string> visti;
+  for (const auto& e : std::filesystem::directory_iterator(d.percorso())) visti.push_back(e.path().filename().string());
+  std::sort(visti.begin(), visti.end());
+  return visti;
+}
+
 TEST(Temporanei, OnlyTheNamedFilesTemporariesAreRemoved) {
   cartella_temporanea d;
   const std::vector<std::string> restano{"R_4471.dat", ".R_4471.dat.abc123", ".R_4471.dat.temporaneo-abc12",
@@ -98,12 +106,29 @@ TEST(Temporanei, OnlyTheNamedFilesTemporariesAreRemoved) {
   scrivi(in(d, ".R_4471.dat.temporaneo-abc123"), "x");
   scrivi(in(d, ".R_4471.sim.temporaneo-Q1w2E3"), "x");
   rimuovi_temporanei(d.percorso(), {"R_4471.dat", "R_4471.sim"});
-  std::vector<std::string> visti;
-  for (const auto& e : std::filesystem::directory_iterator(d.percorso())) visti.push_back(e.path().filename().string());
-  std::sort(visti.begin(), visti.end());
+  const std::vector<std::string> visti = nomi_ordinati(d);
   std::vector<std::string> attesi = restano;
   std::sort(attesi.begin(), attesi.end());
   EXPECT_EQ(visti, attesi);
+}
+
+// An old file kept under its reserve name by a run killed while it
+// replaced its set: back to its name when that is empty, deleted when the
+// name holds a file; the reserves of other names stay.
+TEST(Temporanei, AKeptOldFileGoesBackWhereItsNameIsEmpty) {
+  cartella_temporanea d;
+  scrivi(in(d, ".R_4471.dat.precedente-abc123"), "vecchio dat");
+  scrivi(in(d, "R_4471.sim"), "nuovo sim");
+  scrivi(in(d, ".R_4471.sim.precedente-Q1w2E3"), "vecchio sim");
+  scrivi(in(d, ".Altro.dat.precedente-abc123"), "x");
+  rimuovi_temporanei(d.percorso(), {"R_4471.dat", "R_4471.sim"});
+  const std::vector<std::string> visti = nomi_ordinati(d);
+  EXPECT_EQ(visti, (std::vector<std::string>{".Altro.dat.precedente-abc123", "R_4471.dat", "R_4471.sim"}));
+  EXPECT_EQ(leggi(in(d, "R_4471.dat")), "vecchio dat");
+  EXPECT_EQ(leggi(in(d, "R_4471.sim")), "nuovo sim");
+  EXPECT_TRUE(e_riserva_di(".R_4471.dat.precedente-abc123", "R_4471.dat"));
+  EXPECT_FALSE(e_riserva_di(".R_4471.dat.temporaneo-abc123", "R_4471.dat"));
+  EXPECT_FALSE(e_temporaneo_di(".R_4471.dat.precedente-abc123", "R_4471.dat"));
 }
 
 // The names a folder holds, for the editor server's look for a train file

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "aiuti.h"
+#include "platform/piattaforma.h"
 
 namespace scenario::test {
 namespace {
@@ -81,22 +82,61 @@ TEST(ScriviCompilati, WithoutGridLeavesAnOldGridFileAlone) {
   EXPECT_EQ(leggi(dir.file("L_T.dat")).size(), 60u);
 }
 
-// The files are all written before any is put in place, yet a failure at
-// one leaves exactly what writing them one by one would: the files before
-// it new, the one that failed and those after it old, no temporary file.
-TEST(ScriviCompilati, PutInPlaceInOrderUpToTheFileThatFails) {
+// A new file of the disk whose putting in place fails once it may have
+// begun: the files put in place before it must go back.
+class sostituzione_rotta : public file_in_scrittura {
+ public:
+  explicit sostituzione_rotta(std::unique_ptr<file_in_scrittura> f) : f_(std::move(f)) {}
+  const std::string& percorso() const override { return f_->percorso(); }
+  void scrivi(std::uint64_t posizione, std::string_view byte) override { f_->scrivi(posizione, byte); }
+  void completa() override { f_->completa(); }
+  void sostituisci() override { f_->sostituisci(); }
+  void controlla() override { f_->controlla(); }
+  void sostituisci_con_riserva() override {
+    f_->sostituisci_con_riserva();
+    f_->ripristina();
+    throw guasto_non_gestito(guasto_disco_pieno, "impossibile sostituire " + percorso(), "No space left on device");
+  }
+  void ripristina() noexcept override { f_->ripristina(); }
+  void conferma() noexcept override { f_->conferma(); }
+
+ private:
+  std::unique_ptr<file_in_scrittura> f_;
+};
+
+class disco_rotto : public file_in_memoria {
+ public:
+  std::string rotto;
+  std::unique_ptr<file_in_scrittura> nuovo(const std::string& percorso) override {
+    auto f = file_su_disco().nuovo(percorso);
+    if (percorso == rotto) return std::make_unique<sostituzione_rotta>(std::move(f));
+    return f;
+  }
+};
+
+// The three files are replaced whole or not at all: whichever file fails,
+// before the first is put in place (a folder in its place) or after the
+// ones before it were (their replacement undone), every old file is left
+// byte for byte, no temporary or kept file is left, and the failure is
+// that file's.
+TEST(ScriviCompilati, AFailureAtAnyFileLeavesTheWholeOldSet) {
   const esito e = compila(linea_minima(1000), treno_minimo());
   ASSERT_EQ(e.stato.codice_errore, 0);
   const std::vector<std::string> nomi = {"L_linea.dat", "L_T.sim", "L_T.dat"};
   struct caso {
     const char* nome;
     int cartella;  // the file with a folder in its place, -1 none
+    int rotto;     // the file whose replacement fails, -1 none
+    std::int32_t numero;
   };
   const caso casi[] = {
-      {"all_written", -1},
-      {"folder_for_the_grid", 0},
-      {"folder_for_the_scenario", 1},
-      {"folder_for_the_track", 2},
+      {"all_written", -1, -1, 0},
+      {"folder_for_the_grid", 0, -1, 75},
+      {"folder_for_the_scenario", 1, -1, 75},
+      {"folder_for_the_track", 2, -1, 75},
+      {"grid_replacement_fails", -1, 0, 61},
+      {"scenario_replacement_fails", -1, 1, 61},
+      {"track_replacement_fails", -1, 2, 61},
   };
   for (const caso& k : casi) {
     SCOPED_TRACE(k.nome);
@@ -105,25 +145,68 @@ TEST(ScriviCompilati, PutInPlaceInOrderUpToTheFileThatFails) {
       if (static_cast<int>(n) == k.cartella)
         std::filesystem::create_directory(dir.file(nomi[n]));
       else
-        scrivi(dir.file(nomi[n]), "vecchio");
+        scrivi(dir.file(nomi[n]), "vecchio " + nomi[n]);
     }
-    const int nuovi = k.cartella < 0 ? 3 : k.cartella;
+    disco_rotto disco;
+    if (k.rotto >= 0) disco.rotto = unisci_percorso(dir.percorso(), nomi[static_cast<std::size_t>(k.rotto)]);
     std::vector<std::string> scritti;
     std::int32_t numero = 0;
+    std::string testo;
     try {
-      scrivi_compilati(file_su_disco(), e.m, 1, dir.percorso(), nomi_della_run("L", "T"), &scritti);
+      scrivi_compilati(disco, e.m, 1, dir.percorso(), nomi_della_run("L", "T"), &scritti);
     } catch (const guasto& g) {
       numero = g.numero();
+      testo = g.what();
     }
-    EXPECT_EQ(numero, k.cartella >= 0 ? 75 : 0);
-    EXPECT_EQ(scritti.size(), static_cast<std::size_t>(nuovi));
+    EXPECT_EQ(numero, k.numero);
+    const int fallito = k.cartella >= 0 ? k.cartella : k.rotto;
+    if (fallito >= 0) {
+      EXPECT_NE(testo.find(unisci_percorso(dir.percorso(), nomi[static_cast<std::size_t>(fallito)])), std::string::npos)
+          << testo;
+      EXPECT_TRUE(scritti.empty());
+    } else {
+      EXPECT_EQ(scritti.size(), 3u);
+    }
     for (std::size_t n = 0; n < nomi.size(); ++n) {
-      if (static_cast<int>(n) == k.cartella) continue;
-      EXPECT_EQ(leggi(dir.file(nomi[n])) != "vecchio", static_cast<int>(n) < nuovi) << nomi[n];
+      if (static_cast<int>(n) == k.cartella) {
+        EXPECT_TRUE(std::filesystem::is_directory(dir.file(nomi[n])));
+        continue;
+      }
+      EXPECT_EQ(leggi(dir.file(nomi[n])) == "vecchio " + nomi[n], fallito >= 0) << nomi[n];
     }
     std::size_t voci = 0;
     for ([[maybe_unused]] const auto& v : std::filesystem::directory_iterator(dir.percorso())) ++voci;
-    EXPECT_EQ(voci, nomi.size()) << "a temporary file is left";
+    EXPECT_EQ(voci, nomi.size()) << "a temporary or kept file is left";
+  }
+}
+
+// A file put in place with its old file kept, then put back or let go; a
+// first file (nothing of its name before) put back leaves nothing. Dropped
+// without either, it goes back.
+TEST(ScriviCompilati, AFileOnTrialGoesBackOrStays) {
+  for (const char* esito_prova : {"ripristina", "conferma", "lasciato"}) {
+    for (const bool vecchio : {true, false}) {
+      SCOPED_TRACE(std::string(esito_prova) + (vecchio ? " over an old file" : " with no old file"));
+      cartella_temporanea dir;
+      const std::string p = dir.file("L_T.sim");
+      if (vecchio) scrivi(p, "vecchio");
+      {
+        file_nuovo f(p);
+        f.scrivi(0, "nuovo");
+        f.sostituisci_con_riserva();
+        EXPECT_EQ(leggi(p), "nuovo");
+        if (std::string(esito_prova) == "ripristina") f.ripristina();
+        if (std::string(esito_prova) == "conferma") f.conferma();
+      }
+      const bool resta = std::string(esito_prova) == "conferma";
+      EXPECT_EQ(esiste(p), resta || vecchio);
+      if (esiste(p)) {
+        EXPECT_EQ(leggi(p), resta ? "nuovo" : "vecchio");
+      }
+      std::size_t voci = 0;
+      for ([[maybe_unused]] const auto& v : std::filesystem::directory_iterator(dir.percorso())) ++voci;
+      EXPECT_EQ(voci, esiste(p) ? 1u : 0u);
+    }
   }
 }
 

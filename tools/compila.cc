@@ -49,13 +49,9 @@ using namespace scenario::compila;
 
 namespace {
 
-// A command line compila cannot run: the message on standard error, and on
-// standard output the JSON object of a compile that wrote nothing, with the
-// message as its one diagnostic, so that a program reading the JSON is told
-// too; both in language `l`.
-[[noreturn]] void uso(const scenario::testo_autore& m, lingua l) {
-  std::cerr << "compila: " << m.in(l) << "\n" << testo(messaggio::compila_prova_aiuto).in(l) << "\n";
-  elenco_diagnostiche d;
+// The JSON object of a compile that wrote nothing, with `m` as its one
+// diagnostic (in `d`), in language `l`.
+nlohmann::ordered_json senza_file(const scenario::testo_autore& m, elenco_diagnostiche& d, lingua l) {
   d.aggiungi({livello::errore, std::nullopt, 0, 0, std::nullopt, m});
   nlohmann::ordered_json esito;
   esito["codice_errore"] = 0;
@@ -63,17 +59,19 @@ namespace {
   esito["errore"] = nullptr;
   esito["files"] = nlohmann::ordered_json::array();
   esito["diagnostica"] = json_diagnostiche(d, l);
-  std::cout << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n" << std::flush;
-  std::exit(uscita_uso);
+  return esito;
 }
 
-// The folder for the files, made when missing.
-void prepara_cartella(const std::string& cartella, lingua l) {
-  std::error_code ec;
-  if (fs::is_directory(percorso_fs(cartella), ec)) return;
-  fs::create_directories(percorso_fs(cartella), ec);
-  if (ec || !fs::is_directory(percorso_fs(cartella), ec))
-    uso(testo(messaggio::uso_cartella, {cartella, ec.message()}), l);
+// A command line compila cannot run: the message on standard error, and on
+// standard output the JSON object of a compile that wrote nothing, with the
+// message as its one diagnostic, so that a program reading the JSON is told
+// too; both in language `l`.
+[[noreturn]] void uso(const scenario::testo_autore& m, lingua l) {
+  std::cerr << "compila: " << m.in(l) << "\n" << testo(messaggio::compila_prova_aiuto).in(l) << "\n";
+  elenco_diagnostiche d;
+  const nlohmann::ordered_json esito = senza_file(m, d, l);
+  std::cout << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n" << std::flush;
+  std::exit(uscita_uso);
 }
 
 // The diagnostics and their closing line on `err`, the JSON object on
@@ -85,8 +83,19 @@ void esci_con(std::ostream& out, std::ostream& err, const nlohmann::ordered_json
   out << esito.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
+// A folder to write in that cannot be made or written: a run-time failure,
+// told as one error and its closing line, with the JSON object of a
+// compile that wrote nothing.
+[[noreturn]] void cartella_fallita(const scenario::testo_autore& m, lingua l) {
+  elenco_diagnostiche d;
+  const nlohmann::ordered_json esito = senza_file(m, d, l);
+  esci_con(std::cout, std::cerr, esito, d, l, {});
+  std::cout << std::flush;
+  std::exit(uscita_fatale);
+}
+
 int esempio(const opzioni& o) {
-  prepara_cartella(*o.esempio, o.lingua);
+  if (const auto errore = prepara_cartella(*o.esempio)) cartella_fallita(*errore, o.lingua);
   elenco_diagnostiche d;
   std::vector<std::string> scritti;
   const int uscita = scrivi_esempio(*o.esempio, o.linea, o.treno, d, scritti);
@@ -151,6 +160,7 @@ int principale(const std::vector<std::string>& argomenti) {
   if (o.esempio) return esempio(o);
   if (o.lsp) return servi_lsp(o);
   // The folder of the compiled files, for a compile on the disk.
+  if (const auto errore = prepara_cartella(o.cartella)) cartella_fallita(*errore, o.lingua);
   if (const auto errore = controlla_cartella(o)) uso(*errore, o.lingua);
   if (o.osserva) return o.porta ? osserva_e_servi(o) : osserva(o);
   return compila_descrizioni(o);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <functional>
 #include <memory>
 
@@ -199,32 +198,16 @@ void scrivi_compilati(accesso_file& disco, const modello& m, std::int32_t j, con
   uscite.push_back({unisci_percorso(cartella, nomi.percorso),
                     [&](file_in_scrittura& f) { f.scrivi(0, byte_percorso(m.percorso)); }});
 
-  // Written, then on the disk; `pronti` counts the files before the first
-  // that failed, and the failure waits until they are in place.
+  // All written and on the disk, then put in place as one set: any failure
+  // leaves the old set whole and no temporary file.
   std::vector<std::unique_ptr<file_in_scrittura>> file;
-  std::exception_ptr guasto;
-  std::size_t pronti = 0;
-  try {
-    for (; pronti < uscite.size(); ++pronti) {
-      file.push_back(disco.nuovo(uscite[pronti].percorso));
-      uscite[pronti].scrivi(*file.back());
-    }
-  } catch (...) {
-    guasto = std::current_exception();
+  for (const uscita& u : uscite) {
+    file.push_back(disco.nuovo(u.percorso));
+    u.scrivi(*file.back());
   }
-  for (std::size_t k = 0; k < pronti; ++k) {
-    try {
-      file[k]->completa();
-    } catch (...) {
-      guasto = std::current_exception();
-      pronti = k;
-    }
-  }
-  for (std::size_t k = 0; k < pronti; ++k) {
-    file[k]->sostituisci();
-    if (scritti) scritti->push_back(file[k]->percorso());
-  }
-  if (guasto) std::rethrow_exception(guasto);
+  sostituisci_insieme(file);
+  if (scritti)
+    for (const auto& f : file) scritti->push_back(f->percorso());
 }
 
 }  // namespace scenario

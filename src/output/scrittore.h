@@ -60,12 +60,11 @@ class pezzi_griglia {
   std::size_t ordinate_in_attesa_ = 0;
 };
 // Writes the grid file (when j is non-zero), the scenario file and the track
-// file into the folder and puts them in place in this order, each one only
-// after the one before it. All three are written before the first is put in
-// place, so that the disk takes the long file while the short ones are
-// made. A failure at one file leaves the files before it in place and none
-// after it, as writing them one by one would. Each path put in place is
-// added to `scritti` when given.
+// file into the folder and puts them in place as one set, in this order:
+// all of them are written and on the disk before the first is put in
+// place, and a failure at any file leaves every file of the set as it was
+// (sostituisci_insieme). Each path put in place is added to `scritti` when
+// given, once the whole set is.
 void scrivi_compilati(accesso_file& disco, const modello& m, std::int32_t j, const std::string& cartella,
                       const nomi_run& nomi, std::vector<std::string>* scritti = nullptr);
 

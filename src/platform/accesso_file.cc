@@ -11,6 +11,19 @@ void accesso_file::sostituisci(const std::string& percorso, std::string_view con
   f->sostituisci();
 }
 
+void sostituisci_insieme(const std::vector<std::unique_ptr<file_in_scrittura>>& file) {
+  for (const auto& f : file) f->completa();
+  for (const auto& f : file) f->controlla();
+  std::size_t messi = 0;
+  try {
+    for (; messi < file.size(); ++messi) file[messi]->sostituisci_con_riserva();
+  } catch (...) {
+    while (messi > 0) file[--messi]->ripristina();
+    throw;
+  }
+  for (const auto& f : file) f->conferma();
+}
+
 namespace {
 
 class nuovo_su_disco : public file_in_scrittura {
@@ -20,6 +33,10 @@ class nuovo_su_disco : public file_in_scrittura {
   void scrivi(std::uint64_t posizione, std::string_view byte) override { f_.scrivi(posizione, byte); }
   void completa() override { f_.completa(); }
   void sostituisci() override { f_.sostituisci(); }
+  void controlla() override { f_.controlla(); }
+  void sostituisci_con_riserva() override { f_.sostituisci_con_riserva(); }
+  void ripristina() noexcept override { f_.ripristina(); }
+  void conferma() noexcept override { f_.conferma(); }
 
  private:
   file_nuovo f_;
@@ -77,6 +94,7 @@ class nuovo_in_memoria : public file_in_scrittura {
     ++m_.in_sospeso_;
   }
   ~nuovo_in_memoria() override {
+    ripristina();
     if (!fatto_) --m_.in_sospeso_;
   }
   const std::string& percorso() const override { return percorso_; }
@@ -95,19 +113,53 @@ class nuovo_in_memoria : public file_in_scrittura {
     completo_ = true;
   }
   void sostituisci() override {
-    completa();
-    m_.file_[percorso_] = std::move(byte_);
-    m_.chiamate_.push_back({file_in_memoria::operazione::sostituisci, percorso_, true});
+    metti_al_posto();
+    fatto_ = true;
+    --m_.in_sospeso_;
+  }
+  void controlla() override {}
+  void sostituisci_con_riserva() override {
+    if (in_prova_ || fatto_) return;
+    const auto c = m_.file_.find(percorso_);
+    if (c != m_.file_.end()) vecchio_ = c->second;
+    metti_al_posto();
+    in_prova_ = true;
+  }
+  void ripristina() noexcept override {
+    if (!in_prova_) return;
+    in_prova_ = false;
+    if (vecchio_)
+      m_.file_[percorso_] = std::move(*vecchio_);
+    else
+      m_.file_.erase(percorso_);
+    vecchio_.reset();
+    m_.chiamate_.push_back({file_in_memoria::operazione::ripristina, percorso_, true});
+  }
+  void conferma() noexcept override {
+    if (!in_prova_) return;
+    in_prova_ = false;
+    vecchio_.reset();
     fatto_ = true;
     --m_.in_sospeso_;
   }
 
  private:
+  void metti_al_posto() {
+    completa();
+    if (auto f = m_.sostituzioni_fallite_.find(percorso_); f != m_.sostituzioni_fallite_.end()) {
+      m_.chiamate_.push_back({file_in_memoria::operazione::sostituisci, percorso_, false});
+      throw guasto_non_gestito(f->second.numero, f->second.testo);
+    }
+    m_.file_[percorso_] = std::move(byte_);
+    m_.chiamate_.push_back({file_in_memoria::operazione::sostituisci, percorso_, true});
+  }
   file_in_memoria& m_;
   std::string percorso_;
   std::string byte_;
+  std::optional<std::string> vecchio_;  // the old content while the new is on trial
   bool completo_ = false;
   bool fatto_ = false;
+  bool in_prova_ = false;
 };
 
 class presa_in_memoria : public presa_cartella {
@@ -202,6 +254,10 @@ void file_in_memoria::eliminazione_fallisce(const std::string& percorso, motivo_
 
 void file_in_memoria::scrittura_fallisce(const std::string& percorso, motivo_file perche) {
   scritture_fallite_[percorso] = std::move(perche);
+}
+
+void file_in_memoria::sostituzione_fallisce(const std::string& percorso, motivo_file perche) {
+  sostituzioni_fallite_[percorso] = std::move(perche);
 }
 
 void file_in_memoria::completamento_fallisce(const std::string& percorso, motivo_file perche) {

@@ -35,7 +35,24 @@ class file_in_scrittura {
   // The new content takes the file's name, for good (completed first when
   // it is not yet).
   virtual void sostituisci() = 0;
+
+  // The steps of a set of files replaced together (sostituisci_insieme):
+  // whether the file of its name may be replaced now; the new content put
+  // in place with the old file kept aside (a failure leaves the old file
+  // where it was); the old file put back, or let go for good. One put in
+  // place and dropped without either is put back.
+  virtual void controlla() = 0;
+  virtual void sostituisci_con_riserva() = 0;
+  virtual void ripristina() noexcept = 0;
+  virtual void conferma() noexcept = 0;
 };
+
+// Puts the files, every one completed first, in place as one set: each
+// checked, then each put in place in order with its old file kept, then
+// the old files let go. A failure at any step puts back every file already
+// put in place, so that the names hold the old set whole, and is then
+// thrown as it came.
+void sostituisci_insieme(const std::vector<std::unique_ptr<file_in_scrittura>>& file);
 
 // A run's hold on its folder, released when dropped.
 class presa_cartella {
@@ -90,6 +107,7 @@ class file_in_memoria : public accesso_file {
     nuovo,
     completa,
     sostituisci,
+    ripristina,
     prendi,
     rimuovi
   };
@@ -121,6 +139,8 @@ class file_in_memoria : public accesso_file {
   // never reach the disk), fails with this reason.
   void scrittura_fallisce(const std::string& percorso, motivo_file perche);
   void completamento_fallisce(const std::string& percorso, motivo_file perche);
+  // A new file of that path whose putting in place fails with this reason.
+  void sostituzione_fallisce(const std::string& percorso, motivo_file perche);
 
   // Whether the file is there now, and its content (not recorded calls).
   bool presente(const std::string& percorso) const { return file_.count(percorso) != 0; }
@@ -136,7 +156,7 @@ class file_in_memoria : public accesso_file {
   friend class presa_in_memoria;
   std::map<std::string, std::string> file_;
   std::map<std::string, motivo_file> letture_fallite_, eliminazioni_fallite_, scritture_fallite_,
-      completamenti_falliti_;
+      completamenti_falliti_, sostituzioni_fallite_;
   std::vector<chiamata> chiamate_;
   std::size_t in_sospeso_ = 0;
   std::size_t prese_ = 0;

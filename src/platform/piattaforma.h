@@ -78,24 +78,44 @@ class file_nuovo {
   // when it is not yet).
   void sostituisci();
 
+  // For a set of files replaced together, in steps that can be undone:
+  // whether the file of that name may be replaced now (a failure when not;
+  // another program holding it is waited out for a moment, as at the
+  // replacement); the temporary file put in place with the old file kept
+  // under a reserve name (on a failure the old file stays where it was);
+  // the old file put back over the new content, or the old file let go.
+  // A file put in place and neither put back nor let go is put back when
+  // dropped.
+  void controlla() const;
+  void sostituisci_con_riserva();
+  void ripristina() noexcept;
+  void conferma() noexcept;
+
  private:
   void abbandona() noexcept;
   std::string percorso_;
   std::string temporaneo_;
+  std::string riserva_;  // the old file's name while the new content is in place
   std::intptr_t maniglia_;
   std::uint64_t da_avviare_ = 0;
   bool completo_ = false;
   bool sostituito_ = false;
+  bool in_prova_ = false;  // put in place, the old file kept
 };
 
 // The whole procedure at once, for content in one piece.
 void sostituisci_file(const std::string& percorso, std::string_view contenuto);
 
 // The temporary files of the file replacement are named "." + name +
-// ".temporaneo-" and six letters or digits. Whether `candidato` is one of
-// those for the file `nome`.
+// ".temporaneo-" and six letters or digits; the old file kept while a set
+// is replaced, "." + name + ".precedente-" and six: both 19 characters
+// longer than the name. Whether `candidato` is one of those for the file
+// `nome`.
 inline constexpr std::string_view segno_temporaneo = ".temporaneo-";
+inline constexpr std::string_view segno_riserva = ".precedente-";
+inline constexpr std::size_t lunghezza_in_piu_temporanei = 19;
 bool e_temporaneo_di(std::string_view candidato, std::string_view nome);
+bool e_riserva_di(std::string_view candidato, std::string_view nome);
 
 // The names of what the folder holds (UTF-8, "." and ".." left out), in no
 // order; empty when the folder cannot be read.
@@ -103,7 +123,9 @@ std::vector<std::string> nomi_in_cartella(const std::string& cartella);
 
 // Deletes from the folder the temporary files that an interrupted
 // replacement of one of `nomi` left (a process killed while writing);
-// nothing else. Taken under blocco_cartella, so no live run owns them.
+// nothing else. An old file kept under its reserve name goes back to its
+// name when nothing bears that name, and is deleted otherwise. Taken under
+// blocco_cartella, so no live run owns them.
 void rimuovi_temporanei(const std::string& cartella, const std::vector<std::string>& nomi);
 
 // Deletes the file when it is there and is a file (not a folder), even when

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/guasti.h"
@@ -81,6 +83,29 @@ void sincronizza_cartella(const std::string& cartella, const std::string& percor
     fallisci(e, "impossibile scrivere", percorso);
   }
   ::close(fd);
+}
+
+// Six letters or digits for a reserve name, different in every process
+// and every call.
+std::string sei_caratteri() {
+  static unsigned long long contatore = 0;
+  static const char cifre[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  struct timespec t {};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  unsigned long long v = (static_cast<unsigned long long>(::getpid()) << 20) ^
+                         static_cast<unsigned long long>(t.tv_nsec) ^ (++contatore * 0x9E3779B97F4A7C15ull);
+  std::string s;
+  for (int i = 0; i < 6; ++i) {
+    s.push_back(cifre[v % 62]);
+    v /= 62;
+  }
+  return s;
+}
+
+// The name of a file's path without its folder.
+std::string nome_di(const std::string& percorso) {
+  const std::size_t barra = percorso.rfind('/');
+  return barra == std::string::npos ? percorso : percorso.substr(barra + 1);
 }
 
 }  // namespace
@@ -187,6 +212,7 @@ file_nuovo::file_nuovo(const std::string& percorso) : percorso_(percorso), manig
 }
 
 file_nuovo::~file_nuovo() {
+  ripristina();
   if (!sostituito_) abbandona();
 }
 
@@ -258,6 +284,82 @@ void file_nuovo::sostituisci() {
   sincronizza_cartella(cartella_di(percorso_), percorso_);
 }
 
+void file_nuovo::controlla() const { controlla_sostituibile(percorso_); }
+
+// The old file keeps a second name (a hard link), so that the file's name
+// always holds one whole content; where the file system has no hard links
+// it is moved to the reserve name for the moment of the replacement.
+void file_nuovo::sostituisci_con_riserva() {
+  completa();
+  if (sostituito_ || in_prova_) return;
+  controlla_sostituibile(percorso_);
+  bool spostato = false;
+  if (esiste_file(percorso_)) {
+    std::string base = cartella_di(percorso_);
+    base.append(".").append(nome_di(percorso_)).append(segno_riserva);
+    for (int prova = 0;; ++prova) {
+      std::string r = base + sei_caratteri();
+      if (::link(percorso_.c_str(), r.c_str()) == 0) {
+        riserva_ = std::move(r);
+        break;
+      }
+      const int e = errno;
+      if (e == EEXIST && prova < 100) continue;
+      if ((e == EPERM || e == EOPNOTSUPP || e == EMLINK || e == ENOSYS) &&
+          ::rename(percorso_.c_str(), r.c_str()) == 0) {
+        riserva_ = std::move(r);
+        spostato = true;
+        break;
+      }
+      abbandona();
+      fallisci(e, "impossibile sostituire", percorso_);
+    }
+  }
+  if (::rename(temporaneo_.c_str(), percorso_.c_str()) != 0) {
+    const int e = errno;
+    if (!riserva_.empty()) {
+      if (spostato)
+        ::rename(riserva_.c_str(), percorso_.c_str());
+      else
+        ::unlink(riserva_.c_str());
+    }
+    riserva_.clear();
+    abbandona();
+    fallisci(e, "impossibile sostituire", percorso_);
+  }
+  temporaneo_.clear();
+  in_prova_ = true;
+  try {
+    sincronizza_cartella(cartella_di(percorso_), percorso_);
+  } catch (...) {
+    ripristina();
+    throw;
+  }
+}
+
+void file_nuovo::ripristina() noexcept {
+  if (!in_prova_) return;
+  in_prova_ = false;
+  if (riserva_.empty())
+    ::unlink(percorso_.c_str());
+  else
+    ::rename(riserva_.c_str(), percorso_.c_str());
+  riserva_.clear();
+  // Best effort: the old name is back in any case.
+  try {
+    sincronizza_cartella(cartella_di(percorso_), percorso_);
+  } catch (...) {
+  }
+}
+
+void file_nuovo::conferma() noexcept {
+  if (!in_prova_) return;
+  in_prova_ = false;
+  sostituito_ = true;
+  if (!riserva_.empty()) ::unlink(riserva_.c_str());
+  riserva_.clear();
+}
+
 std::vector<std::string> nomi_in_cartella(const std::string& cartella) {
   std::vector<std::string> nomi;
   DIR* d = ::opendir(cartella.empty() ? "." : cartella.c_str());
@@ -274,13 +376,23 @@ void rimuovi_temporanei(const std::string& cartella, const std::vector<std::stri
   DIR* d = ::opendir(cartella.c_str());
   if (d == nullptr) return;  // the writes that follow report what is wrong with the folder
   std::vector<std::string> da_togliere;
+  std::vector<std::pair<std::string, std::string>> riserve;
   while (const dirent* e = ::readdir(d)) {
     const std::string_view n = e->d_name;
-    for (const std::string& nome : nomi)
+    for (const std::string& nome : nomi) {
       if (e_temporaneo_di(n, nome)) da_togliere.emplace_back(n);
+      if (e_riserva_di(n, nome)) riserve.emplace_back(n, nome);
+    }
   }
   ::closedir(d);
   for (const std::string& n : da_togliere) rimuovi_se_file(unisci_percorso(cartella, n));
+  for (const auto& [r, nome] : riserve) {
+    const std::string p = unisci_percorso(cartella, r), a = unisci_percorso(cartella, nome);
+    if (esiste_file(a))
+      rimuovi_se_file(p);
+    else
+      ::rename(p.c_str(), a.c_str());
+  }
 }
 
 // The lock file may be deleted by the run that releases it while this run

@@ -241,6 +241,7 @@ file_nuovo::file_nuovo(const std::string& percorso)
 }
 
 file_nuovo::~file_nuovo() {
+  ripristina();
   if (!sostituito_) abbandona();
 }
 
@@ -309,6 +310,93 @@ void file_nuovo::sostituisci() {
   temporaneo_.clear();
 }
 
+// Held by another program for longer than a scanner's glance: a failure
+// in the same words as a replacement refused for it.
+void file_nuovo::controlla() const {
+  controlla_sostituibile(percorso_);
+  const ULONGLONG inizio = GetTickCount64();
+  DWORD pausa = 10;
+  while (tenuto_da_altri(percorso_)) {
+    if (GetTickCount64() - inizio >= tempo_ripresa)
+      fallisci_tenuto(ERROR_SHARING_VIOLATION, "impossibile sostituire", percorso_);
+    Sleep(pausa);
+    pausa = std::min<DWORD>(pausa * 2, 200);
+  }
+}
+
+// The old file moves to its reserve name, then the new content takes the
+// name; each move is tried again for a moment while another handle is in
+// its way, as a replacement is.
+void file_nuovo::sostituisci_con_riserva() {
+  completa();
+  if (sostituito_ || in_prova_) return;
+  controlla_sostituibile(percorso_);
+  const auto sposta = [](const std::wstring& da, const std::wstring& a, const std::string& vecchio,
+                         const std::string& nuovo) {
+    const auto passeggero = [&](DWORD e) {
+      return condivisione_negata(e) ||
+             (e == ERROR_ACCESS_DENIED && (tenuto_da_altri(vecchio) || tenuto_da_altri(nuovo)));
+    };
+    return con_riprese(
+        [&] { return MoveFileExW(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0; },
+        passeggero);
+  };
+  const auto fallita = [&](DWORD e) {
+    const bool tenuto = tenuto_da_altri(percorso_);
+    abbandona();
+    if (tenuto) fallisci_tenuto(e, "impossibile sostituire", percorso_);
+    fallisci(e, "impossibile sostituire", percorso_);
+  };
+  const std::wstring nome = larga(percorso_);
+  if (esiste_file(percorso_)) {
+    const std::size_t barra = percorso_.find_last_of("\\/");
+    const std::string cartella = barra == std::string::npos ? "" : percorso_.substr(0, barra + 1);
+    const std::string base =
+        cartella + "." + percorso_.substr(barra == std::string::npos ? 0 : barra + 1) + std::string(segno_riserva);
+    std::string r;
+    for (int prova = 0; prova < 100; ++prova) {
+      r = base + sei_caratteri();
+      if (!esiste_file(r)) break;
+    }
+    if (!sposta(nome, larga(r), percorso_, r)) fallita(GetLastError());
+    riserva_ = r;
+  }
+  if (!sposta(larga(temporaneo_), nome, percorso_, temporaneo_)) {
+    const DWORD e = GetLastError();
+    if (!riserva_.empty()) sposta(larga(riserva_), nome, riserva_, percorso_);
+    riserva_.clear();
+    fallita(e);
+  }
+  temporaneo_.clear();
+  in_prova_ = true;
+}
+
+void file_nuovo::ripristina() noexcept {
+  if (!in_prova_) return;
+  in_prova_ = false;
+  const std::wstring nome = larga(percorso_);
+  if (riserva_.empty()) {
+    con_riprese([&] { return DeleteFileW(nome.c_str()) != 0; }, condivisione_negata);
+  } else {
+    const std::wstring r = larga(riserva_);
+    con_riprese(
+        [&] { return MoveFileExW(r.c_str(), nome.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0; },
+        condivisione_negata);
+  }
+  riserva_.clear();
+}
+
+void file_nuovo::conferma() noexcept {
+  if (!in_prova_) return;
+  in_prova_ = false;
+  sostituito_ = true;
+  if (!riserva_.empty()) {
+    const std::wstring r = larga(riserva_);
+    con_riprese([&] { return DeleteFileW(r.c_str()) != 0; }, condivisione_negata);
+  }
+  riserva_.clear();
+}
+
 std::vector<std::string> nomi_in_cartella(const std::string& cartella) {
   std::vector<std::string> nomi;
   WIN32_FIND_DATAW d;
@@ -327,13 +415,23 @@ void rimuovi_temporanei(const std::string& cartella, const std::vector<std::stri
   HANDLE h = FindFirstFileW(larga(unisci_percorso(cartella, ".*")).c_str(), &d);
   if (h == INVALID_HANDLE_VALUE) return;  // the writes that follow report what is wrong with the folder
   std::vector<std::string> da_togliere;
+  std::vector<std::pair<std::string, std::string>> riserve;
   do {
     const std::string n = stretta(d.cFileName);
-    for (const std::string& nome : nomi)
+    for (const std::string& nome : nomi) {
       if (e_temporaneo_di(n, nome)) da_togliere.push_back(n);
+      if (e_riserva_di(n, nome)) riserve.emplace_back(n, nome);
+    }
   } while (FindNextFileW(h, &d));
   FindClose(h);
   for (const std::string& n : da_togliere) rimuovi_se_file(unisci_percorso(cartella, n));
+  for (const auto& [r, nome] : riserve) {
+    const std::string p = unisci_percorso(cartella, r), a = unisci_percorso(cartella, nome);
+    if (esiste_file(a))
+      rimuovi_se_file(p);
+    else
+      MoveFileExW(larga(p).c_str(), larga(a).c_str(), MOVEFILE_WRITE_THROUGH);
+  }
 }
 
 // The lock file is deleted by the run that releases it (delete on close):

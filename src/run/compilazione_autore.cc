@@ -7,6 +7,7 @@
 
 #include "compiler/controllo.h"
 #include "description/codifica_1252.h"
+#include "platform/piattaforma.h"
 #include "run/lettura_utf8.h"
 #include "run/nomi_scenario.h"
 #include "run/stati.h"
@@ -257,7 +258,14 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
          testo(messaggio::problemi_non_mostrati, {std::to_string(o.quanti), std::to_string(problemi_per_file)})});
   }
   if (q.severo && d.avvisi() > 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
-  if (uscito.run->scritti.empty() && d.errori() > 0) d.aggiungi_nota(testo(messaggio::nessun_file_scritto));
+  // The earlier run's files are named only where there are some.
+  if (uscito.run->scritti.empty() && d.errori() > 0) {
+    const std::vector<std::string> compilati = r.nomi.compilati();
+    const bool precedenti = std::any_of(compilati.begin(), compilati.end(), [&](const std::string& n) {
+      return file.esiste(unisci_percorso(q.cartella, n));
+    });
+    d.aggiungi_nota(testo(precedenti ? messaggio::nessun_file_scritto : messaggio::nessun_file_scritto_ne_presente));
+  }
 
   uscito.linea = n.linea;
   uscito.treno = n.treno;

@@ -3,7 +3,7 @@
 # author's files and with compila's.
 set(scenario_prove_qui ${CMAKE_CURRENT_LIST_DIR})
 foreach(caso nome numero documento utf8_non_1252 utf8_convertito byte_non_1252 fine_del_file mille_righe troppe_righe
-             compila)
+             compila avviso)
   add_test(NAME scenario_pacchetto.${caso}
            COMMAND ${CMAKE_COMMAND} -DCASO=${caso} -DRADICE=${PROJECT_SOURCE_DIR} -DCOMPILA=$<TARGET_FILE:compila>
                    -DLAVORO=${CMAKE_CURRENT_BINARY_DIR}/scenario_pacchetto/${caso}

@@ -42,15 +42,22 @@ prima=$(impronte); elenco=$(ls -A p)
 [ "$(echo "$prima" | wc -l)" -eq 6 ] || fallito "not six files: $prima"
 note=$(ls p | grep '_note\.txt$'); sim=$(ls p | grep '\.sim$')
 
-# Held until the run has given up: named in the box, nothing replaced.
+# The other two compiled files made unlike what the run writes, so that a
+# replaced one shows.
+segna_compilati() { for c in $(ls p | grep -E '(_linea|[0-9])\.dat$'); do echo "vecchio $c" > "p/$c"; done; }
+
+# Held until the run has given up: named in the box, nothing replaced (the
+# compiled set neither: the grid before the scenario file stays the old one).
 for f in "$note" "$sim"; do
+  [ "$f" = "$sim" ] && segna_compilati
+  attese=$(impronte)
   altrui tieni "p/$f" 0
   pacchetto
   basta
   atteso="Errore di esecuzione 70: un altro programma ha aperto $(w "p/$f"): chiudetelo (il simulatore?) e riprovate"
   [ "$testo" = "$atteso" ] || fallito "$f held: the message box says '$testo'"
   [ "$stato" = 2 ] || fallito "$f held: exit status $stato"
-  [ "$(impronte)" = "$prima" ] || fallito "$f held: files changed"
+  [ "$(impronte)" = "$attese" ] || fallito "$f held: files changed"
   [ "$(ls -A p)" = "$elenco" ] || fallito "$f held: files left: $(ls -A p)"
   echo "$f held: $testo"
 done
@@ -116,10 +123,14 @@ print(any(sys.argv[1] in t for t in testi(json.load(open("c.out")))))' "$1"; }
 for caso in "c/out/Velmorano_RocchedorianaC_4471.sim|another program has $(w c/out/Velmorano_RocchedorianaC_4471.sim) open: close it (the simulator?) and run again" \
             "c/out/pacchetto.lock|another program, not a run of the package, has the lock file $(w c/out/pacchetto.lock) open: close it and run again"; do
   f=${caso%%|*}; atteso=${caso#*|}
+  for c in c/out/*.dat c/out/*.sim; do echo "vecchio $c" > "$c"; done
+  vecchi=$(cd c/out && sha256sum *.dat *.sim)
   altrui tieni "$f" 0
   compila
   basta
   rm -f c/out/pacchetto.lock
+  [ "$(cd c/out && sha256sum *.dat *.sim)" = "$vecchi" ] || fallito "compila, $f held: a compiled file replaced"
+  [ -z "$(ls -A c/out | grep '^\.')" ] || fallito "compila, $f held: left $(ls -A c/out)"
   [ "$stato" = 2 ] || fallito "compila, $f held: exit status $stato"
   grep -qF "Errore di esecuzione 70: $atteso" c.err || fallito "compila, $f held: stderr says $(cat c.err)"
   [ "$(nel_json "$atteso")" = True ] || fallito "compila, $f held: not in the JSON: $(cat c.out)"

@@ -32,7 +32,10 @@ windows() { printf 'Z:%s' "${1//\//\\}"; }
 autore="$lavoro/Città"
 mkdir -p "$autore/uscita è ферма"
 (cd "$autore" && francese wine "$compila" --esempio . >/dev/null)
-echo "di una run precedente" > "$autore/uscita è ферма/Velmorano_RocchedorianaC_4471.sim"
+for f in Velmorano_RocchedorianaC_linea.dat Velmorano_RocchedorianaC_4471.sim Velmorano_RocchedorianaC_4471.dat; do
+  echo "di una run precedente: $f" > "$autore/uscita è ферма/$f"
+done
+vecchi=$(cd "$autore/uscita è ферма" && sha256sum *)
 chmod 444 "$autore/uscita è ферма/Velmorano_RocchedorianaC_4471.sim"
 stato=0
 (cd "$autore" && francese wine "$compila" --cartella "uscita è ферма" Velmorano_RocchedorianaC_linea.txt \
@@ -44,8 +47,12 @@ confronta "compila's JSON" "$(python3 -c '
 import json, sys
 j = json.load(open(sys.argv[1], encoding="utf-8"))
 print([d["messaggio"] for d in j["diagnostica"] if d["livello"] == "error"][0])
-print(j["files"][0])' "$lavoro/out")" "$messaggio
-$(windows "$autore")\\uscita è ферма\\Velmorano_RocchedorianaC_linea.dat"
+print(j["files"])' "$lavoro/out")" "$messaggio
+[]"
+# None of the three replaced, nothing left beside them.
+confronta "the old compiled files" "$(cd "$autore/uscita è ферма" && sha256sum *)" "$vecchi"
+confronta "what the folder holds" "$(ls -A "$autore/uscita è ферма" | tr '\n' ' ')" \
+  "Velmorano_RocchedorianaC_4471.dat Velmorano_RocchedorianaC_4471.sim Velmorano_RocchedorianaC_linea.dat "
 
 # The package in "Scenari è ферма", with a read-only crew document an earlier
 # run left: the box names the system's reason and the file.

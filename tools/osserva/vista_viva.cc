@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -27,8 +28,16 @@
 #include <sys/socket.h>
 #define CPPHTTPLIB_SEND_FLAGS MSG_NOSIGNAL
 #endif
+#ifndef _WIN32
+// No name is ever looked up (see indirizzi_numerici.h).
+#include "osserva/indirizzi_numerici.h"
+#define getaddrinfo ::scenario::compila::getaddrinfo_numerico
+#define freeaddrinfo ::scenario::compila::freeaddrinfo_numerico
+#endif
 #include <httplib.h>
 #ifndef _WIN32
+#undef getaddrinfo
+#undef freeaddrinfo
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -239,6 +248,59 @@ class server_vista : public httplib::Server {
  public:
   std::function<void(socket_t, server_vista*)> accogli;
   bool servi(httplib::Stream& f, bool chiudi, bool& chiusa) { return process_request(f, chiudi, chiusa, nullptr); }
+
+  // Listens at the address, written as numbers (no name is looked up, so
+  // no resolver is linked in), and the port (0: one the system picks): the
+  // port, or -1 with the system's reason where the caller reads it.
+  int ascolta(int famiglia, const char* indirizzo, int porta) {
+    sockaddr_storage a{};
+    socklen_t n = 0;
+    if (famiglia == AF_INET) {
+      auto* v4 = reinterpret_cast<sockaddr_in*>(&a);
+      v4->sin_family = AF_INET;
+      v4->sin_port = htons(static_cast<std::uint16_t>(porta));
+      if (inet_pton(AF_INET, indirizzo, &v4->sin_addr) != 1) return -1;
+      n = sizeof(sockaddr_in);
+    } else {
+      auto* v6 = reinterpret_cast<sockaddr_in6*>(&a);
+      v6->sin6_family = AF_INET6;
+      v6->sin6_port = htons(static_cast<std::uint16_t>(porta));
+      if (inet_pton(AF_INET6, indirizzo, &v6->sin6_addr) != 1) return -1;
+      n = sizeof(sockaddr_in6);
+    }
+#ifdef _WIN32
+    socket_t presa =
+        WSASocketW(famiglia, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT | WSA_FLAG_OVERLAPPED);
+#else
+    socket_t presa = ::socket(famiglia, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+#endif
+    if (presa == INVALID_SOCKET) return -1;
+    int si = 1;
+#ifdef _WIN32
+    // Another program's listener on the port must be an error, never shared.
+    setsockopt(presa, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&si), sizeof(si));
+#else
+    setsockopt(presa, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&si), sizeof(si));
+#endif
+    if (::bind(presa, reinterpret_cast<const sockaddr*>(&a), n) != 0 ||
+        ::listen(presa, CPPHTTPLIB_LISTEN_BACKLOG) != 0 ||
+        getsockname(presa, reinterpret_cast<sockaddr*>(&a), &n) != 0) {
+      // The reason kept across the close.
+#ifdef _WIN32
+      const int e = WSAGetLastError();
+      closesocket(presa);
+      WSASetLastError(e);
+#else
+      const int e = errno;
+      ::close(presa);
+      errno = e;
+#endif
+      return -1;
+    }
+    svr_sock_ = presa;
+    return ntohs(famiglia == AF_INET ? reinterpret_cast<sockaddr_in*>(&a)->sin_port
+                                     : reinterpret_cast<sockaddr_in6*>(&a)->sin6_port);
+  }
 
  private:
   bool process_and_close_socket(socket_t s) override {
@@ -523,15 +585,6 @@ struct vista_viva::stato {
       c->scadenza = c->arrivo + std::chrono::seconds(limiti.attesa_s);
       ingresso->accogli(std::move(c));
     };
-    s.set_socket_options([](socket_t sock) {
-      int si = 1;
-#ifdef _WIN32
-      // Another program's listener on the port must be an error, never shared.
-      setsockopt(sock, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&si), sizeof(si));
-#else
-      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&si), sizeof(si));
-#endif
-    });
     s.set_payload_max_length(limiti.corpo);
     // A page elsewhere that reaches the port through a name of its own
     // (DNS rebinding) names its own host.
@@ -656,13 +709,9 @@ vista_viva::vista_viva(limiti_vista l) : s_(std::make_unique<stato>()) {
 vista_viva::~vista_viva() { chiudi(); }
 
 std::optional<std::int32_t> vista_viva::apri(std::int32_t porta, std::string& errore) {
-  // The addresses are numbers: no name is looked up.
-  const int numerico = AI_NUMERICHOST | AI_PASSIVE;
   auto v4 = std::make_unique<server_vista>();
   s_->prepara(*v4);
-  const int p = porta == 0                                       ? v4->bind_to_any_port("127.0.0.1", numerico)
-                : v4->bind_to_port("127.0.0.1", porta, numerico) ? porta
-                                                                 : -1;
+  const int p = v4->ascolta(AF_INET, "127.0.0.1", porta);
   if (p <= 0) {
 #ifdef _WIN32
     errore = std::system_category().message(WSAGetLastError());
@@ -676,7 +725,7 @@ std::optional<std::int32_t> vista_viva::apri(std::int32_t porta, std::string& er
   // ::1 at the same port, where the system has it.
   auto v6 = std::make_unique<server_vista>();
   s_->prepara(*v6);
-  if (v6->bind_to_port("::1", p, numerico)) s_->server.push_back(std::move(v6));
+  if (v6->ascolta(AF_INET6, "::1", p) > 0) s_->server.push_back(std::move(v6));
   stato* st = s_.get();
   st->lavori = std::make_unique<coda_lavori>(st->limiti.lavoratori);
   st->ingresso = std::make_unique<portineria>(st->limiti, [st](std::unique_ptr<connessione> c) {

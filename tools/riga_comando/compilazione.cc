@@ -3,6 +3,11 @@
 #include "riga_comando/compilazione.h"
 
 #include <filesystem>
+#ifndef _WIN32
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 #include "comune/percorsi.h"
 #include "description/codifica_1252.h"
@@ -29,13 +34,37 @@ richiesta_autore richiesta_di(const opzioni& o) {
   return r;
 }
 
+testo_autore motivo_cartella(const std::error_code& ec) {
+  const std::error_condition c = ec.default_error_condition();
+  if (c == std::errc::not_a_directory || c == std::errc::file_exists) return testo(messaggio::motivo_non_cartella);
+  if (c == std::errc::permission_denied || c == std::errc::operation_not_permitted)
+    return testo(messaggio::motivo_permesso);
+  if (c == std::errc::read_only_file_system) return testo(messaggio::motivo_sola_lettura);
+  if (c == std::errc::no_space_on_device) return testo(messaggio::motivo_disco_pieno);
+  if (c == std::errc::filename_too_long) return testo(messaggio::motivo_nome_lungo);
+  return testo(messaggio::motivo_sistema, {std::to_string(ec.value()), utf8_valido(ec.message())});
+}
+
+std::optional<testo_autore> prepara_cartella(const std::string& cartella) {
+  std::error_code ec;
+  const fs::path p = percorso_fs(cartella);
+  if (!fs::is_directory(p, ec)) {
+    fs::create_directories(p, ec);
+    // A file in the folder's place is made nothing of, and says nothing.
+    if (!ec && !fs::is_directory(p, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) return testo(messaggio::cartella_non_creata, {cartella, motivo_cartella(ec)});
+  }
+#ifndef _WIN32
+  // Asked of the system for the user running: root writes anywhere.
+  if (::access(p.c_str(), W_OK | X_OK) != 0)
+    return testo(messaggio::cartella_non_scrivibile,
+                 {cartella, motivo_cartella(std::error_code(errno, std::generic_category()))});
+#endif
+  return std::nullopt;
+}
+
 std::optional<testo_autore> controlla_cartella(const opzioni& o) {
   std::error_code ec;
-  if (!fs::is_directory(percorso_fs(o.cartella), ec)) {
-    fs::create_directories(percorso_fs(o.cartella), ec);
-    if (ec || !fs::is_directory(percorso_fs(o.cartella), ec))
-      return testo(messaggio::uso_cartella, {o.cartella, ec.message()});
-  }
   // The compiled files must never land on the author's description files.
   const nomi_run nomi = nomi_della_run(o.linea, o.treno);
   std::vector<std::string> uscite;

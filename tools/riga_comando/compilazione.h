@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "riga_comando/opzioni.h"
@@ -20,9 +21,15 @@ namespace scenario::compila {
 // --celle and the live viewer.
 richiesta_autore richiesta_di(const opzioni& o);
 
-// What the command line checks before a compile on the disk: the folder
-// (made when missing), and no compiled file landing on a description file.
-// Returns the usage error, or nothing.
+// The folder the files go to, made when missing: the failure when it cannot
+// be made or written (a run-time failure, not a usage error), or nothing.
+std::optional<testo_autore> prepara_cartella(const std::string& cartella);
+// Why a folder cannot be made or written, in the tools' words.
+testo_autore motivo_cartella(const std::error_code& ec);
+
+// What the command line checks before a compile on the disk, once the
+// folder is there: no compiled file landing on a description file. Returns
+// the usage error, or nothing.
 std::optional<testo_autore> controlla_cartella(const opzioni& o);
 
 // The full paths of the files written, in the order written, as the JSON

@@ -83,7 +83,8 @@ const char* const testo_aiuto =
     "status or found an error (no compiled file written, unless --scrivi-sempre) or,\n"
     "with --severo, gave a warning; 2 stopped:\n"
     "a finishing check failed, there was no track to finish, a file could not be\n"
-    "written, or --esempio found a file already there; 64 bad usage.\n";
+    "written, the folder to write in could not be made or written, or --esempio\n"
+    "found a file already there; 64 bad usage.\n";
 
 namespace {
 
