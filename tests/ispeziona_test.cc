@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "aiuti.h"
 #include "ispeziona/analisi.h"
@@ -281,6 +282,61 @@ TEST(Ispeziona, EveryViewGivesThePlacesAsWritten) {
   EXPECT_EQ(r["montagne"][1]["segnata"], nullptr) << "one cell: no mark either way";
 }
 
+// Every station and every board the compile laid, whether it has a name or
+// a text or not: the first and the last of each with none, the last board
+// known by its cell alone, in the summary, its text, the page and the plan.
+TEST(Ispeziona, EveryStationAndBoardTheCompileLaidNamedOrNot) {
+  const modello m =
+      finito(compila(linea_minima(9000,
+                                  "cartello_indicatore, 500,\r\ncartello_indicatore, 2000, (P.L.      )\r\n"
+                                  "cartello_indicatore, 3000,\r\n"),
+                     treno_minimo("stazione, 1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 14,6,0,\r\n"
+                                  "stazione, 4000, 22, 300, 0,0,0, 0,0,0, 0,0,0, 60, 14,16,0, MEZZO\r\n"
+                                  "stazione, 7000, 22, 300, 0,0,0, 0,0,0, 0,0,0, 60, 14,26,0,\r\n")));
+  using voci = std::vector<std::pair<std::int64_t, std::string>>;
+  const voci stazioni_attese = {{1, ""}, {2, "MEZZO"}, {3, ""}};
+  const voci cartelli_attesi = {{80, ""}, {79, "(P.L.      )"}, {78, ""}};
+  const compilati c = riletto(m);
+  const ispeziona::riepilogo_compilati r = ispeziona::riepiloga(c);
+  ASSERT_TRUE(r.scenario);
+  voci stazioni, cartelli;
+  for (const auto& x : r.scenario->stazioni) stazioni.emplace_back(x.voce, x.nome);
+  for (const auto& x : r.scenario->cartelli) cartelli.emplace_back(x.voce, x.testo);
+  EXPECT_EQ(stazioni, stazioni_attese);
+  EXPECT_EQ(cartelli, cartelli_attesi);
+  for (const auto& x : r.scenario->stazioni) EXPECT_TRUE(x.cella_fermata) << x.voce;
+  EXPECT_EQ(r.scenario->cartelli.back().cella, 61);
+  const std::string t = ispeziona::testo_riepilogo(r);
+  for (const char* atteso : {"Stations (3)\n  1 (no name): kind 12, at 1000 m", "\n  3 (no name): kind 22, at 7000 m",
+                             "Indication boards (3)\n  entry 80, 500 m (cell 11): (no text)\n",
+                             "\n  entry 78, 3000 m (cell 61): (no text)\n"})
+    EXPECT_NE(t.find(atteso), std::string::npos) << atteso << "\n" << t;
+  const std::string pagina = ispeziona::pagina_html(c);
+  const std::string apre = "<script type=\"application/json\" id=\"dati\">";
+  const std::size_t i = pagina.find(apre);
+  ASSERT_NE(i, std::string::npos);
+  const nlohmann::json d =
+      nlohmann::json::parse(pagina.substr(i + apre.size(), pagina.find("</script>", i) - i - apre.size()));
+  EXPECT_EQ(d["stazioni"].size(), 3u);
+  EXPECT_EQ(d["stazioni"][2]["m"], 7000);
+  EXPECT_NE(pagina.find("<td>3</td><td></td><td>22</td><td>7000 m (cell 140)"), std::string::npos);
+  const std::string pianta = ispeziona::svg_pianta(c);
+  std::size_t segni = 0;
+  for (std::size_t k = pianta.find("<g class=\"stazione\">"); k != std::string::npos;
+       k = pianta.find("<g class=\"stazione\">", k + 1))
+    ++segni;
+  EXPECT_EQ(segni, 3u);
+  EXPECT_NE(pianta.find("font-weight=\"bold\" xml:space=\"preserve\">MEZZO</text>"), std::string::npos);
+}
+
+// The byte where the grid file's value n begins.
+std::size_t byte_del_valore(const std::string& griglia, std::size_t n) {
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    pos += byte_genere + static_cast<std::size_t>(byte_valore(get_i16(&griglia[pos])));
+  return pos;
+}
+
 TEST(Ispeziona, BrokenFilesAreRejectedWithAMessage) {
   const modello m = finito(compila_incorporato());
   const std::string trk = byte_percorso(m.percorso), sim = byte_scenario(m.scenario),
@@ -301,7 +357,63 @@ TEST(Ispeziona, BrokenFilesAreRejectedWithAMessage) {
   for (std::size_t taglio : {0ul, 1ul, 15ul, 33ul, 100ul, 3000ul}) {
     EXPECT_NE(ispeziona::leggi_scenario(sim.substr(0, taglio), s), "") << taglio;
     EXPECT_NE(ispeziona::leggi_griglia(gri.substr(0, taglio + 1), g), "") << taglio;
+  }  // Cut after a whole number of points: the ordinates' half then begins
+  // inside the abscissae, or at their empty end.
+  const std::size_t punti = 39851;
+  for (std::size_t tenuti : {2ul, 1000ul, punti / 2, punti - 1}) {
+    SCOPED_TRACE(tenuti);
+    EXPECT_EQ(ispeziona::leggi_griglia(gri.substr(0, byte_del_valore(gri, 2 * tenuti)), g),
+              testo(messaggio::compilato_griglia_tagliata, {std::to_string(tenuti)}).inglese());
   }
+  EXPECT_EQ(byte_del_valore(gri, 2 * punti), gri.size());
+  EXPECT_EQ(ispeziona::leggi_griglia(gri, g), "");
+}
+
+// Compiled files of two routes side by side are told apart by their
+// lengths, the grid beside the track too when the scenario table is not
+// given.
+TEST(Ispeziona, FilesOfAnotherRouteLengthDoNotBelongTogether) {
+  const modello lungo = finito(compila(linea_minima(9000), treno_minimo()));
+  const modello corto = finito(compila(linea_minima(8000), treno_minimo()));
+  // The problems of a track, a scenario table and a grid, each of either
+  // build or not given.
+  const auto problemi = [](const modello* percorso, const modello* scenario, const modello* griglia) {
+    compilati c;
+    if (percorso) c.con_percorso = ispeziona::leggi_percorso(byte_percorso(percorso->percorso), c.p).empty();
+    if (scenario) c.con_scenario = ispeziona::leggi_scenario(byte_scenario(scenario->scenario), c.s).empty();
+    if (griglia) c.con_griglia = ispeziona::leggi_griglia(byte_griglia(griglia->griglia_linea), c.g).empty();
+    return ispeziona::riepiloga(c).problemi;
+  };
+  using righe = std::vector<std::string>;
+  EXPECT_EQ(problemi(&lungo, nullptr, &lungo), righe{});
+  EXPECT_EQ(problemi(&lungo, nullptr, &corto),
+            righe{"the grid has points 0 to 15000, the plan of a route of 8000 m, whose track has cells 0 to 300; "
+                  "the track has cells 0 to 320"});
+  EXPECT_EQ(problemi(&lungo, &lungo, &corto),
+            righe{"the grid has points 0 to 15000; the route length gives 0 to 16000"});
+  EXPECT_EQ(problemi(&corto, &lungo, nullptr), righe{"the track has 301 cells; the route length gives 321"});
+}
+
+// The profile's elevation over the cells that carry a gradient: the
+// track's last cells, which none reaches (their byte 0 is no gradient, not
+// 100 per mille down), do not pull it down.
+TEST(Ispeziona, TheElevationEndsWithTheGradients) {
+  const compilati c = riletto(finito(compila(linea_minima(9000, "pendenza, 3000, 10\r\n"), treno_minimo())));
+  std::size_t con_pendenza = c.p.celle().size();
+  while (c.p.celle()[con_pendenza - 1].pendenza == 0) --con_pendenza;
+  ASSERT_LT(con_pendenza, c.p.celle().size());
+  ASSERT_EQ(c.p.celle()[con_pendenza - 1].pendenza, 110);
+  const std::string profilo = ispeziona::svg_profilo(c);
+  const std::string apre = "stroke=\"#2a7a2a\" stroke-width=\"1.5\" points=\"";
+  const std::size_t i = profilo.find(apre);
+  ASSERT_NE(i, std::string::npos);
+  std::istringstream punti(profilo.substr(i + apre.size(), profilo.find('"', i + apre.size()) - i - apre.size()));
+  std::vector<double> y;
+  for (std::string p; punti >> p;) y.push_back(std::stod(p.substr(p.find(',') + 1)));
+  // One point at each such cell's start and one at the last one's end.
+  EXPECT_EQ(y.size(), con_pendenza + 1);
+  for (std::size_t k = 1; k < y.size(); ++k) ASSERT_LE(y[k], y[k - 1]) << "the route only climbs; point " << k;
+  EXPECT_LT(y.back(), y.front());
 }
 
 TEST(Ispeziona, ComparesMemberByMember) {

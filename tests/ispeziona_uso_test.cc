@@ -34,9 +34,10 @@ TEST(IspezionaUso, TextAndJsonOfThePackagesFiles) {
   // progressive (160 850 m falling from the start); the route's end; the
   // curves read back from the plan and the mountain stretches.
   for (const char* atteso :
-       {"route length 32850 m, cells 0 to 797", "VELMORANO: kind 12", "time 14:06:00",
-        "the route ends at 32850 m (cell 657, km 128.000)", "at 9750 m (cell 195, km 151.100), zone 9600 to 9950 m",
-        "5450 m (cell 110, km 155.400): left kind 1", "15950 m (cell 320, km 144.900): left [65,65,65]",
+       {"route length 32850 m, cells 0 to 797; the route ends at 32850 m (cell 657, km 128.000), 39851 plan points\n",
+        "VELMORANO: kind 12", "time 14:06:00", "the route ends at 32850 m (cell 657, km 128.000)",
+        "at 9750 m (cell 195, km 151.100), zone 9600 to 9950 m", "5450 m (cell 110, km 155.400): left kind 1",
+        "15950 m (cell 320, km 144.900): left [65,65,65]",
         "entry 78, 2200 m (cell 45, km 158.650): (Cippo     )(Km 151+997)",
         "cells 341 to 364 (17050 to 18249 m): 65 km/h",
         "Mountain stretches (5)\n  code 2: 3050 m (cell 61, km 157.800) to 3100 m (cell 61, km 157.750)\n",
@@ -126,6 +127,21 @@ TEST(IspezionaUso, MessagesInEnglishOrItalian) {
       {{"LC_ALL=C", ISPEZIONA_EXE, "--lingua", "fr", p.sim},
        64,
        "ispeziona: --lingua takes it or en, not fr\nTry 'ispeziona --help'.\n"},
+      // --svg last, with no folder after it.
+      {{"LC_ALL=C", ISPEZIONA_EXE, p.trk, "--svg"}, 64, "ispeziona: --svg needs a folder\nTry 'ispeziona --help'.\n"},
+      {{"LC_ALL=C", ISPEZIONA_EXE, "--lingua", "it", p.trk, "--svg"},
+       64,
+       "ispeziona: --svg vuole una cartella\nProvate 'ispeziona --help'.\n"},
+      // A folder for the pictures that cannot be made: the folder named,
+      // the system's reason in the tool's language.
+      {{"LC_ALL=C", ISPEZIONA_EXE, p.sim, "--svg", p.sim + "/svg"},
+       2,
+       "ispeziona: error: cannot make the folder " + p.sim +
+           "/svg for the pictures: a part of the path is a file, not a folder\n"},
+      {{"LC_ALL=C", ISPEZIONA_EXE, p.sim, "--svg", p.sim + "/svg", "--lingua", "it"},
+       2,
+       "ispeziona: errore: impossibile creare la cartella " + p.sim +
+           "/svg per le immagini: una parte del percorso \xC3\xA8 un file, non una cartella\n"},
   };
   for (const caso& c : casi) {
     std::vector<std::string> arg = c.arg;
@@ -156,7 +172,7 @@ TEST(IspezionaUso, ConfrontaSaysWhetherTwoBuildsDiffer) {
 TEST(IspezionaUso, PicturesParseAndRender) {
   pacchetto_fatto p;
   const std::string svg = p.dir.file("svg");
-  ASSERT_EQ(p.ispeziona({p.trk, p.sim, p.gri, "--svg", svg}).stato, 0);
+  ASSERT_EQ(p.ispeziona({p.trk, p.sim, p.gri, "--svg", svg}).stato, 0) << "the folder made as it is missing";
   auto conta = [](const std::string& s, const std::string& cosa) {
     std::size_t n = 0;
     for (std::size_t i = s.find(cosa); i != std::string::npos; i = s.find(cosa, i + 1)) ++n;
@@ -195,6 +211,31 @@ TEST(IspezionaUso, PicturesParseAndRender) {
   }
   EXPECT_NE(leggi(svg + "/profilo.svg").find(">km 160.850<"), std::string::npos);
   EXPECT_NE(leggi(svg + "/pianta.svg").find(">km 150.850<"), std::string::npos);
+  // Every station's name beside it, and the boards' texts with every space
+  // they hold, which the pictures keep as they are.
+  for (const char* nome : {"pianta", "profilo"}) {
+    const std::string s = leggi(svg + "/" + nome + ".svg");
+    for (const char* stazione : {"VELMORANO", "BORGOFIORITO", "SAN FELMERO", "ROCCHEDORIANA C."})
+      EXPECT_NE(s.find(std::string("font-weight=\"bold\" xml:space=\"preserve\">") + stazione + "</text>"),
+                std::string::npos)
+          << nome << ": " << stazione;
+  }
+  EXPECT_NE(leggi(svg + "/pianta.svg").find("xml:space=\"preserve\">(P.L.      )(Km 153+284)</text>"),
+            std::string::npos);
+  EXPECT_NE(leggi(svg + "/profilo.svg").find("xml:space=\"preserve\">(Cippo     )(Km 151+997)</text>"),
+            std::string::npos);
+}
+
+// A picture that cannot be written is an error naming it (exit 2); the
+// pictures before it are written.
+TEST(IspezionaUso, APictureThatCannotBeWrittenIsAnError) {
+  pacchetto_fatto p;
+  const std::string svg = p.dir.file("svg");
+  std::filesystem::create_directories(svg + "/profilo.svg");
+  const risultato_processo r = p.ispeziona({p.trk, p.sim, p.gri, "--svg", svg});
+  EXPECT_EQ(r.stato, 2);
+  EXPECT_EQ(r.err.rfind("ispeziona: error: cannot write " + svg + "/profilo.svg: ", 0), 0u) << r.err;
+  EXPECT_NE(leggi(svg + "/pianta.svg").find("</svg>"), std::string::npos);
 }
 
 }  // namespace

@@ -345,6 +345,46 @@ TEST(RilieviCompilazione, InItalianToo) {
   for (const caso& c : casi) verifica(c);
 }
 
+// A station with no name and an indication board with no text are
+// compiled as they are, with a warning at their record, in either language.
+TEST(RilieviCompilazione, EmptyNamesAreWarningsAtTheirRecords) {
+  const std::string senza_nome = "stazione, 3000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 14,9,0,\r\n";
+  const std::string senza_testo = G + "cartello_indicatore, 2050, (F)\r\ncartello_indicatore, 2500,\r\n[fine]\r\n";
+  const std::vector<std::string> it = {"--lingua", "it"};
+  const caso casi[] = {
+      {"a station with no name after one with a name",
+       L,
+       treno(A + senza_nome),
+       {{"warning", nt, 3, 1, {}, "the station at 3000 m has no name: it is stored with an empty one"}},
+       {},
+       0},
+      {"a station with no name, in Italian",
+       L,
+       treno(senza_nome),
+       {{"warning", nt, 2, 1, {}, "la stazione a 3000 m non ha nome: viene memorizzata con un nome vuoto"}},
+       it,
+       0},
+      {"a board with no text after one with a text",
+       senza_testo,
+       treno(A),
+       {{"warning", nl, 5, 1, {}, "the indication board at 2500 m has no text: it is stored with an empty one"}},
+       {},
+       0},
+      {"a board with no text, in Italian",
+       senza_testo,
+       treno(A),
+       {{"warning",
+         nl,
+         5,
+         1,
+         {},
+         "il cartello indicatore a 2500 m non ha testo: viene memorizzato con un testo vuoto"}},
+       it,
+       0},
+  };
+  for (const caso& c : casi) verifica(c);
+}
+
 // The other record is given in the JSON result too, for a tool to point
 // at it; a diagnostic without one has none.
 TEST(RilieviCompilazione, TheOtherRecordInTheJsonResult) {

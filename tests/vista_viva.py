@@ -3,7 +3,10 @@ route's description files, headless Chromium on its page. A station moved
 as editors save (in place, and a new file renamed over the old) is drawn at
 its new place with no reload, zoom and scroll kept, nothing logged; a
 mistake shows its diagnostic over the route kept, fixing it removes it;
-clicking an object or a diagnostic shows its record's FILE:LINE and text.
+clicking an object or a diagnostic shows its record's FILE:LINE and text,
+read again from each compile after (closed when the record is gone), and the
+reading bar under a pointer that stays still is read again for each new
+route; board labels keep every space of their texts.
 The server refuses what is not for it and goes on serving; a browser closed
 and opened again, and 20 pages at once, are all kept up to date. A port in
 use is an error naming it.
@@ -137,6 +140,32 @@ try:
         verifica("saved %s: its label moved right (%.1f to %.1f)" % (nome, x0, x), x > x0)
         x0 = x
 
+    # The boards' labels with every space of their texts, on both drawings.
+    spazi = b.valuta(s, """[...document.querySelectorAll('svg.vista text.e-cartello')].map((t) =>
+        [t.textContent, t.getNumberOfChars(), t.getComputedTextLength()])""")
+    verifica("board labels with inner spaces drawn (%d)" % len([t for t in spazi if "  " in t[0]]),
+             any("  " in t[0] for t in spazi))
+    verifica("every board label keeps its spaces: %r" % [t[0] for t in spazi if t[1] != len(t[0])][:3],
+             all(t[1] == len(t[0]) for t in spazi))
+
+    # The reading bar under a pointer that stays where it is: read again for
+    # each new route, the adhesion there one less.
+    b.valuta(s, "document.getElementById('profilo').scrollIntoView()")
+    px, py = b.valuta(s, "(() => { const r = document.getElementById('profilo').getBoundingClientRect(); "
+                         "return [r.left + r.width * 0.6, r.top + Math.min(r.height / 2, 200)]; })()")
+    b.invia("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": px, "y": py}, s)
+    b.attendi(s, "/adhesion \\d+ %/.test(document.getElementById('lettura').textContent)", 5, "the pointer's reading")
+    prima_lettura = b.valuta(s, "document.getElementById('lettura').textContent")
+    aderenza = int(re.search(r"adhesion (\d+) %", prima_lettura).group(1))
+    versione = b.valuta(s, "Number(document.body.dataset.versione)")
+    scrivi_sul_posto(file_treno, re.sub(r"(?m)^(aderenza,\s*\d+,\s*)(\d+)",
+                                        lambda m: m.group(1) + str(int(m.group(2)) - 1), con("10750")))
+    b.attendi(s, "Number(document.body.dataset.versione) > %d && D.aderenza[0] === %d" % (versione, 99), 10,
+              "the compile with one less adhesion")
+    lettura = b.valuta(s, "document.getElementById('lettura').textContent")
+    verifica("the reading bar read again for the new route, the pointer still: %r, was %r" % (lettura, prima_lettura),
+             "adhesion %d %%" % (aderenza - 1) in lettura and lettura.split(" \u00b7 ")[0] == prima_lettura.split(" \u00b7 ")[0])
+
     # A mistake: the diagnostic at its line, over the route kept.
     marchi = "document.querySelectorAll('.diagnostica').length"
     prima = b.valuta(s, marchi)
@@ -176,9 +205,25 @@ try:
     verifica("lines ended by a lone CR: every line on the page (%d of %d)" % (len(testi), len(attese)), testi == attese)
     verifica("lines ended by a lone CR: the diagnostic's line has its text",
              len(testi) >= riga_stazione and "107x0" in testi[riga_stazione - 1])
+    b.valuta(s, "document.querySelector('#diagnostiche li.d-error').click()")
+    verifica("the diagnostic's record shown", not b.valuta(s, "document.getElementById('record').hidden"))
     scrivi_e_rinomina(file_treno, con("10750"))
     b.attendi(s, "document.getElementById('esito').className !== 'fallito' && !document.querySelector('#diagnostiche li.d-error')", 10, "the fix")
     verifica("the fix removes the diagnostic and its markers", b.valuta(s, marchi) == prima)
+    verifica("the fix closes the record panel of the diagnostic it removed: %r" % b.valuta(s, "document.getElementById('record').textContent"),
+             b.valuta(s, "document.getElementById('record').hidden"))
+    # A record clicked is shown as each compile has it: the station's line
+    # as saved next.
+    b.valuta(s, """document.querySelector('#profilo [data-piano="' + %s.p + '"]').dispatchEvent(new MouseEvent('click', { bubbles: true }))""" % stazione)
+    scheda = b.valuta(s, "document.getElementById('record').textContent")
+    verifica("the station's record shown", ("%s:%d" % (treno, riga_stazione)) in scheda and "10750" in scheda)
+    scrivi_e_rinomina(file_treno, con("10250"))
+    b.attendi(s, "%s.m === 10250" % stazione, 10, "the station moved back")
+    scheda = b.valuta(s, "document.getElementById('record').textContent")
+    verifica("the record panel read again from the new compile: %r" % scheda,
+             ("%s:%d" % (treno, riga_stazione)) in scheda and "10250" in scheda and "10750" not in scheda)
+    scrivi_e_rinomina(file_treno, con("10750"))
+    b.attendi(s, "%s.m === 10750" % stazione, 10, "the station at 10750 m again")
     verifica("nothing logged by the page: %r" % b.errori[:3], not b.errori)
     fuori = [u for u in b.richieste if not re.fullmatch(re.escape(url[:-1]) + r"/(dati|eventi)?", u)]
     verifica("nothing asked for but the page, its data and its events: %r" % fuori[:3], not fuori)

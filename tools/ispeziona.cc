@@ -8,6 +8,7 @@
 
 #include "base/messaggi.h"
 #include "comune/avvio.h"
+#include "comune/motivi.h"
 #include "comune/percorsi.h"
 #include "ispeziona/analisi.h"
 #include "ispeziona/confronto.h"
@@ -35,7 +36,8 @@ constexpr const char* aiuto =
     "  --json          the whole content as JSON: every cell, every entry, the grid,\n"
     "                  and the summary (texts in UTF-8)\n"
     "  --svg DIR       also draw pianta.svg (the ground plan, needs the grid) and\n"
-    "                  profilo.svg (the profile, needs the track) into DIR\n"
+    "                  profilo.svg (the profile, needs the track) into DIR, made\n"
+    "                  when missing\n"
     "  --html PAGE     also write the route viewer PAGE, one self-contained HTML page\n"
     "                  (ground plan, profile and tables; needs the track and the\n"
     "                  scenario table, the grid adds the ground plan)\n"
@@ -48,7 +50,8 @@ constexpr const char* aiuto =
     "  --version       the package's version\n"
     "\n"
     "Exit status: 0 all well (or, with --confronta, no difference); 1 a check failed\n"
-    "(or the files differ); 2 a file cannot be read or does not fit its layout; 64 bad usage.\n";
+    "(or the files differ); 2 a file cannot be read or does not fit its layout, or the\n"
+    "page, a picture or their folder cannot be written; 64 bad usage.\n";
 
 [[noreturn]] void uso(const testo_autore& m, lingua l) {
   std::cerr << "ispeziona: " << m.in(l) << "\n" << testo(messaggio::ispeziona_prova_aiuto).in(l) << "\n";
@@ -85,6 +88,18 @@ bool carica(const std::string& percorso, compilati& c, lingua l) {
   }
   if (!errore.empty()) errore_in(percorso, errore, l);
   return errore.empty();
+}
+
+// Writes a page or a picture whole; false, with a message naming the file
+// and the system's reason, when it cannot be written.
+bool scrivi(const std::string& percorso, std::string_view contenuto, lingua l) {
+  try {
+    sostituisci_file(percorso, contenuto);
+    return true;
+  } catch (const guasto& g) {
+    errore_in("ispeziona", testo(messaggio::ispeziona_non_scritto, {percorso, motivo_sistema(g)}), l);
+    return false;
+  }
 }
 
 }  // namespace
@@ -196,23 +211,23 @@ int principale(int argc, char** argv) {
       errore_in("ispeziona", testo(messaggio::ispeziona_html_senza_file), l);
       return 2;
     }
-    try {
-      sostituisci_file(*pagina, pagina_html(c, file_piano ? &piano : nullptr));
-    } catch (const std::exception& e) {
-      errore_in("ispeziona", std::string(e.what()), l);
-      return 2;
-    }
+    if (!scrivi(*pagina, pagina_html(c, file_piano ? &piano : nullptr), l)) return 2;
   }
   if (cartella_svg) {
+    // The folder is made when missing; one that cannot be is named, with
+    // the system's reason.
     std::error_code ec;
-    fs::create_directories(percorso_fs(*cartella_svg), ec);
-    try {
-      if (c.con_griglia) sostituisci_file(unisci_percorso(*cartella_svg, "pianta.svg"), svg_pianta(c));
-      if (c.con_percorso) sostituisci_file(unisci_percorso(*cartella_svg, "profilo.svg"), svg_profilo(c));
-    } catch (const std::exception& e) {
-      errore_in("ispeziona", std::string(e.what()), l);
-      return 2;
+    const fs::path cartella = percorso_fs(*cartella_svg);
+    if (!fs::is_directory(cartella, ec)) {
+      fs::create_directories(cartella, ec);
+      if (!ec && !fs::is_directory(cartella, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+      if (ec) {
+        errore_in("ispeziona", testo(messaggio::ispeziona_cartella_svg, {*cartella_svg, motivo_sistema(ec)}), l);
+        return 2;
+      }
     }
+    if (c.con_griglia && !scrivi(unisci_percorso(*cartella_svg, "pianta.svg"), svg_pianta(c), l)) return 2;
+    if (c.con_percorso && !scrivi(unisci_percorso(*cartella_svg, "profilo.svg"), svg_profilo(c), l)) return 2;
   }
   return r.problemi.empty() ? 0 : 1;
 }

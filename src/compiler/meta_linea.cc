@@ -320,10 +320,12 @@ dopo_record lettura_linea::record_indicatori(const std::string&) {
 }
 
 dopo_record lettura_linea::record_cartello(const std::string&) {
-  // Read like every track record, but the text's spaces are looked at
-  // before the range test.
+  // Read like every track record, but the text is looked at (its spaces,
+  // whether there is one) before the range test.
   cartello_indicatore r = cartello_indicatore::da(r_.tutti());
   avvisa_spazi_finali(c_, file_linea, l_, r.testo);
+  if (r.testo.empty())
+    r_.avvisa(messaggio::cartello_senza_testo, testo(messaggio::cartello_senza_testo, {std::to_string(r.posizione)}));
   if (!entro_percorso(m_.percorso, r.posizione, margine_record)) return r_.fuori_percorso(r.posizione);
   const std::int64_t n = cella_oggetto(r.posizione);
   cella& c = m_.percorso(n);

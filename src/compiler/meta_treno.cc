@@ -239,6 +239,8 @@ dopo_record lettura_treno::stazione(const std::string&) {
   st.valore_4 = basso32((ore * 60 + minuti) * 60 + secondi);
   st.testo = testo_memorizzabile(r_.testo());
   avvisa_spazi_finali(c_, file_treno, l_, st.testo);
+  if (st.testo.empty())
+    r_.avvisa(messaggio::stazione_senza_nome, testo(messaggio::stazione_senza_nome, {std::to_string(posizione)}));
 
   const std::int64_t tipo = st.tipo;
   const zona_stazione zona = zona_di_stazione(posizione, tipo, lunghezza, st.segno_4 != 0);

@@ -129,7 +129,8 @@ riepilogo_scenario parte_scenario(const compilati& c, std::vector<std::string>& 
   r.ripetizione_codici = generale.valore_3;
   for (std::int32_t e : {voce::progressiva_tre, voce::progressiva_due, voce::progressiva_uno})
     r.progressive.push_back({e, s(e).valore_1, s(e).valore_2, s(e).valore_3});
-  for (std::int32_t e = voce::prima_stazione; e < voce::primo_cartello && !s(e).testo.empty(); ++e) {
+  const voci_occupate voci = voci_di(c);
+  for (std::int32_t e = voce::prima_stazione; e <= voci.ultima_stazione; ++e) {
     const voce_scenario& v = s(e);
     r.stazioni.push_back({e,
                           da_1252_a_utf8(v.testo),
@@ -144,7 +145,7 @@ riepilogo_scenario parte_scenario(const compilati& c, std::vector<std::string>& 
                           ora(v.valore_4),
                           luogo(c, v.valore_3, cella_che_contiene(v.valore_3))});
   }
-  for (std::int32_t e = voce::primo_cartello; e >= 1 && !s(e).testo.empty(); --e) {
+  for (std::int32_t e = voce::primo_cartello; e >= voci.ultimo_cartello; --e) {
     const std::optional<std::int64_t> cella = c.con_percorso ? cella_con(tipo_cella::cartello, e) : std::nullopt;
     r.cartelli.push_back({e, da_1252_a_utf8(s(e).testo), cella, luogo_oggetto(c, cella)});
   }
@@ -268,6 +269,14 @@ riepilogo_griglia parte_griglia(const compilati& c, std::vector<std::string>& pr
   if (c.con_scenario && c.g.ultimo() != ultimo_punto(c.s(voce::treno).valore_2))
     problemi.push_back("the grid has points 0 to " + std::to_string(c.g.ultimo()) + "; the route length gives 0 to " +
                        std::to_string(ultimo_punto(c.s(voce::treno).valore_2)));
+  // Without the scenario table, the grid's length gives the route's, and
+  // so the track's.
+  const std::int64_t lunghezza = c.g.ultimo() - coda_percorso;
+  if (!c.con_scenario && c.con_percorso && ultima_cella(lunghezza) != c.p.ultima())
+    problemi.push_back("the grid has points 0 to " + std::to_string(c.g.ultimo()) + ", the plan of a route of " +
+                       std::to_string(lunghezza) + " m, whose track has cells 0 to " +
+                       std::to_string(ultima_cella(lunghezza)) + "; the track has cells 0 to " +
+                       std::to_string(c.p.ultima()));
   return r;
 }
 
@@ -473,14 +482,15 @@ std::string testo_riepilogo(const riepilogo_compilati& r) {
         << p.direzione << "\n";
     o << "Stations (" << s->stazioni.size() << ")\n";
     for (const stazione_riepilogo& x : s->stazioni)
-      o << "  " << x.voce << " " << x.nome << ": kind " << x.tipo << ", at " << testo_luogo(x.luogo) << ", zone "
-        << x.zona[0] << " to " << x.zona[1] << " m, stop cell "
+      o << "  " << x.voce << " " << (x.nome.empty() ? "(no name)" : x.nome) << ": kind " << x.tipo << ", at "
+        << testo_luogo(x.luogo) << ", zone " << x.zona[0] << " to " << x.zona[1] << " m, stop cell "
         << (x.cella_fermata ? std::to_string(*x.cella_fermata) : std::string("-")) << ", flags "
         << testo_numeri(x.segni) << ", groups " << testo_numeri(x.primo_gruppo) << " " << testo_numeri(x.secondo_gruppo)
         << ", stop " << x.sosta << " s, time " << x.ora << "\n";
     o << "Indication boards (" << s->cartelli.size() << ")\n";
     for (const cartello_riepilogo& x : s->cartelli)
-      o << "  entry " << x.voce << ", " << testo_luogo(x.luogo) << ": " << x.testo << "\n";
+      o << "  entry " << x.voce << ", " << testo_luogo(x.luogo) << ": " << (x.testo.empty() ? "(no text)" : x.testo)
+        << "\n";
   }
   if (const auto& p = r.percorso) {
     o << "Signals (" << p->segnali.size() << ")\n";

@@ -64,6 +64,20 @@ testo_autore leggi_griglia(std::string_view byte, griglia_linea& g) {
     if (k == genere_reale) g.imposta_reale(punto, coordinata, get_f64(p));
     p += byte_valore(k);
   }
+  // The compile starts both halves with the plan's first two points, whole
+  // numbers: (0, 0) and (0, 1). A grid whose abscissae begin so and whose
+  // ordinates do not is a cut file (its second half read from inside the
+  // first) or two halves of different grids; other grids are shown as they
+  // are.
+  const auto inizio_piano = [&](int coordinata) {
+    for (std::int64_t n = 0; n < 2; ++n)
+      if (g.tipo(n, coordinata) != griglia_linea::genere::intero ||
+          g.valore(n, coordinata) != (coordinata == griglia_linea::ordinata ? static_cast<double>(n) : 0.0))
+        return false;
+    return true;
+  };
+  if (punti >= 2 && inizio_piano(griglia_linea::ascissa) && !inizio_piano(griglia_linea::ordinata))
+    return testo(messaggio::compilato_griglia_tagliata, {std::to_string(punti)});
   return {};
 }
 

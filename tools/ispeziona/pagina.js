@@ -149,11 +149,22 @@ function piano(e, o) {
   if (D.piano && o.p !== undefined) { e.setAttribute("data-piano", o.p); el("title", {}, e, testoPiano(D, o.p)); }
   return e;
 }
-function pianoSotto(e) {
-  const t = e.target && e.target.closest ? e.target.closest("[data-piano]") : null;
+// The planner's record of the drawn object `sotto` (an element) stands for.
+function pianoSotto(sotto) {
+  const t = sotto && sotto.closest ? sotto.closest("[data-piano]") : null;
   return t ? testoPiano(D, Number(t.getAttribute("data-piano"))) : "";
 }
 function leggi(m, altro) { document.getElementById("lettura").textContent = testoLettura(D, m, altro); }
+// The reading bar is a view's reading at the pointer's place in the window
+// (`dove`, which reads it from there and the element on top); a new route
+// drawn under a pointer that has not moved is read there again.
+let lettura = null;
+function leggiQui(dove, e) { lettura = { dove, x: e.clientX, y: e.clientY }; dove(e.clientX, e.clientY, e.target); }
+function rileggi() {
+  if (!D) return;
+  if (lettura && lettura.dove(lettura.x, lettura.y, document.elementFromPoint(lettura.x, lettura.y))) return;
+  leggi(0);
+}
 // A label's width, measured once for each text and class: measuring makes
 // the browser lay the page out, which each redraw would otherwise pay for
 // every label.
@@ -235,19 +246,22 @@ function pianta() {
     for (const s of D.stazioni) { const p = punto(s.m); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], s.nome, "e-stazione", intorno); }
     for (const r of D.rallentamenti) { const p = punto(r.da); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], "slowdown " + r.v + " km/h", "e-rallentamento", intorno); }
     D.segnali.forEach((s, i) => { const p = punto(s.m); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], "S" + (i + 1), "e-segnale", intorno); });
-    for (const s of D.cartelli) { const p = punto(s.m); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], s.testo.replace(/\s+/g, " "), "e-cartello", intorno); }
+    for (const s of D.cartelli) { const p = punto(s.m); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], s.testo, "e-cartello", intorno); }
     Diag.forEach((x, i) => { if (x.m === null) return; const p = punto(x.m); el("path", { d: "M" + p[0] + " " + (p[1] - 9) + " l7 9 l-7 9 l-7 -9 z", class: "diagnostica", "data-diagnostica": i, fill: x.livello === "error" ? "#e00" : "#e90", stroke: "#fff" }, marchi); });
   }
   ridisegni.push(() => { if (D.pianta) misura(); disegna(); });
   interattivo(svg, v, disegna, "pianta");
-  svg.addEventListener("mousemove", (e) => {
-    if (!D.pianta) return;
-    const r = svg.getBoundingClientRect(), s = r.width / W, px = (e.clientX - r.left) / s, py = (e.clientY - r.top) / s;
+  // The point of the plan nearest the pointer.
+  function dove(cx, cy, sopra) {
+    if (!D.pianta) return false;
+    const r = svg.getBoundingClientRect(), s = r.width / W, px = (cx - r.left) / s, py = (cy - r.top) / s;
     let migliore = 0, d = Infinity;
     for (let i = 0; i < n; i++) { const q = (X(i) - px) ** 2 + (Y(i) - py) ** 2; if (q < d) { d = q; migliore = i; } }
-    const sotto = pianoSotto(e);
+    const sotto = pianoSotto(svg.contains(sopra) ? sopra : null);
     leggi(migliore * P.passo, "plan " + Math.round(P.x[migliore]) + ", " + Math.round(P.y[migliore]) + " m" + (sotto ? " \u00b7 " + sotto : ""));
-  });
+    return true;
+  }
+  svg.addEventListener("mousemove", (e) => leggiQui(dove, e));
   disegna();
 }
 
@@ -290,7 +304,7 @@ function profilo() {
       el("line", { x1: X(s.m), x2: X(s.m), y1: lane.Stations.y, y2: pan[2].y + pan[2].h, stroke: "#000", "stroke-dasharray": "3 3", "stroke-opacity": 0.5 }, g);
       lab(lane.Stations, s.m, s.nome + " " + s.ora, "e-stazione", 13);
     }
-    for (const s of D.cartelli) { piano(el("rect", { x: X(s.m) - 2, y: lane.Boards.y + 2, width: 4, height: 6, fill: "#c80" }, g), s); lab(lane.Boards, s.m, s.testo.replace(/\s+/g, " "), "e-cartello", 19); }
+    for (const s of D.cartelli) { piano(el("rect", { x: X(s.m) - 2, y: lane.Boards.y + 2, width: 4, height: 6, fill: "#c80" }, g), s); lab(lane.Boards, s.m, s.testo, "e-cartello", 19); }
     for (const s of D.indicatori) { piano(el("rect", { x: X(s.m) - 2, y: lane.Boards.y + 2, width: 4, height: 6, fill: "#06c" }, g), s); lab(lane.Boards, s.m, "max " + s.v.filter((x) => x).join("/"), "e-asse", 19); }
     D.segnali.forEach((s, i) => { piano(el("path", { d: "M" + X(s.m) + " " + (lane.Signals.y + 2) + " l4 8 l-8 0 z", fill: "#c00" }, g), s); lab(lane.Signals, s.m, "S" + (i + 1), "e-segnale", 20); });
     for (const r of D.rallentamenti) {
@@ -338,10 +352,12 @@ function profilo() {
   }
   ridisegni.push(() => { misura(); disegna(); });
   interattivo(svg, v, disegna, "profilo");
-  svg.addEventListener("mousemove", (e) => {
+  function dove(cx, cy, sopra) {
     const r = svg.getBoundingClientRect();
-    leggi(v.m((e.clientX - r.left) / (r.width / W)), pianoSotto(e));
-  });
+    leggi(v.m((cx - r.left) / (r.width / W)), pianoSotto(svg.contains(sopra) ? sopra : null));
+    return true;
+  }
+  svg.addEventListener("mousemove", (e) => leggiQui(dove, e));
   disegna();
 }
 

@@ -61,7 +61,8 @@ std::string inizio_svg(int w, int h, const std::string& titolo) {
 
 // Labels that may not overlap: each takes the first free place among its
 // candidates or is left out (its mark stays). Widths are estimated from the
-// number of characters.
+// number of characters. A label keeps every space of its text, as a board
+// shows it ("(P.L.      )").
 class spazio {
  public:
   // Returns the <text> element, or nothing when no candidate is free.
@@ -75,8 +76,8 @@ class spazio {
       const scatola b{x0 - 1, y0 - h, w + 2, h + 2};
       if (libera(b)) {
         prendi(b);
-        return "<text x=\"" + num(x0) + "\" y=\"" + num(y0) + "\" font-size=\"" + num(corpo) + "\" " + attributi + ">" +
-               testo_xml(testo) + "</text>";
+        return "<text x=\"" + num(x0) + "\" y=\"" + num(y0) + "\" font-size=\"" + num(corpo) + "\" " + attributi +
+               " xml:space=\"preserve\">" + testo_xml(testo) + "</text>";
       }
     }
     return "";
@@ -115,7 +116,7 @@ struct segni {
 segni raccogli(const compilati& c) {
   segni s;
   if (c.con_scenario)
-    for (std::int32_t e = voce::prima_stazione; e < voce::primo_cartello && !c.s(e).testo.empty(); ++e)
+    for (std::int32_t e = voce::prima_stazione, ultima = voci_di(c).ultima_stazione; e <= ultima; ++e)
       s.stazioni.push_back({static_cast<double>(c.s(e).valore_3), da_1252_a_utf8(c.s(e).testo)});
   if (c.con_percorso) {
     const auto& celle = c.p.celle();
@@ -240,10 +241,7 @@ std::string svg_pianta(const compilati& c) {
     const auto [x, y] = punto(b.metri);
     marchi += "<g class=\"cartello\"><rect x=\"" + num(x - 2) + "\" y=\"" + num(y - 2) +
               "\" width=\"4\" height=\"4\" fill=\"#c80\"/></g>\n";
-    std::string t;
-    for (char ch : b.nome)
-      if (ch != ' ' || (t.empty() || t.back() != ' ')) t += ch;
-    etichette += posti.etichetta(x, y, t, "fill=\"#a60\"", 7, intorno) + "\n";
+    etichette += posti.etichetta(x, y, b.nome, "fill=\"#a60\"", 7, intorno) + "\n";
   }
   for (double m = km; m < lunghezza; m += km) {
     const auto [x, y] = punto(m);
@@ -391,11 +389,8 @@ std::string svg_profilo(const compilati& c) {
   for (const auto& b : s.cartelli) {
     o += "<g class=\"cartello\" data-metri=\"" + intero(b.metri) + "\"><rect x=\"" + num(X(b.metri) - 1.5) + "\" y=\"" +
          num(cartelli_c.y + 1) + "\" width=\"3\" height=\"5\" fill=\"#c80\"/></g>\n";
-    std::string t;
-    for (char ch : b.nome)
-      if (ch != ' ' || (t.empty() || t.back() != ' ')) t += ch;
     etichette +=
-        posti.etichetta(X(b.metri), cartelli_c.y + 15, t, "fill=\"#a60\"", 8, {{1, 0}, {1, 10}, {1, 20}}) + "\n";
+        posti.etichetta(X(b.metri), cartelli_c.y + 15, b.nome, "fill=\"#a60\"", 8, {{1, 0}, {1, 10}, {1, 20}}) + "\n";
   }
   // The route's end, and the run-out past it shaded.
   const double fine_l = c.con_scenario ? c.s(voce::treno).valore_2 : lunghezza;

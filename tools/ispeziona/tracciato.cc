@@ -1,5 +1,6 @@
 #include "tracciato.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -34,6 +35,42 @@ std::string dove(const compilati& c, std::int64_t metri, std::optional<std::int6
   std::string s = std::to_string(metri) + " m (cell " + std::to_string(cella ? *cella : cella_che_contiene(metri));
   if (const auto km = progressiva_a(c, metri)) s += ", km " + testo_km(*km);
   return s + ")";
+}
+
+namespace {
+
+// A board's entry holds its text and nothing else.
+bool solo_testo(const voce_scenario& v) {
+  return v.tipo == 0 && v.valore_1 == 0 && v.valore_2 == 0 && v.valore_3 == 0 && v.valore_4 == 0 && v.segno_1 == 0 &&
+         v.segno_2 == 0 && v.segno_3 == 0 && v.segno_4 == 0 && v.segno_5 == 0 && v.numero_1 == 0 && v.numero_2 == 0 &&
+         v.numero_3 == 0 && v.numero_4 == 0 && v.numero_5 == 0;
+}
+
+}  // namespace
+
+voci_occupate voci_di(const compilati& c) {
+  voci_occupate o;
+  if (!c.con_scenario) return o;
+  // The entries that a board cell or a station's stop cell names.
+  std::array<bool, scenario_tabella::voci> di_cartello{}, di_fermata{};
+  if (c.con_percorso)
+    for (const cella& k : c.p.celle()) {
+      if (k.valore_a < 0 || k.valore_a >= scenario_tabella::voci) continue;
+      const auto e = static_cast<std::size_t>(k.valore_a);
+      if (k.tipo == tipo_cella::cartello) di_cartello[e] = true;
+      if (k.tipo == tipo_cella::fermata) di_fermata[e] = true;
+    }
+  // Boards run down from entry 80, each entry its text alone; they end at
+  // the last whose text or cell shows a board (an entry with neither
+  // between two boards is a board with no text whose cell is not given or
+  // was taken by a station's stop).
+  for (std::int32_t e = voce::primo_cartello; e >= voce::prima_stazione && solo_testo(c.s(e)); --e)
+    if (!c.s(e).testo.empty() || di_cartello[static_cast<std::size_t>(e)]) o.ultimo_cartello = e;
+  // Stations run up from entry 1 to the last below the boards that holds
+  // anything or has a stop cell.
+  for (std::int32_t e = voce::prima_stazione; e < o.ultimo_cartello; ++e)
+    if (!solo_testo(c.s(e)) || !c.s(e).testo.empty() || di_fermata[static_cast<std::size_t>(e)]) o.ultima_stazione = e;
+  return o;
 }
 
 std::vector<curva> curve(const compilati& c) {

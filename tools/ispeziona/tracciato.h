@@ -26,6 +26,17 @@ std::string testo_km(std::int64_t progressiva);
 // the cell that holds it (or the cell the object was laid on, when given).
 std::string dove(const compilati& c, std::int64_t metri, std::optional<std::int64_t> cella = std::nullopt);
 
+// Which entries of the scenario table hold the stations and which the
+// indication boards: stations take entries 1 up to `ultima_stazione` (0:
+// none), boards entries 80 down to `ultimo_cartello` (81: none). Found from
+// what the entries and the track hold, so that a station with no name or a
+// board with no text counts like any other.
+struct voci_occupate {
+  std::int32_t ultima_stazione = 0;
+  std::int32_t ultimo_cartello = voce::primo_cartello + 1;
+};
+voci_occupate voci_di(const compilati& c);
+
 struct curva {
   std::int64_t inizio = 0, fine = 0;  // first and last metre that turn
   bool destra = false;                // towards growing ascissa

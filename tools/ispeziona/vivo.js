@@ -9,6 +9,10 @@
   const esito = document.getElementById("esito"), testo = document.getElementById("esito-testo");
   const elenco = document.getElementById("diagnostiche"), scheda = document.getElementById("record");
   let versione = -1, strada = -1, stato = null, inCorso = false, ancora = false;
+  // What the record panel shows: a diagnostic or a planner's record, by its
+  // file and line (and the record's key), so that each compile shows it as
+  // that compile has it, or closes the panel when it has it no more.
+  let scelta = null;
   const riga = (testi, file, n) => { const t = testi && testi[file]; return t && n >= 1 && n <= t.length ? t[n - 1] : ""; };
   function mostra(dove, righe, cosa) {
     scheda.hidden = false; scheda.textContent = "";
@@ -17,6 +21,30 @@
     const b = document.createElement("pre"); b.textContent = righe; scheda.appendChild(b);
   }
   const luogo = (x) => (x.file || "compila") + (x.riga ? ":" + x.riga + (x.colonna ? ":" + x.colonna : "") : "");
+  function mostraDiagnostica(x) {
+    scelta = { diagnostica: true, file: x.file, riga: x.riga, messaggio: x.messaggio };
+    mostra(luogo(x), riga(stato.testi, x.file, x.riga), x.livello + ": " + x.messaggio);
+  }
+  function mostraPiano(r) {
+    scelta = { diagnostica: false, t: r.t };
+    mostra(r.file + ":" + r.riga, riga(stato.strada.testi, r.file, r.riga), r.t.slice(r.t.indexOf(": ") + 2) + ": " + r.usi.join("; "));
+  }
+  // The panel read again from the compile just taken: the same message at
+  // the same place, else another at that place; the record at the same
+  // file, line and key.
+  function rimostra() {
+    if (!scelta) return;
+    let x = null, r = null;
+    if (scelta.diagnostica) {
+      const qui = Diag.filter((d) => d.file === scelta.file && d.riga === scelta.riga);
+      x = qui.find((d) => d.messaggio === scelta.messaggio) || qui[0] || null;
+    } else if (D && D.piano && stato.strada) {
+      r = D.piano.find((p) => p.t === scelta.t) || null;
+    }
+    if (x) mostraDiagnostica(x);
+    else if (r) mostraPiano(r);
+    else { scelta = null; scheda.hidden = true; scheda.textContent = ""; }
+  }
   function applica(s) {
     stato = s;
     if (s.strada && s.strada.versione !== strada) {
@@ -38,6 +66,8 @@
       elenco.appendChild(li);
     });
     for (const f of ridisegni) f();
+    rileggi();
+    rimostra();
     document.body.dataset.versione = s.versione;
   }
   async function prendi() {
@@ -73,10 +103,10 @@
     if (!t || !stato) return;
     if (t.hasAttribute("data-diagnostica")) {
       const x = Diag[Number(t.dataset.diagnostica)];
-      if (x) mostra(luogo(x), riga(stato.testi, x.file, x.riga), x.livello + ": " + x.messaggio);
+      if (x) mostraDiagnostica(x);
     } else if (D && D.piano && stato.strada) {
       const r = D.piano[Number(t.dataset.piano)];
-      if (r) mostra(r.file + ":" + r.riga, riga(stato.strada.testi, r.file, r.riga), r.t.slice(r.t.indexOf(": ") + 2) + ": " + r.usi.join("; "));
+      if (r) mostraPiano(r);
     }
   });
 })();
