@@ -137,11 +137,11 @@ TEST(IspezionaUso, MessagesInEnglishOrItalian) {
       {{"LC_ALL=C", ISPEZIONA_EXE, p.sim, "--svg", p.sim + "/svg"},
        2,
        "ispeziona: error: cannot make the folder " + p.sim +
-           "/svg for the pictures: a part of the path is a file, not a folder\n"},
+           "/svg for the pictures: a file stands where a folder of its path should be\n"},
       {{"LC_ALL=C", ISPEZIONA_EXE, p.sim, "--svg", p.sim + "/svg", "--lingua", "it"},
        2,
        "ispeziona: errore: impossibile creare la cartella " + p.sim +
-           "/svg per le immagini: una parte del percorso \xC3\xA8 un file, non una cartella\n"},
+           "/svg per le immagini: sul suo percorso c'\xC3\xA8 un file dove dovrebbe esserci una cartella\n"},
   };
   for (const caso& c : casi) {
     std::vector<std::string> arg = c.arg;

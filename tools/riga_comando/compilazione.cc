@@ -9,6 +9,7 @@
 #include <cerrno>
 #endif
 
+#include "comune/motivi.h"
 #include "comune/percorsi.h"
 #include "description/codifica_1252.h"
 #include "platform/piattaforma.h"
@@ -34,17 +35,6 @@ richiesta_autore richiesta_di(const opzioni& o) {
   return r;
 }
 
-testo_autore motivo_cartella(const std::error_code& ec) {
-  const std::error_condition c = ec.default_error_condition();
-  if (c == std::errc::not_a_directory || c == std::errc::file_exists) return testo(messaggio::motivo_non_cartella);
-  if (c == std::errc::permission_denied || c == std::errc::operation_not_permitted)
-    return testo(messaggio::motivo_permesso);
-  if (c == std::errc::read_only_file_system) return testo(messaggio::motivo_sola_lettura);
-  if (c == std::errc::no_space_on_device) return testo(messaggio::motivo_disco_pieno);
-  if (c == std::errc::filename_too_long) return testo(messaggio::motivo_nome_lungo);
-  return testo(messaggio::motivo_sistema, {std::to_string(ec.value()), utf8_valido(ec.message())});
-}
-
 std::optional<testo_autore> prepara_cartella(const std::string& cartella) {
   std::error_code ec;
   const fs::path p = percorso_fs(cartella);
@@ -52,13 +42,13 @@ std::optional<testo_autore> prepara_cartella(const std::string& cartella) {
     fs::create_directories(p, ec);
     // A file in the folder's place is made nothing of, and says nothing.
     if (!ec && !fs::is_directory(p, ec)) ec = std::make_error_code(std::errc::not_a_directory);
-    if (ec) return testo(messaggio::cartella_non_creata, {cartella, motivo_cartella(ec)});
+    if (ec) return testo(messaggio::cartella_non_creata, {cartella, motivo_sistema(ec)});
   }
 #ifndef _WIN32
   // Asked of the system for the user running: root writes anywhere.
   if (::access(p.c_str(), W_OK | X_OK) != 0)
     return testo(messaggio::cartella_non_scrivibile,
-                 {cartella, motivo_cartella(std::error_code(errno, std::generic_category()))});
+                 {cartella, motivo_sistema(std::error_code(errno, std::generic_category()))});
 #endif
   return std::nullopt;
 }

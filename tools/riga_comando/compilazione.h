@@ -24,8 +24,6 @@ richiesta_autore richiesta_di(const opzioni& o);
 // The folder the files go to, made when missing: the failure when it cannot
 // be made or written (a run-time failure, not a usage error), or nothing.
 std::optional<testo_autore> prepara_cartella(const std::string& cartella);
-// Why a folder cannot be made or written, in the tools' words.
-testo_autore motivo_cartella(const std::error_code& ec);
 
 // What the command line checks before a compile on the disk, once the
 // folder is there: no compiled file landing on a description file. Returns
