@@ -345,6 +345,162 @@ TEST(RilieviCompilazione, InItalianToo) {
   for (const caso& c : casi) verifica(c);
 }
 
+// A record's values that run onto a later line beginning with a record's
+// key take that key as a value, and that record is lost: an error at both
+// records, each naming the other, in either language; a line of values
+// only, or a blank line, is the warning it was. A curve is named by its key
+// as written. The compile is as it was: with --scrivi-sempre its files are
+// written.
+TEST(RilieviCompilazione, ARecordThatTakesTheNextOnesKeyIsAnErrorAtBoth) {
+  struct altro {
+    int riga, colonna;
+    const char* record;
+  };
+  struct voce {
+    const char* livello;
+    std::string file;
+    int riga, colonna;
+    std::string inglese, italiano;
+    std::optional<altro> collegato;
+  };
+  struct caso_lingue {
+    const char* nome;
+    std::string linea, treno;
+    std::vector<voce> attese;
+  };
+  const caso_lingue casi[] = {
+      {"a signal written with 10 of its 11 values",
+       L,
+       treno("segnale, 2450, 1,0,0,0,0,0,0,0,0\r\nsegnale, 3000" + S),
+       {{"error", nt, 2, 1,
+         "\"segnale\" takes 11 values but its line holds fewer: the \"segnale\" at line 3 is read as this record's "
+         "value \"tempo\" and is lost; write the 11 values of \"segnale\" on its line",
+         "\"segnale\" richiede 11 valori ma la sua riga ne contiene meno: il record \"segnale\" della riga 3 viene "
+         "letto come valore \"tempo\" di questo record e va perso; scrivete sulla riga di \"segnale\" tutti i suoi "
+         "valori",
+         altro{3, 1, "segnale"}},
+        {"error", nt, 3, 1,
+         "this \"segnale\" is lost: its key is read as value \"tempo\" of the \"segnale\" at line 2, whose line "
+         "holds fewer than its 11 values; write the 11 values of the \"segnale\" on its line",
+         "questo record \"segnale\" va perso: la sua chiave viene letta come valore \"tempo\" del record "
+         "\"segnale\" della riga 2, la cui riga non contiene tutti i suoi 11 valori; scrivete sulla riga di quel "
+         "record tutti i suoi valori",
+         altro{2, 1, "segnale"}}}},
+      {"a gradient with no value, the next one indented",
+       G + "pendenza, 1000\r\n  Pendenza, 2000, 25\r\n[fine]\r\n",
+       treno(""),
+       {{"error", nl, 4, 1,
+         "\"pendenza\" takes 2 values but its line holds fewer: the \"pendenza\" at line 5 is read as this record's "
+         "value \"valore\" and is lost; write the 2 values of \"pendenza\" on its line",
+         "\"pendenza\" richiede 2 valori ma la sua riga ne contiene meno: il record \"pendenza\" della riga 5 viene "
+         "letto come valore \"valore\" di questo record e va perso; scrivete sulla riga di \"pendenza\" tutti i "
+         "suoi valori",
+         altro{5, 3, "Pendenza"}},
+        {"error", nl, 5, 3,
+         "this \"pendenza\" is lost: its key is read as value \"valore\" of the \"pendenza\" at line 4, whose line "
+         "holds fewer than its 2 values; write the 2 values of the \"pendenza\" on its line",
+         "questo record \"pendenza\" va perso: la sua chiave viene letta come valore \"valore\" del record "
+         "\"pendenza\" della riga 4, la cui riga non contiene tutti i suoi 2 valori; scrivete sulla riga di quel "
+         "record tutti i suoi valori",
+         altro{4, 1, "pendenza"}}}},
+      {"a curve whose length is the next curve's key, each named as written",
+       G + "curvas3, 100\r\ncurvad5, 300, 50\r\n[fine]\r\n",
+       treno(""),
+       {{"error", nl, 4, 1,
+         "\"curvas3\" takes 2 values but its line holds fewer: the \"curvad5\" at line 5 is read as this record's "
+         "value \"lunghezza\" and is lost; write the 2 values of \"curvas3\" on its line",
+         "\"curvas3\" richiede 2 valori ma la sua riga ne contiene meno: il record \"curvad5\" della riga 5 viene "
+         "letto come valore \"lunghezza\" di questo record e va perso; scrivete sulla riga di \"curvas3\" tutti i "
+         "suoi valori",
+         altro{5, 1, "curvad5"}},
+        {"error", nl, 5, 1,
+         "this \"curvad5\" is lost: its key is read as value \"lunghezza\" of the \"curvas3\" at line 4, whose "
+         "line holds fewer than its 2 values; write the 2 values of the \"curvas3\" on its line",
+         "questo record \"curvad5\" va perso: la sua chiave viene letta come valore \"lunghezza\" del record "
+         "\"curvas3\" della riga 4, la cui riga non contiene tutti i suoi 2 valori; scrivete sulla riga di quel "
+         "record tutti i suoi valori",
+         altro{4, 1, "curvas3"}}}},
+      {"a station with no name takes the next station's key as its name",
+       L,
+       treno("stazione, 1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 14,6,0\r\n" + A),
+       {{"error", nt, 2, 1,
+         "\"stazione\" takes 17 values but its line holds fewer: the \"stazione\" at line 3 is read as this "
+         "record's value \"nome\" and is lost; write the 17 values of \"stazione\" on its line",
+         "\"stazione\" richiede 17 valori ma la sua riga ne contiene meno: il record \"stazione\" della riga 3 "
+         "viene letto come valore \"nome\" di questo record e va perso; scrivete sulla riga di \"stazione\" tutti "
+         "i suoi valori",
+         altro{3, 1, "stazione"}},
+        {"error", nt, 3, 1,
+         "this \"stazione\" is lost: its key is read as value \"nome\" of the \"stazione\" at line 2, whose line "
+         "holds fewer than its 17 values; write the 17 values of the \"stazione\" on its line",
+         "questo record \"stazione\" va perso: la sua chiave viene letta come valore \"nome\" del record "
+         "\"stazione\" della riga 2, la cui riga non contiene tutti i suoi 17 valori; scrivete sulla riga di quel "
+         "record tutti i suoi valori",
+         altro{2, 1, "stazione"}}}},
+      {"values on a line of numbers, a blank line, a curve's number with letters: warnings as they were",
+       G + "curvas3, 100\r\n  50\r\ncurvad5, 300, 50m\r\npendenza, 1000\r\n\r\npendenza, 2000, 3\r\n[fine]\r\n",
+       treno(""),
+       {{"warning", nl, 4, 1, "\"curvas3\" takes 2 values but its line ends before value 2, which is read from line 5",
+         "\"curvas3\" vuole 2 valori ma la sua riga finisce prima del valore 2, che viene letto dalla riga 5",
+         std::nullopt},
+        {"warning", nl, 6, 15,
+         "value 2 of \"curvad5\" reads \"50m\" as 50: a number field takes only digits, with an optional sign",
+         "il valore 2 di \"curvad5\", scritto \"50m\", viene letto come 50: un campo numerico accetta solo cifre, "
+         "con un segno facoltativo",
+         std::nullopt},
+        {"warning", nl, 7, 1, "\"pendenza\" takes 2 values but its line ends before value 2, which is read from line 8",
+         "\"pendenza\" vuole 2 valori ma la sua riga finisce prima del valore 2, che viene letto dalla riga 8",
+         std::nullopt}}},
+  };
+  for (const caso_lingue& c : casi) {
+    SCOPED_TRACE(c.nome);
+    cartella_temporanea dir;
+    scrivi(dir.file(nl), c.linea);
+    scrivi(dir.file(nt), c.treno);
+    const bool errori = c.attese.front().livello == std::string("error");
+    for (const bool it : {false, true}) {
+      const risultato_processo r = esegui(
+          {COMPILA_EXE, nl, nt, "--treno", "77", "--lingua", it ? "it" : "en", "--scrivi-sempre"}, dir.percorso());
+      SCOPED_TRACE(r.err);
+      const auto j = nlohmann::json::parse(r.out);
+      const auto& d = j["diagnostica"];
+      ASSERT_EQ(d.size(), c.attese.size());
+      std::string err;
+      for (std::size_t i = 0; i < d.size(); ++i) {
+        const voce& a = c.attese[i];
+        const std::string& m = it ? a.italiano : a.inglese;
+        EXPECT_EQ(d[i]["livello"], a.livello) << i;
+        EXPECT_EQ(d[i]["file"], a.file) << i;
+        EXPECT_EQ(d[i]["riga"], a.riga) << i;
+        EXPECT_EQ(d[i]["colonna"], a.colonna) << i;
+        EXPECT_EQ(d[i]["messaggio"], m) << i;
+        EXPECT_EQ(d[i]["regola"],
+                  a.collegato ? (a.riga < a.collegato->riga ? "record_inghiottito" : "record_perso") : d[i]["regola"])
+            << i;
+        if (a.collegato)
+          EXPECT_EQ(d[i]["collegato"], nlohmann::json({{"file", a.file},
+                                                       {"riga", a.collegato->riga},
+                                                       {"colonna", a.collegato->colonna},
+                                                       {"record", a.collegato->record}}))
+              << i;
+        else
+          EXPECT_FALSE(d[i].contains("collegato")) << i;
+        const std::string livello =
+            a.livello == std::string("error") ? (it ? "errore" : "error") : (it ? "avviso" : "warning");
+        err +=
+            a.file + ":" + std::to_string(a.riga) + ":" + std::to_string(a.colonna) + ": " + livello + ": " + m + "\n";
+      }
+      EXPECT_EQ(r.err.substr(0, err.size()), err);
+      EXPECT_EQ(r.stato, errori ? 1 : 0);
+      // The compile is not changed: its files are written as ever.
+      EXPECT_EQ(j["files"].size(), 3u);
+    }
+    // Without --scrivi-sempre an error keeps the last good build.
+    const risultato_processo r = esegui({COMPILA_EXE, nl, nt, "--treno", "77"}, dir.percorso());
+    EXPECT_EQ(nlohmann::json::parse(r.out)["files"].empty(), errori);
+  }
+}
+
 // The other record is given in the JSON result too, for a tool to point
 // at it; a diagnostic without one has none.
 TEST(RilieviCompilazione, TheOtherRecordInTheJsonResult) {
