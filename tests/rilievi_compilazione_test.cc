@@ -9,6 +9,7 @@
 
 #include "aiuti.h"
 #include "description/codifica_1252.h"
+#include "run/stati.h"
 
 namespace scenario::test {
 namespace {
@@ -345,6 +346,74 @@ TEST(RilieviCompilazione, InItalianToo) {
   for (const caso& c : casi) verifica(c);
 }
 
+// The other record a diagnostic names: its line, column and key.
+struct altro {
+  int riga, colonna;
+  const char* record;
+};
+// A diagnostic in both languages, with the other record it names.
+struct voce {
+  const char* livello;
+  std::string file;
+  int riga, colonna;
+  std::string inglese, italiano;
+  std::optional<altro> collegato;
+};
+struct caso_lingue {
+  const char* nome;
+  std::string linea, treno;
+  std::vector<voce> attese;  // every one, in order
+};
+
+// The case compiled in English and in Italian with --scrivi-sempre: every
+// diagnostic as expected, the compiled files written; then without it, an
+// error keeps the last good build.
+void verifica_lingue(const caso_lingue& c) {
+  SCOPED_TRACE(c.nome);
+  cartella_temporanea dir;
+  scrivi(dir.file(nl), c.linea);
+  scrivi(dir.file(nt), c.treno);
+  const bool errori =
+      std::any_of(c.attese.begin(), c.attese.end(), [](const voce& v) { return v.livello == std::string("error"); });
+  for (const bool it : {false, true}) {
+    const risultato_processo r =
+        esegui({COMPILA_EXE, nl, nt, "--treno", "77", "--lingua", it ? "it" : "en", "--scrivi-sempre"}, dir.percorso());
+    SCOPED_TRACE(r.err);
+    const auto j = nlohmann::json::parse(r.out);
+    const auto& d = j["diagnostica"];
+    ASSERT_EQ(d.size(), c.attese.size());
+    std::string err;
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      const voce& a = c.attese[i];
+      const std::string& m = it ? a.italiano : a.inglese;
+      EXPECT_EQ(d[i]["livello"], a.livello) << i;
+      EXPECT_EQ(d[i]["file"], a.file) << i;
+      EXPECT_EQ(d[i]["riga"], a.riga) << i;
+      EXPECT_EQ(d[i]["colonna"], a.colonna) << i;
+      EXPECT_EQ(d[i]["messaggio"], m) << i;
+      if (a.collegato) {
+        EXPECT_EQ(d[i]["regola"], a.riga < a.collegato->riga ? "record_inghiottito" : "record_perso") << i;
+        EXPECT_EQ(d[i]["collegato"], nlohmann::json({{"file", a.file},
+                                                     {"riga", a.collegato->riga},
+                                                     {"colonna", a.collegato->colonna},
+                                                     {"record", a.collegato->record}}))
+            << i;
+      } else {
+        EXPECT_FALSE(d[i].contains("collegato")) << i;
+      }
+      const bool errore = a.livello == std::string("error");
+      const std::string livello = errore ? (it ? "errore" : "error") : (it ? "avviso" : "warning");
+      err += a.file + ":" + std::to_string(a.riga) + ":" + std::to_string(a.colonna) + ": " + livello + ": " + m + "\n";
+    }
+    EXPECT_EQ(r.err.substr(0, err.size()), err);
+    EXPECT_EQ(r.stato, errori ? 1 : 0);
+    // The compile is not changed: its files are written as ever.
+    EXPECT_EQ(j["files"].size(), 3u);
+  }
+  const risultato_processo r = esegui({COMPILA_EXE, nl, nt, "--treno", "77"}, dir.percorso());
+  EXPECT_EQ(nlohmann::json::parse(r.out)["files"].empty(), errori);
+}
+
 // A record's values that run onto a later line beginning with a record's
 // key take that key as a value, and that record is lost: an error at both
 // records, each naming the other, in either language; a line of values
@@ -352,22 +421,6 @@ TEST(RilieviCompilazione, InItalianToo) {
 // as written. The compile is as it was: with --scrivi-sempre its files are
 // written.
 TEST(RilieviCompilazione, ARecordThatTakesTheNextOnesKeyIsAnErrorAtBoth) {
-  struct altro {
-    int riga, colonna;
-    const char* record;
-  };
-  struct voce {
-    const char* livello;
-    std::string file;
-    int riga, colonna;
-    std::string inglese, italiano;
-    std::optional<altro> collegato;
-  };
-  struct caso_lingue {
-    const char* nome;
-    std::string linea, treno;
-    std::vector<voce> attese;
-  };
   const caso_lingue casi[] = {
       {"a signal written with 10 of its 11 values",
        L,
@@ -452,53 +505,70 @@ TEST(RilieviCompilazione, ARecordThatTakesTheNextOnesKeyIsAnErrorAtBoth) {
          "\"pendenza\" vuole 2 valori ma la sua riga finisce prima del valore 2, che viene letto dalla riga 8",
          std::nullopt}}},
   };
-  for (const caso_lingue& c : casi) {
-    SCOPED_TRACE(c.nome);
-    cartella_temporanea dir;
-    scrivi(dir.file(nl), c.linea);
-    scrivi(dir.file(nt), c.treno);
-    const bool errori = c.attese.front().livello == std::string("error");
-    for (const bool it : {false, true}) {
-      const risultato_processo r = esegui(
-          {COMPILA_EXE, nl, nt, "--treno", "77", "--lingua", it ? "it" : "en", "--scrivi-sempre"}, dir.percorso());
-      SCOPED_TRACE(r.err);
-      const auto j = nlohmann::json::parse(r.out);
-      const auto& d = j["diagnostica"];
-      ASSERT_EQ(d.size(), c.attese.size());
-      std::string err;
-      for (std::size_t i = 0; i < d.size(); ++i) {
-        const voce& a = c.attese[i];
-        const std::string& m = it ? a.italiano : a.inglese;
-        EXPECT_EQ(d[i]["livello"], a.livello) << i;
-        EXPECT_EQ(d[i]["file"], a.file) << i;
-        EXPECT_EQ(d[i]["riga"], a.riga) << i;
-        EXPECT_EQ(d[i]["colonna"], a.colonna) << i;
-        EXPECT_EQ(d[i]["messaggio"], m) << i;
-        EXPECT_EQ(d[i]["regola"],
-                  a.collegato ? (a.riga < a.collegato->riga ? "record_inghiottito" : "record_perso") : d[i]["regola"])
-            << i;
-        if (a.collegato)
-          EXPECT_EQ(d[i]["collegato"], nlohmann::json({{"file", a.file},
-                                                       {"riga", a.collegato->riga},
-                                                       {"colonna", a.collegato->colonna},
-                                                       {"record", a.collegato->record}}))
-              << i;
-        else
-          EXPECT_FALSE(d[i].contains("collegato")) << i;
-        const std::string livello =
-            a.livello == std::string("error") ? (it ? "errore" : "error") : (it ? "avviso" : "warning");
-        err +=
-            a.file + ":" + std::to_string(a.riga) + ":" + std::to_string(a.colonna) + ": " + livello + ": " + m + "\n";
-      }
-      EXPECT_EQ(r.err.substr(0, err.size()), err);
-      EXPECT_EQ(r.stato, errori ? 1 : 0);
-      // The compile is not changed: its files are written as ever.
-      EXPECT_EQ(j["files"].size(), 3u);
-    }
-    // Without --scrivi-sempre an error keeps the last good build.
-    const risultato_processo r = esegui({COMPILA_EXE, nl, nt, "--treno", "77"}, dir.percorso());
-    EXPECT_EQ(nlohmann::json::parse(r.out)["files"].empty(), errori);
-  }
+  for (const caso_lingue& c : casi) verifica_lingue(c);
+}
+
+// The check and the compile at the edges of their rules: a curve that
+// starts at the route's end, a slowdown that ends on the track's last cell
+// (one metre more and it leaves the track), a key one letter off a record's word that is
+// too short to be near it, the curve that goes back naming the plan's last
+// point drawn, a progressive written again with its bad first values
+// mended.
+TEST(RilieviCompilazione, AtTheEdgesOfTheRules) {
+  const caso_lingue casi[] = {
+      {"a curve that starts at the route's end",
+       G + "curvas3, 5000, 100\r\n[fine]\r\n",
+       treno(""),
+       {{"warning", nl, 4, 1,
+         "the curve \"curvas3\" from 5000 m, 100 m long, ends at 5100 m, past the route's end (5000 m): its last "
+         "metres lie in the track after the route",
+         "la curva \"curvas3\" da 5000 m, lunga 100 m, finisce a 5100 m, oltre la fine del percorso (5000 m): i suoi "
+         "ultimi metri stanno nel binario dopo il percorso",
+         std::nullopt}}},
+      {"a slowdown that ends on the track's last cell",
+       L,
+       treno("rallentamento, 4900, 30, 7075, 0,0,0\r\n"),
+       {{"warning", nt, 2, 1,
+         "the slowdown at 4900 m, 7075 m long, ends at 11975 m, past the route's end (5000 m): end it within the "
+         "route length",
+         "il rallentamento a 4900 m, lungo 7075 m, finisce a 11975 m, oltre la fine del percorso (5000 m): fatelo "
+         "finire entro la lunghezza del percorso",
+         std::nullopt}}},
+      {"a 4-letter word one letter off a 3-letter word of a record: no record meant",
+       "[generale]\r\nlunghezza percorso, 5000\r\ntrex, 1\r\n[pendenze]\r\n[fine]\r\n",
+       treno(""),
+       {{"warning", nl, 3, 1, "the key \"trex\" names no record and is dropped; the values after it are read as keys",
+         "la chiave \"trex\" non nomina alcun record e viene scartata; i valori che la seguono vengono letti come "
+         "chiavi",
+         std::nullopt}}},
+      {"a curve that goes back, to the plan's last point drawn",
+       G + "curvad4, 1000, 300\r\ncurvas4, 1200, 100\r\n[fine]\r\n",
+       treno(""),
+       {{"warning", nl, 5, 1,
+         "curve \"curvas4\" at 1200 m starts behind the plan drawn so far (to 1300 m): out of order or overlapping, "
+         "it loses metres",
+         "la curva \"curvas4\" a 1200 m inizia prima del tracciato disegnato finora (fino a 1300 m): fuori ordine o "
+         "sovrapposta, perde metri",
+         std::nullopt}}},
+      {"a progressive written again, its bad first values mended",
+       "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica uno, 10, 0, 1\r\n"
+       "progressiva chilometrica uno, 0, 0, 1\r\n[pendenze]\r\n[fine]\r\n",
+       treno(""),
+       {}},
+      {"a progressive mended, another one bad: the status at the bad one",
+       "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica tre, 10, 0, 1\r\n"
+       "progressiva chilometrica tre, 0, 0, 1\r\nprogressiva chilometrica uno, 0, 20, 1\r\n[pendenze]\r\n[fine]\r\n",
+       treno(""),
+       {{"error", nl, 5, 1,
+         "\"progressiva chilometrica uno\": position 0 m and value 20 m must both be multiples of 50 (status 2, a "
+         "kilometre progressive not a multiple of 50); make every \"progressiva\" position and kilometre value a "
+         "multiple of 50",
+         "\"progressiva chilometrica uno\": la posizione 0 m e il valore 20 m devono essere entrambi multipli di 50 "
+         "(stato 2, una progressiva chilometrica non multipla di 50); rendete multipli di 50 la posizione e il valore "
+         "chilometrico di ogni \"progressiva\"",
+         std::nullopt}}},
+  };
+  for (const caso_lingue& c : casi) verifica_lingue(c);
 }
 
 // The other record is given in the JSON result too, for a tool to point
@@ -544,6 +614,56 @@ TEST(RilieviCompilazione, NoInternalWordsInAnyMessage) {
                                   "oltre 80", "fuori dagli 8 bit"})
         EXPECT_EQ(r.err.find(interno), std::string::npos) << interno;
     }
+  }
+}
+
+// A status at a cell whose object no record laid names what the cell
+// holds, on the track's last cell as on any other.
+TEST(RilieviCompilazione, AnObjectNoRecordLaidIsNamedByWhatItIs) {
+  file_in_memoria disco;
+  modello m;
+  stato_build stato;
+  const descrizioni file{file_linea_prova, file_treno_prova, false};
+  const std::string nome_linea = "l", numero_treno = "t";
+  compilazione c(m, stato, file, 1, nome_linea, numero_treno, disco);
+  m.percorso.crea(10);
+  problema a;
+  a.genere = genere_problema::stato;
+  a.codice = codice::cartello_occupato;
+  a.dove = {quale_file::linea, 4, 1};
+  a.record = "cartello_indicatore";
+  a.posizione = 500;
+  struct caso {
+    std::int64_t cella;
+    std::uint8_t tipo;
+    const char *inglese, *italiano;
+  };
+  const caso casi[] = {
+      {10, tipo_cella::segnale,
+       "\"cartello_indicatore\" at 500 m: indication board on an occupied cell: cell 10 already holds a signal "
+       "(status 6); move the board to a cell where no other object stands",
+       "\"cartello_indicatore\" a 500 m: cartello indicatore su una cella occupata: la cella 10 contiene già un "
+       "segnale (stato 6); spostate il cartello in una cella dove non si trova nessun altro oggetto"},
+      {9, tipo_cella::fermata,
+       "\"cartello_indicatore\" at 500 m: indication board on an occupied cell: cell 9 already holds a station's "
+       "stop cell (status 6); move the board to a cell where no other object stands",
+       "\"cartello_indicatore\" a 500 m: cartello indicatore su una cella occupata: la cella 9 contiene già la "
+       "cella di fermata di una stazione (stato 6); spostate il cartello in una cella dove non si trova nessun altro "
+       "oggetto"}};
+  for (const caso& k : casi) {
+    SCOPED_TRACE(k.cella);
+    m.percorso(k.cella).tipo = k.tipo;
+    a.cella = k.cella;
+    c.problemi = {a};
+    const std::vector<diagnostica> d = stati_registrati(c, [](quale_file) { return std::string("Rc_linea.txt"); });
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].grado, livello::errore);
+    EXPECT_EQ(d[0].file, "Rc_linea.txt");
+    EXPECT_EQ(d[0].riga, 4);
+    EXPECT_EQ(d[0].colonna, 1);
+    EXPECT_EQ(d[0].codice, codice::cartello_occupato);
+    EXPECT_EQ(d[0].messaggio.inglese(), k.inglese);
+    EXPECT_EQ(d[0].messaggio.italiano(), k.italiano);
   }
 }
 
