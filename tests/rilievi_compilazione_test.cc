@@ -541,6 +541,15 @@ TEST(RilieviCompilazione, AtTheEdgesOfTheRules) {
          "la chiave \"trex\" non nomina alcun record e viene scartata; i valori che la seguono vengono letti come "
          "chiavi",
          std::nullopt}}},
+      {"a misspelt curve key: the one meant keeps its side and class",
+       G + "curvs4, 100, 50\r\n[fine]\r\n",
+       treno(""),
+       {{"warning", nl, 4, 1,
+         "the key \"curvs4\" names no record and is dropped; the values after it are read as keys; did you mean "
+         "\"curvas4\"?",
+         "la chiave \"curvs4\" non nomina alcun record e viene scartata; i valori che la seguono vengono letti come "
+         "chiavi; intendevate \"curvas4\"?",
+         std::nullopt}}},
       {"a curve that goes back, to the plan's last point drawn",
        G + "curvad4, 1000, 300\r\ncurvas4, 1200, 100\r\n[fine]\r\n",
        treno(""),

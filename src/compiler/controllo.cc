@@ -88,6 +88,15 @@ std::span<const forma_record> righe_parte(parte_file p, std::vector<forma_record
   return r;
 }
 
+// The curve key that key `k` most likely means: the side and the class the
+// compile would read from it ("curvs4" is "curvas4"); none without a class.
+std::optional<std::string> curva_voluta(std::string_view k, std::string_view parola) {
+  for (const char classe : std::string_view("123456"))
+    if (k.find(classe) != std::string_view::npos)
+      return std::string(parola) + (contiene_ic(k, "s") ? 's' : 'd') + classe;
+  return std::nullopt;
+}
+
 // The first row of a table that key `k` names, among those read.
 template <typename R>
 const forma_record* riga_per(std::span<const R> tabella, std::string_view k, bool griglia) {
@@ -732,8 +741,11 @@ void controllo_descrizioni::sconosciuta(const std::string& k, std::span<const P>
   }
   problema x = fatto(dove_, messaggio::chiave_sconosciuta, {vis(k)});
   if (vicina) {
-    x.dettaglio += testo(messaggio::forse_intendevate, {std::string(vicina->nome)});
-    x.correzione = correzione_chiave(dove_, std::string(vicina->nome));
+    const std::optional<std::string> proposta =
+        chiave_propria(vicina->genere) ? curva_voluta(k, vicina->parole[0]) : std::string(vicina->nome);
+    x.dettaglio +=
+        testo(messaggio::forse_intendevate, {proposta ? vis(*proposta) : std::string(nome_generico(*vicina))});
+    if (proposta) x.correzione = correzione_chiave(dove_, *proposta);
   }
   tieni(std::move(x));
 }
