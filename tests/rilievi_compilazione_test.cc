@@ -510,10 +510,10 @@ TEST(RilieviCompilazione, ARecordThatTakesTheNextOnesKeyIsAnErrorAtBoth) {
 
 // The check and the compile at the edges of their rules: a curve that
 // starts at the route's end, a slowdown that ends on the track's last cell
-// (one metre more and it leaves the track), a key one letter off a record's word that is
-// too short to be near it, the curve that goes back naming the plan's last
-// point drawn, a progressive written again with its bad first values
-// mended.
+// (one metre more and it leaves the track), a key one letter off a
+// record's word that is too short to be near it, a misspelt curve key told
+// the curve it means, the curve that goes back naming the plan's last point
+// drawn, a progressive written again with its bad first values mended.
 TEST(RilieviCompilazione, AtTheEdgesOfTheRules) {
   const caso_lingue casi[] = {
       {"a curve that starts at the route's end",
