@@ -136,7 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
         caso{"no route length", "[generale]\r\n[curve]\r\npendenza, 0, 0\r\n" + pendenza_larga + "[fine]\r\n",
              treno_minimo(orologio_largo), 25, quale_file::linea, 4, "the gradient 300"},
         caso{"no route length, train file", "[generale]\r\n[curve]\r\npendenza, 0, 0\r\n[fine]\r\n",
-             treno_minimo(orologio_largo), 25, quale_file::treno, 2, "the clock 10:75:00"}),
+             treno_minimo(orologio_largo), 25, quale_file::treno, 2, "the clock 10:75:00"},
+        // A record that takes the next one's key is an error of the check
+        // alone: the compile reads the files as ever.
+        caso{"gradient that takes the next one's key",
+             linea_minima(5000, "pendenza, 1000\r\npendenza, 2000, 25\r\npendenza, 3000, 5\r\n"), treno_minimo(), 0,
+             quale_file::linea, 5, "this \"pendenza\" is lost"},
+        caso{"signal that takes the next one's key", linea_minima(5000),
+             treno_minimo("segnale, 2450, 1,0,0,0,0,0,0,0,0\r\nsegnale, 3000, 1,0,0,0,0,0,0,0,0,0\r\n"), 0,
+             quale_file::treno, 2, "\"segnale\" takes 11 values but its line holds fewer"}),
     [](const ::testing::TestParamInfo<caso>& i) { return "caso" + std::to_string(i.index); });
 
 // One finding of the check: its level, place, row and English words.

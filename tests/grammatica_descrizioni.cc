@@ -34,7 +34,8 @@ std::string parola_regex(std::string_view parola, maiuscole regola) {
   return regola == maiuscole::ignorate ? "(?i:" + r + ")" : r;
 }
 
-// A record's name as one part of a scope name.
+// A record's name as one part of a scope name (one scope for every key of a
+// row, so a curve's is the word its keys hold).
 std::string nome_scope(std::string_view nome) {
   std::string s(nome);
   for (char& c : s)
@@ -61,7 +62,7 @@ constexpr std::string_view campo_numero = " *([-+]?[0-9]+)?[^ ,\\r\\n]* *,?";
 // fewer fields, the key is still coloured by the rule after it.
 void aggiungi_record(const forma_record& r, std::string_view linguaggio, ordered_json& regole,
                      ordered_json& repertorio) {
-  const std::string nome = nome_scope(r.nome);
+  const std::string nome = nome_scope(nome_generico(r));
   const std::string scope_chiave = "keyword.other.record." + nome + "." + std::string(linguaggio);
   std::size_t numeri = 0;
   while (numeri < r.valori.size() && r.valori[numeri].larghezza != 't') ++numeri;
@@ -164,7 +165,7 @@ ordered_json tabella(std::span<const R> righe) {
     for (std::string_view p : r.parole)
       if (!p.empty()) parole.push_back(p);
     t.push_back({{"nome", r.nome},
-                 {"scope", nome_scope(r.nome)},
+                 {"scope", nome_scope(nome_generico(r))},
                  {"parole", parole},
                  {"maiuscole", r.regola == maiuscole::ignorate ? "ignorate" : "esatte"},
                  {"valori", valori}});

@@ -93,6 +93,15 @@ TEST(LspFunzioni, EachLineIsInThePartItIsReadIn) {
   EXPECT_EQ(t.parte(2), parte_file::treno);
 }
 
+// A curve's key holds its side and class: the hover names the curve by it.
+TEST(LspFunzioni, HoverNamesACurveByItsKey) {
+  const std::string linea = linea_minima(9000, "curvas3, 400, 200\r\n");
+  const compilato c = compila_per_server(linea, treno_server);
+  const testo_file l(quale_file::linea, linea);
+  const std::string h = testo_hover(hover(l, {3, 1}, c.linea(), c.problemi_linea, c.e.piano, lingua::inglese));
+  EXPECT_EQ(h.substr(0, 14), "**curvas3**\n\nv") << h;
+}
+
 TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
   const compilato c = compila_per_server(linea_server, treno_server);
   const testo_file t(quale_file::treno, treno_server);

@@ -159,6 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
                             {5, 5, 3, 0, 0},
                             {4, 5, 4, 0, 0}}},
         caso_rallentamento{"length_zero", "rallentamento, 1000, 40, 0, 5, 0, 0\r\n", 0, {{21, 3, 40, 0, 5}}},
+        // A negative position passes the range test: the start lies on
+        // cell 0, the end where the length takes it.
+        caso_rallentamento{
+            "negative_start", "rallentamento, -50, 30, 3000, 0,0,0\r\n", 0, {{0, 3, 30, 0, 0}, {60, 2, 30, 0, 0}}},
         caso_rallentamento{"no_dv_no_fta",
                            "rallentamento, 3000, 40, 100, 5, 0, 0\r\n",
                            0,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "aiuti.h"
@@ -80,6 +81,55 @@ TEST(PacchettoAutore, LinesAsLiterals) {
             "\"Linea \\xE8 \\x93\" \"bella\\x94 \\x80\"");
   EXPECT_EQ(letterale_cc("a\"b?c\\d\x01g"), "\"a\\x22\" \"b\\x3F\" \"c\\x5C\" \"d\\x01g\"");
   EXPECT_EQ(letterale_cc(""), "\"\"");
+  EXPECT_EQ(letterale_cc("\xE0"
+                         "F"),
+            "\"\\xE0\" \"F\"");
+}
+
+// What a C++ compiler reads from adjacent string literals: a hexadecimal
+// escape takes every hexadecimal digit after it, so one of more than two
+// digits is no byte (none).
+std::optional<std::string> come_legge_il_compilatore(std::string_view l) {
+  const auto cifra = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  std::size_t i = 0;
+  while (i < l.size()) {
+    if (l[i] == ' ') {
+      ++i;
+      continue;
+    }
+    if (l[i++] != '"') return std::nullopt;
+    while (i < l.size() && l[i] != '"') {
+      if (l[i] != '\\') {
+        out.push_back(l[i++]);
+        continue;
+      }
+      if (i + 1 >= l.size() || l[i + 1] != 'x') return std::nullopt;
+      i += 2;
+      unsigned v = 0;
+      int cifre = 0;
+      for (; i < l.size() && cifra(l[i]) >= 0; ++i, ++cifre) v = v * 16 + static_cast<unsigned>(cifra(l[i]));
+      if (cifre == 0 || v > 255) return std::nullopt;
+      out.push_back(static_cast<char>(v));
+    }
+    if (i++ >= l.size()) return std::nullopt;
+  }
+  return out;
+}
+
+// Every byte, followed by a digit, a letter of either case that is or is
+// not a hexadecimal digit, or a byte that is escaped too, keeps its bytes.
+TEST(PacchettoAutore, LiteralsKeepEveryByte) {
+  for (int b = 0; b < 256; ++b)
+    for (const char dopo : std::string_view("09afAFgG \"\xE0")) {
+      const std::string riga = std::string(1, static_cast<char>(b)) + dopo;
+      EXPECT_EQ(come_legge_il_compilatore(letterale_cc(riga)), riga) << b << " " << letterale_cc(riga);
+    }
 }
 
 struct caso_nomi {

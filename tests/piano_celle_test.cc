@@ -151,6 +151,49 @@ TEST(PianoCelle, EveryRecordsCellsAtItsLine) {
   }
 }
 
+// The cells after a slowdown's end where the post-pass looks for a signal:
+// up to 12 cells on, but not past the track's last cell, and 12 cells on
+// when no route length has been read.
+TEST(PianoCelle, TheWindowAfterASlowdownsEndStopsAtTheTracksEnd) {
+  struct caso {
+    const char* nome;
+    std::string linea;
+    std::int64_t fine, da, a;  // the end cell, the window
+  };
+  const std::string r = treno_minimo("rallentamento, 7000, 30, 850, 0,0,0\r\n");
+  const caso casi[] = {
+      {"the track's end 22 cells on", linea_minima(2000), 158, 158, 170},
+      {"the track's end 2 cells on", linea_minima(1000), 158, 158, 160},
+      {"no route length read", "[generale]\r\n[curve]\r\n[fine]\r\n", 158, 158, 170},
+  };
+  for (const caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    // The files read for the planner alone: without a route length the
+    // compile has no track, but the records are planned.
+    file_in_memoria disco;
+    disco.metti(file_linea_prova, c.linea);
+    disco.metti(file_treno_prova, r);
+    modello m;
+    stato_build stato;
+    const descrizioni file{file_linea_prova, file_treno_prova, false};
+    const std::string nome_linea = "l", numero_treno = "t";
+    compilazione k(m, stato, file, 1, nome_linea, numero_treno, disco);
+    piano_celle piano;
+    k.ascoltatore = &piano;
+    leggi_per_ascoltatore(k);
+    const uso_celle* fine = nullptr;
+    const uso_celle* dopo = nullptr;
+    for (const auto& [rec, u] : tutti_gli_usi(piano)) {
+      if (u->genere == genere_uso::fine_rallentamento) fine = u;
+      if (u->genere == genere_uso::passata_fine) dopo = u;
+    }
+    ASSERT_TRUE(fine && dopo);
+    EXPECT_EQ(fine->da_cella, c.fine);
+    EXPECT_EQ(dopo->da_cella, c.da);
+    EXPECT_EQ(dopo->a_cella, c.a);
+  }
+}
+
 // The compiled track holds the planned cells: each object on its cell, and
 // every point of the post-pass in one of the planned windows (here, with
 // every cell free, on the first cell the pass tries in each).

@@ -12,6 +12,25 @@ TEST(Minuscolo1252, AccentedCapitalsAndTheCaronLetters) {
   EXPECT_EQ(minuscolo_1252(da), a);
 }
 
+// Every byte of Windows-1252: the capitals of its letters become their small
+// letters, and every other byte is kept (the small letters, the signs next
+// to the capitals such as "\xBF" and "\xD7", "\xDF" that has no capital).
+TEST(Minuscolo1252, EveryByteWithASmallLetterAndNoOther) {
+  const std::string maiuscole =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ\x8A\x8C\x8E\x9F\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
+      "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC\xDD\xDE";
+  const std::string minuscole =
+      "abcdefghijklmnopqrstuvwxyz\x9A\x9C\x9E\xFF\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF"
+      "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF8\xF9\xFA\xFB\xFC\xFD\xFE";
+  ASSERT_EQ(maiuscole.size(), minuscole.size());
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const std::size_t i = maiuscole.find(c);
+    const char atteso = i == std::string::npos ? c : minuscole[i];
+    EXPECT_EQ(minuscolo_1252(std::string(1, c)), std::string(1, atteso)) << "byte " << b;
+  }
+}
+
 // The codes computed here from the texts, not from the code under test.
 std::pair<std::int32_t, std::int32_t> codici_attesi(const std::string& testo25) {
   std::int32_t og = 0, st = 0;
@@ -54,6 +73,16 @@ TEST(CodiciGara, ShortNamesTakeTheFillTextAndCaseDoesNotCount) {
   EXPECT_EQ(grandi.scenario(85).valore_4, st);
   EXPECT_EQ(piccoli.percorso(1).valore_b, og);
   EXPECT_EQ(piccoli.scenario(85).valore_4, st);
+}
+
+// A name holding "\xBF" (an inverted question mark, next to the first
+// accented capital) keeps it in the codes.
+TEST(CodiciGara, ASignNextToTheCapitalsIsKept) {
+  modello m = con_nomi("7", "Perch\xE9\xBF");
+  ASSERT_EQ(rifinitura(m), 0);
+  const auto [og, st] = codici_attesi("7perch\xE9\xBF" + std::string(testo_riempimento.substr(0, 17)));
+  EXPECT_EQ(m.percorso(1).valore_b, og);
+  EXPECT_EQ(m.scenario(85).valore_4, st);
 }
 
 TEST(CodiciGara, SwappingNamesChangesTheWeightedCode) {

@@ -9,6 +9,7 @@
 
 #include "aiuti.h"
 #include "description/codifica_1252.h"
+#include "run/stati.h"
 
 namespace scenario::test {
 namespace {
@@ -385,6 +386,240 @@ TEST(RilieviCompilazione, EmptyNamesAreWarningsAtTheirRecords) {
   for (const caso& c : casi) verifica(c);
 }
 
+// The other record a diagnostic names: its line, column and key.
+struct altro {
+  int riga, colonna;
+  const char* record;
+};
+// A diagnostic in both languages, with the other record it names.
+struct voce {
+  const char* livello;
+  std::string file;
+  int riga, colonna;
+  std::string inglese, italiano;
+  std::optional<altro> collegato;
+};
+struct caso_lingue {
+  const char* nome;
+  std::string linea, treno;
+  std::vector<voce> attese;  // every one, in order
+};
+
+// The case compiled in English and in Italian with --scrivi-sempre: every
+// diagnostic as expected, the compiled files written; then without it, an
+// error keeps the last good build.
+void verifica_lingue(const caso_lingue& c) {
+  SCOPED_TRACE(c.nome);
+  cartella_temporanea dir;
+  scrivi(dir.file(nl), c.linea);
+  scrivi(dir.file(nt), c.treno);
+  const bool errori =
+      std::any_of(c.attese.begin(), c.attese.end(), [](const voce& v) { return v.livello == std::string("error"); });
+  for (const bool it : {false, true}) {
+    const risultato_processo r =
+        esegui({COMPILA_EXE, nl, nt, "--treno", "77", "--lingua", it ? "it" : "en", "--scrivi-sempre"}, dir.percorso());
+    SCOPED_TRACE(r.err);
+    const auto j = nlohmann::json::parse(r.out);
+    const auto& d = j["diagnostica"];
+    ASSERT_EQ(d.size(), c.attese.size());
+    std::string err;
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      const voce& a = c.attese[i];
+      const std::string& m = it ? a.italiano : a.inglese;
+      EXPECT_EQ(d[i]["livello"], a.livello) << i;
+      EXPECT_EQ(d[i]["file"], a.file) << i;
+      EXPECT_EQ(d[i]["riga"], a.riga) << i;
+      EXPECT_EQ(d[i]["colonna"], a.colonna) << i;
+      EXPECT_EQ(d[i]["messaggio"], m) << i;
+      if (a.collegato) {
+        EXPECT_EQ(d[i]["regola"], a.riga < a.collegato->riga ? "record_inghiottito" : "record_perso") << i;
+        EXPECT_EQ(d[i]["collegato"], nlohmann::json({{"file", a.file},
+                                                     {"riga", a.collegato->riga},
+                                                     {"colonna", a.collegato->colonna},
+                                                     {"record", a.collegato->record}}))
+            << i;
+      } else {
+        EXPECT_FALSE(d[i].contains("collegato")) << i;
+      }
+      const bool errore = a.livello == std::string("error");
+      const std::string livello = errore ? (it ? "errore" : "error") : (it ? "avviso" : "warning");
+      err += a.file + ":" + std::to_string(a.riga) + ":" + std::to_string(a.colonna) + ": " + livello + ": " + m + "\n";
+    }
+    EXPECT_EQ(r.err.substr(0, err.size()), err);
+    EXPECT_EQ(r.stato, errori ? 1 : 0);
+    // The compile is not changed: its files are written as ever.
+    EXPECT_EQ(j["files"].size(), 3u);
+  }
+  const risultato_processo r = esegui({COMPILA_EXE, nl, nt, "--treno", "77"}, dir.percorso());
+  EXPECT_EQ(nlohmann::json::parse(r.out)["files"].empty(), errori);
+}
+
+// A record's values that run onto a later line beginning with a record's
+// key take that key as a value, and that record is lost: an error at both
+// records, each naming the other, in either language; a line of values
+// only, or a blank line, is the warning it was. A curve is named by its key
+// as written. The compile is as it was: with --scrivi-sempre its files are
+// written.
+TEST(RilieviCompilazione, ARecordThatTakesTheNextOnesKeyIsAnErrorAtBoth) {
+  const caso_lingue casi[] = {
+      {"a signal written with 10 of its 11 values",
+       L,
+       treno("segnale, 2450, 1,0,0,0,0,0,0,0,0\r\nsegnale, 3000" + S),
+       {{"error", nt, 2, 1,
+         "\"segnale\" takes 11 values but its line holds fewer: the \"segnale\" at line 3 is read as this record's "
+         "value \"tempo\" and is lost; write the 11 values of \"segnale\" on its line",
+         "\"segnale\" richiede 11 valori ma la sua riga ne contiene meno: il record \"segnale\" della riga 3 viene "
+         "letto come valore \"tempo\" di questo record e va perso; scrivete sulla riga di \"segnale\" tutti i suoi "
+         "valori",
+         altro{3, 1, "segnale"}},
+        {"error", nt, 3, 1,
+         "this \"segnale\" is lost: its key is read as value \"tempo\" of the \"segnale\" at line 2, whose line "
+         "holds fewer than its 11 values; write the 11 values of the \"segnale\" on its line",
+         "questo record \"segnale\" va perso: la sua chiave viene letta come valore \"tempo\" del record "
+         "\"segnale\" della riga 2, la cui riga non contiene tutti i suoi 11 valori; scrivete sulla riga di quel "
+         "record tutti i suoi valori",
+         altro{2, 1, "segnale"}}}},
+      {"a gradient with no value, the next one indented",
+       G + "pendenza, 1000\r\n  Pendenza, 2000, 25\r\n[fine]\r\n",
+       treno(""),
+       {{"error", nl, 4, 1,
+         "\"pendenza\" takes 2 values but its line holds fewer: the \"pendenza\" at line 5 is read as this record's "
+         "value \"valore\" and is lost; write the 2 values of \"pendenza\" on its line",
+         "\"pendenza\" richiede 2 valori ma la sua riga ne contiene meno: il record \"pendenza\" della riga 5 viene "
+         "letto come valore \"valore\" di questo record e va perso; scrivete sulla riga di \"pendenza\" tutti i "
+         "suoi valori",
+         altro{5, 3, "Pendenza"}},
+        {"error", nl, 5, 3,
+         "this \"pendenza\" is lost: its key is read as value \"valore\" of the \"pendenza\" at line 4, whose line "
+         "holds fewer than its 2 values; write the 2 values of the \"pendenza\" on its line",
+         "questo record \"pendenza\" va perso: la sua chiave viene letta come valore \"valore\" del record "
+         "\"pendenza\" della riga 4, la cui riga non contiene tutti i suoi 2 valori; scrivete sulla riga di quel "
+         "record tutti i suoi valori",
+         altro{4, 1, "pendenza"}}}},
+      {"a curve whose length is the next curve's key, each named as written",
+       G + "curvas3, 100\r\ncurvad5, 300, 50\r\n[fine]\r\n",
+       treno(""),
+       {{"error", nl, 4, 1,
+         "\"curvas3\" takes 2 values but its line holds fewer: the \"curvad5\" at line 5 is read as this record's "
+         "value \"lunghezza\" and is lost; write the 2 values of \"curvas3\" on its line",
+         "\"curvas3\" richiede 2 valori ma la sua riga ne contiene meno: il record \"curvad5\" della riga 5 viene "
+         "letto come valore \"lunghezza\" di questo record e va perso; scrivete sulla riga di \"curvas3\" tutti i "
+         "suoi valori",
+         altro{5, 1, "curvad5"}},
+        {"error", nl, 5, 1,
+         "this \"curvad5\" is lost: its key is read as value \"lunghezza\" of the \"curvas3\" at line 4, whose "
+         "line holds fewer than its 2 values; write the 2 values of the \"curvas3\" on its line",
+         "questo record \"curvad5\" va perso: la sua chiave viene letta come valore \"lunghezza\" del record "
+         "\"curvas3\" della riga 4, la cui riga non contiene tutti i suoi 2 valori; scrivete sulla riga di quel "
+         "record tutti i suoi valori",
+         altro{4, 1, "curvas3"}}}},
+      {"a station with no name takes the next station's key as its name",
+       L,
+       treno("stazione, 1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 14,6,0\r\n" + A),
+       {{"error", nt, 2, 1,
+         "\"stazione\" takes 17 values but its line holds fewer: the \"stazione\" at line 3 is read as this "
+         "record's value \"nome\" and is lost; write the 17 values of \"stazione\" on its line",
+         "\"stazione\" richiede 17 valori ma la sua riga ne contiene meno: il record \"stazione\" della riga 3 "
+         "viene letto come valore \"nome\" di questo record e va perso; scrivete sulla riga di \"stazione\" tutti "
+         "i suoi valori",
+         altro{3, 1, "stazione"}},
+        {"error", nt, 3, 1,
+         "this \"stazione\" is lost: its key is read as value \"nome\" of the \"stazione\" at line 2, whose line "
+         "holds fewer than its 17 values; write the 17 values of the \"stazione\" on its line",
+         "questo record \"stazione\" va perso: la sua chiave viene letta come valore \"nome\" del record "
+         "\"stazione\" della riga 2, la cui riga non contiene tutti i suoi 17 valori; scrivete sulla riga di quel "
+         "record tutti i suoi valori",
+         altro{2, 1, "stazione"}}}},
+      {"values on a line of numbers, a blank line, a curve's number with letters: warnings as they were",
+       G + "curvas3, 100\r\n  50\r\ncurvad5, 300, 50m\r\npendenza, 1000\r\n\r\npendenza, 2000, 3\r\n[fine]\r\n",
+       treno(""),
+       {{"warning", nl, 4, 1, "\"curvas3\" takes 2 values but its line ends before value 2, which is read from line 5",
+         "\"curvas3\" vuole 2 valori ma la sua riga finisce prima del valore 2, che viene letto dalla riga 5",
+         std::nullopt},
+        {"warning", nl, 6, 15,
+         "value 2 of \"curvad5\" reads \"50m\" as 50: a number field takes only digits, with an optional sign",
+         "il valore 2 di \"curvad5\", scritto \"50m\", viene letto come 50: un campo numerico accetta solo cifre, "
+         "con un segno facoltativo",
+         std::nullopt},
+        {"warning", nl, 7, 1, "\"pendenza\" takes 2 values but its line ends before value 2, which is read from line 8",
+         "\"pendenza\" vuole 2 valori ma la sua riga finisce prima del valore 2, che viene letto dalla riga 8",
+         std::nullopt}}},
+  };
+  for (const caso_lingue& c : casi) verifica_lingue(c);
+}
+
+// The check and the compile at the edges of their rules: a curve that
+// starts at the route's end, a slowdown that ends on the track's last cell
+// (one metre more and it leaves the track), a key one letter off a
+// record's word that is too short to be near it, a misspelt curve key told
+// the curve it means, the curve that goes back naming the plan's last point
+// drawn, a progressive written again with its bad first values mended.
+TEST(RilieviCompilazione, AtTheEdgesOfTheRules) {
+  const caso_lingue casi[] = {
+      {"a curve that starts at the route's end",
+       G + "curvas3, 5000, 100\r\n[fine]\r\n",
+       treno(""),
+       {{"warning", nl, 4, 1,
+         "the curve \"curvas3\" from 5000 m, 100 m long, ends at 5100 m, past the route's end (5000 m): its last "
+         "metres lie in the track after the route",
+         "la curva \"curvas3\" da 5000 m, lunga 100 m, finisce a 5100 m, oltre la fine del percorso (5000 m): i suoi "
+         "ultimi metri stanno nel binario dopo il percorso",
+         std::nullopt}}},
+      {"a slowdown that ends on the track's last cell",
+       L,
+       treno("rallentamento, 4900, 30, 7075, 0,0,0\r\n"),
+       {{"warning", nt, 2, 1,
+         "the slowdown at 4900 m, 7075 m long, ends at 11975 m, past the route's end (5000 m): end it within the "
+         "route length",
+         "il rallentamento a 4900 m, lungo 7075 m, finisce a 11975 m, oltre la fine del percorso (5000 m): fatelo "
+         "finire entro la lunghezza del percorso",
+         std::nullopt}}},
+      {"a 4-letter word one letter off a 3-letter word of a record: no record meant",
+       "[generale]\r\nlunghezza percorso, 5000\r\ntrex, 1\r\n[pendenze]\r\n[fine]\r\n",
+       treno(""),
+       {{"warning", nl, 3, 1, "the key \"trex\" names no record and is dropped; the values after it are read as keys",
+         "la chiave \"trex\" non nomina alcun record e viene scartata; i valori che la seguono vengono letti come "
+         "chiavi",
+         std::nullopt}}},
+      {"a misspelt curve key: the one meant keeps its side and class",
+       G + "curvs4, 100, 50\r\n[fine]\r\n",
+       treno(""),
+       {{"warning", nl, 4, 1,
+         "the key \"curvs4\" names no record and is dropped; the values after it are read as keys; did you mean "
+         "\"curvas4\"?",
+         "la chiave \"curvs4\" non nomina alcun record e viene scartata; i valori che la seguono vengono letti come "
+         "chiavi; intendevate \"curvas4\"?",
+         std::nullopt}}},
+      {"a curve that goes back, to the plan's last point drawn",
+       G + "curvad4, 1000, 300\r\ncurvas4, 1200, 100\r\n[fine]\r\n",
+       treno(""),
+       {{"warning", nl, 5, 1,
+         "curve \"curvas4\" at 1200 m starts behind the plan drawn so far (to 1300 m): out of order or overlapping, "
+         "it loses metres",
+         "la curva \"curvas4\" a 1200 m inizia prima del tracciato disegnato finora (fino a 1300 m): fuori ordine o "
+         "sovrapposta, perde metri",
+         std::nullopt}}},
+      {"a progressive written again, its bad first values mended",
+       "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica uno, 10, 0, 1\r\n"
+       "progressiva chilometrica uno, 0, 0, 1\r\n[pendenze]\r\n[fine]\r\n",
+       treno(""),
+       {}},
+      {"a progressive mended, another one bad: the status at the bad one",
+       "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica tre, 10, 0, 1\r\n"
+       "progressiva chilometrica tre, 0, 0, 1\r\nprogressiva chilometrica uno, 0, 20, 1\r\n[pendenze]\r\n[fine]\r\n",
+       treno(""),
+       {{"error", nl, 5, 1,
+         "\"progressiva chilometrica uno\": position 0 m and value 20 m must both be multiples of 50 (status 2, a "
+         "kilometre progressive not a multiple of 50); make every \"progressiva\" position and kilometre value a "
+         "multiple of 50",
+         "\"progressiva chilometrica uno\": la posizione 0 m e il valore 20 m devono essere entrambi multipli di 50 "
+         "(stato 2, una progressiva chilometrica non multipla di 50); rendete multipli di 50 la posizione e il valore "
+         "chilometrico di ogni \"progressiva\"",
+         std::nullopt}}},
+  };
+  for (const caso_lingue& c : casi) verifica_lingue(c);
+}
+
 // The other record is given in the JSON result too, for a tool to point
 // at it; a diagnostic without one has none.
 TEST(RilieviCompilazione, TheOtherRecordInTheJsonResult) {
@@ -428,6 +663,56 @@ TEST(RilieviCompilazione, NoInternalWordsInAnyMessage) {
                                   "oltre 80", "fuori dagli 8 bit"})
         EXPECT_EQ(r.err.find(interno), std::string::npos) << interno;
     }
+  }
+}
+
+// A status at a cell whose object no record laid names what the cell
+// holds, on the track's last cell as on any other.
+TEST(RilieviCompilazione, AnObjectNoRecordLaidIsNamedByWhatItIs) {
+  file_in_memoria disco;
+  modello m;
+  stato_build stato;
+  const descrizioni file{file_linea_prova, file_treno_prova, false};
+  const std::string nome_linea = "l", numero_treno = "t";
+  compilazione c(m, stato, file, 1, nome_linea, numero_treno, disco);
+  m.percorso.crea(10);
+  problema a;
+  a.genere = genere_problema::stato;
+  a.codice = codice::cartello_occupato;
+  a.dove = {quale_file::linea, 4, 1};
+  a.record = "cartello_indicatore";
+  a.posizione = 500;
+  struct caso {
+    std::int64_t cella;
+    std::uint8_t tipo;
+    const char *inglese, *italiano;
+  };
+  const caso casi[] = {
+      {10, tipo_cella::segnale,
+       "\"cartello_indicatore\" at 500 m: indication board on an occupied cell: cell 10 already holds a signal "
+       "(status 6); move the board to a cell where no other object stands",
+       "\"cartello_indicatore\" a 500 m: cartello indicatore su una cella occupata: la cella 10 contiene già un "
+       "segnale (stato 6); spostate il cartello in una cella dove non si trova nessun altro oggetto"},
+      {9, tipo_cella::fermata,
+       "\"cartello_indicatore\" at 500 m: indication board on an occupied cell: cell 9 already holds a station's "
+       "stop cell (status 6); move the board to a cell where no other object stands",
+       "\"cartello_indicatore\" a 500 m: cartello indicatore su una cella occupata: la cella 9 contiene già la "
+       "cella di fermata di una stazione (stato 6); spostate il cartello in una cella dove non si trova nessun altro "
+       "oggetto"}};
+  for (const caso& k : casi) {
+    SCOPED_TRACE(k.cella);
+    m.percorso(k.cella).tipo = k.tipo;
+    a.cella = k.cella;
+    c.problemi = {a};
+    const std::vector<diagnostica> d = stati_registrati(c, [](quale_file) { return std::string("Rc_linea.txt"); });
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].grado, livello::errore);
+    EXPECT_EQ(d[0].file, "Rc_linea.txt");
+    EXPECT_EQ(d[0].riga, 4);
+    EXPECT_EQ(d[0].colonna, 1);
+    EXPECT_EQ(d[0].codice, codice::cartello_occupato);
+    EXPECT_EQ(d[0].messaggio.inglese(), k.inglese);
+    EXPECT_EQ(d[0].messaggio.italiano(), k.italiano);
   }
 }
 

@@ -66,6 +66,9 @@ struct problema {
   // object on the cell found taken or written over, or the one whose value
   // explains this problem (the route length).
   std::optional<riferimento> collegato;
+  // The detail names the other record and its line in its own words, so
+  // nothing is added to it.
+  bool collegato_detto = false;
   // The replacement that mends it, where the check has one.
   std::optional<scenario::correzione> correzione;
 };

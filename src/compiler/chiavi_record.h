@@ -64,6 +64,11 @@ constexpr std::string_view nome_di(genere_record g) {
   return nomi[static_cast<std::size_t>(g)];
 }
 
+// Whether a record's key carries values of its own: a curve's key holds its
+// side and class ("curvas3"), so the key as written names each curve, and
+// the word every curve key holds names them all.
+constexpr bool chiave_propria(genere_record g) { return g == genere_record::curva; }
+
 // What a record asks of the reading loop once it has been read.
 enum class dopo_record : std::uint8_t {
   avanti,        // the next row of the table, then the next key
@@ -93,6 +98,13 @@ struct forma_record {
     return true;
   }
 };
+
+// What names every record of a row at once (an editor's scopes, a key that
+// reads two rows): the row's name, or for a key that carries values of its
+// own the word every such key holds ("curva").
+constexpr std::string_view nome_generico(const forma_record& f) {
+  return chiave_propria(f.genere) ? f.parole[0] : f.nome;
+}
 
 // One row of a description file's table of records: the record as above and
 // the compile's handler, a member of the file's reading `L`, which reads the

@@ -88,6 +88,23 @@ std::span<const forma_record> righe_parte(parte_file p, std::vector<forma_record
   return r;
 }
 
+// The curve key that key `k` most likely means: the side and the class the
+// compile would read from it ("curvs4" is "curvas4"); none without a class.
+std::optional<std::string> curva_voluta(std::string_view k, std::string_view parola) {
+  for (const char classe : std::string_view("123456"))
+    if (k.find(classe) != std::string_view::npos)
+      return std::string(parola) + (contiene_ic(k, "s") ? 's' : 'd') + classe;
+  return std::nullopt;
+}
+
+// The first row of a table that key `k` names, among those read.
+template <typename R>
+const forma_record* riga_per(std::span<const R> tabella, std::string_view k, bool griglia) {
+  for (const R& x : tabella)
+    if (x.riconosce(k) && (griglia || !x.solo_con_griglia)) return &x;
+  return nullptr;
+}
+
 }  // namespace
 
 problema controllo_descrizioni::fatto(punto_file p, messaggio m, std::initializer_list<testo_autore> valori) const {
@@ -244,7 +261,7 @@ void controllo_descrizioni::valore_letto(const forma_record& f, std::size_t i, c
   }
   const std::string n = n_(static_cast<std::int64_t>(i + 1));
   if (f.valori[i].larghezza == 't') {
-    if (l.virgolette_aperte()) trova(l.ultimo(), messaggio::virgolette_aperte, {n, std::string(f.nome)});
+    if (l.virgolette_aperte()) trova(l.ultimo(), messaggio::virgolette_aperte, {n, nome_record(f, dove_)});
   } else {
     const std::string_view c = l.campo();
     const bool solo_cifre = numero_scritto(c) || c.empty() || c == "-" || c == "+";
@@ -253,7 +270,7 @@ void controllo_descrizioni::valore_letto(const forma_record& f, std::size_t i, c
             c.find('.') != std::string_view::npos || c.find(',') != std::string_view::npos
                 ? messaggio::numero_con_decimali
                 : messaggio::numero_con_lettere,
-            {n, std::string(f.nome), vis(c), n_(v[i])});
+            {n, nome_record(f, dove_), vis(c), n_(v[i])});
     // A number ends at a space: what follows it before the field's comma
     // or the line's end is read as the next field.
     const std::size_t da = scostamento(l.ultimo()) + c.size();
@@ -263,16 +280,72 @@ void controllo_descrizioni::valore_letto(const forma_record& f, std::size_t i, c
       const std::size_t fine = std::min(dati_.find_first_of(",\r\n", resto), dati_.size());
       if (resto < fine)
         spezzato_ = fatto(l.ultimo(), messaggio::numero_con_spazio,
-                          {n, std::string(f.nome),
+                          {n, nome_record(f, dove_),
                            vis(senza_spazi_finali(std::string(dati_.substr(da - c.size(), fine - da + c.size())))),
                            n_(v[i]), vis(senza_spazi_finali(std::string(dati_.substr(resto, fine - resto))))});
     }
   }
-  if (!scarsi_ && l.ultimo().riga != dove_.riga) {
+  if (l.ultimo().riga == dove_.riga) return;
+  if (const forma_record* perso = chiave_a_inizio_riga(f, l.ultimo())) {
+    scarsi_ = true;
+    inghiottito(f, i, *perso, l.ultimo());
+  } else if (!scarsi_) {
     scarsi_ = true;
     trova(dove_, messaggio::valori_mancanti,
-          {std::string(f.nome), n_(static_cast<std::int64_t>(f.valori.size())), n, n_(l.ultimo().riga)});
+          {nome_record(f, dove_), n_(static_cast<std::int64_t>(f.valori.size())), n, n_(l.ultimo().riga)});
   }
+}
+
+// A value read from a later line that begins with a key naming a record of
+// the same part: that record's values are then read as keys, and it is lost.
+const forma_record* controllo_descrizioni::chiave_a_inizio_riga(const forma_record& f, punto_file p) const {
+  if (p.riga < 1 || static_cast<std::size_t>(p.riga) > righe_.righe()) return nullptr;
+  const std::size_t inizio = righe_.inizio(static_cast<std::size_t>(p.riga - 1));
+  const std::size_t da = scostamento(p);
+  if (da >= dati_.size() ||
+      !std::all_of(dati_.begin() + static_cast<std::ptrdiff_t>(inizio), dati_.begin() + static_cast<std::ptrdiff_t>(da),
+                   [](char c) { return c == ' '; }))
+    return nullptr;
+  // A hyphenated key is passed over, and names no record where it stands.
+  const std::string k = campo_a(p);
+  if (contiene(k, "-")) return nullptr;
+  switch (parte_di(f)) {
+    case parte_file::generale:
+      return riga_per(righe_generali, k, griglia_);
+    case parte_file::percorso:
+      return riga_per(righe_percorso, k, griglia_);
+    case parte_file::treno:
+      return riga_per(righe_treno, k, griglia_);
+  }
+  return nullptr;
+}
+
+// Said at both records: the one whose line is short, and the one it takes.
+void controllo_descrizioni::inghiottito(const forma_record& f, std::size_t i, const forma_record& perso, punto_file p) {
+  const std::string breve = nome_record(f, dove_), preso = nome_record(perso, p);
+  const std::string valore(f.valori[i].nome), quanti = n_(static_cast<std::int64_t>(f.valori.size()));
+  problema qui = fatto(dove_, messaggio::record_inghiottito, {breve, quanti, preso, n_(p.riga), valore});
+  qui.collegato = riferimento{{file_, p.riga, p.colonna}, campo_a(p), {}, std::nullopt};
+  qui.collegato_detto = true;
+  tieni(std::move(qui));
+  problema la = fatto(p, messaggio::record_perso, {preso, valore, breve, n_(dove_.riga), quanti});
+  la.collegato = riferimento{{file_, dove_.riga, dove_.colonna}, campo_a(dove_), {}, std::nullopt};
+  la.collegato_detto = true;
+  tieni(std::move(la));
+}
+
+// The part of the file a row of the tables is read in.
+parte_file controllo_descrizioni::parte_di(const forma_record& f) const {
+  if (file_ == quale_file::treno) return parte_file::treno;
+  for (const forma_record& g : righe_generali)
+    if (&g == &f) return parte_file::generale;
+  return parte_file::percorso;
+}
+
+// A curve's key holds its side and class: the key as written names it.
+std::string controllo_descrizioni::nome_record(const forma_record& f, punto_file chiave) const {
+  if (chiave_propria(f.genere)) return vis(campo_a(chiave));
+  return std::string(f.nome);
 }
 
 void controllo_descrizioni::oltre_la_fine(std::string_view nome, std::int64_t p, std::int64_t margine) {
@@ -302,7 +375,7 @@ void controllo_descrizioni::campi_dopo(const forma_record& f, const valori_letti
   const testo_autore quanti_valori =
       f.valori.size() == 1 ? testo(messaggio::un_valore) : testo(messaggio::n_valori, {valori});
   if (f.valori.back().larghezza != 't') {
-    in_piu_ = fatto(dove_, messaggio::campi_in_piu, {std::string(f.nome), quanti_valori});
+    in_piu_ = fatto(dove_, messaggio::campi_in_piu, {nome_record(f, dove_), quanti_valori});
     return;
   }
   // The text ended at a comma: inside the text, or after a value too many
@@ -311,7 +384,7 @@ void controllo_descrizioni::campi_dopo(const forma_record& f, const valori_letti
   const bool tra_virgolette = da < dati_.size() && dati_[da] == '"';
   const std::string t = senza_spazi_finali(n.testo);
   if (tra_virgolette) {
-    in_piu_ = fatto(dove_, messaggio::campi_in_piu, {std::string(f.nome), quanti_valori});
+    in_piu_ = fatto(dove_, messaggio::campi_in_piu, {nome_record(f, dove_), quanti_valori});
   } else if (t.empty() || numero_scritto(t)) {
     std::size_t dopo = dati_.find(',', da);
     dopo = dopo == std::string_view::npos ? dati_.size() : dopo + 1;
@@ -319,7 +392,7 @@ void controllo_descrizioni::campi_dopo(const forma_record& f, const valori_letti
     std::size_t fine = dati_.find_first_of("\r\n", dopo);
     if (fine == std::string_view::npos) fine = dati_.size();
     in_piu_ = fatto(dove_, messaggio::valore_in_piu,
-                    {std::string(f.nome), valori, std::string(f.valori.back().nome), vis(t),
+                    {nome_record(f, dove_), valori, std::string(f.valori.back().nome), vis(t),
                      vis(senza_spazi_finali(std::string(dati_.substr(dopo, fine - dopo))))});
   } else {
     in_piu_ = fatto(l.ultimo(), messaggio::testo_tagliato, {vis(n.testo)});
@@ -334,14 +407,14 @@ void controllo_descrizioni::record_letto(const forma_record& f, const valori_let
     in_piu_.reset();
     if (!due_della_chiave_)
       trova(dove_, messaggio::chiave_due_record,
-            {vis(campo_a(dove_)), std::string(primo_della_chiave_->nome), std::string(f.nome)});
+            {vis(campo_a(dove_)), std::string(nome_generico(*primo_della_chiave_)), std::string(nome_generico(f))});
     due_della_chiave_ = true;
   } else {
     primo_della_chiave_ = &f;
   }
   campi_dopo(f, n, l);
   const bool curva_letta = f.solo_con_griglia;
-  if (f.margine != 0) oltre_la_fine(curva_letta ? vis(campo_a(dove_)) : std::string(f.nome), n[0], f.margine);
+  if (f.margine != 0) oltre_la_fine(nome_record(f, dove_), n[0], f.margine);
   const genere_record g = f.genere;
   if (g == genere_record::progressiva_uno || g == genere_record::progressiva_due || g == genere_record::progressiva_tre)
     progressiva(f, n);
@@ -579,10 +652,11 @@ void controllo_descrizioni::chiave_saltata(parte_file p, punto_file dove, const 
   std::vector<forma_record> r;
   for (const forma_record& f : righe_parte(p, r))
     if (f.riconosce(k) && (griglia_ || !f.solo_con_griglia)) {
-      problema x = fatto(dove, messaggio::chiave_con_trattino, {vis(k), std::string(f.nome)});
       std::string nuova;
       for (char c : campo_a(dove))
         if (c != '-') nuova += c;
+      problema x = fatto(dove, messaggio::chiave_con_trattino,
+                         {vis(k), chiave_propria(f.genere) ? vis(nuova) : std::string(f.nome)});
       x.correzione = correzione_chiave(dove, std::move(nuova));
       tieni(std::move(x));
       return;
@@ -671,8 +745,11 @@ void controllo_descrizioni::sconosciuta(const std::string& k, std::span<const P>
     }
   problema x = fatto(dove_, messaggio::chiave_sconosciuta, {vis(k)});
   if (vicina) {
-    x.dettaglio += testo(messaggio::forse_intendevate, {std::string(vicina->nome)});
-    x.correzione = correzione_chiave(dove_, std::string(vicina->nome));
+    const std::optional<std::string> proposta =
+        chiave_propria(vicina->genere) ? curva_voluta(k, vicina->parole[0]) : std::string(vicina->nome);
+    x.dettaglio +=
+        testo(messaggio::forse_intendevate, {proposta ? vis(*proposta) : std::string(nome_generico(*vicina))});
+    if (proposta) x.correzione = correzione_chiave(dove_, *proposta);
   }
   tieni(std::move(x));
 }

@@ -55,6 +55,14 @@ class controllo_descrizioni final : public ascoltatore_lettura {
   void oltre_la_fine(std::string_view nome, std::int64_t p, std::int64_t margine);
   void avviso_avvolto(messaggio cosa, std::int64_t v, std::int64_t min, std::int64_t max, std::int64_t memorizzato,
                       const std::string& unita);
+  // The row that the key beginning the line at `p` names, when a value of
+  // `f` is read from it (none: a line of values).
+  const forma_record* chiave_a_inizio_riga(const forma_record& f, punto_file p) const;
+  // Value i of `f`, read from the key at `p` of the record `perso`, loses it.
+  void inghiottito(const forma_record& f, std::size_t i, const forma_record& perso, punto_file p);
+  parte_file parte_di(const forma_record& f) const;
+  // The record of row `f` whose key is at `chiave`, as a message names it.
+  std::string nome_record(const forma_record& f, punto_file chiave) const;
   // The line's fields after a record: too many, a text cut, a value too many.
   void campi_dopo(const forma_record& f, const valori_letti& n, const lettore_campi& l);
   // What each record's values do, besides the fields.

@@ -168,7 +168,7 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
                   p.dettaglio,
                   p.regola};
     if (p.collegato) {
-      x.messaggio += messo_da(*p.collegato, nome);
+      if (!p.collegato_detto) x.messaggio += messo_da(*p.collegato, nome);
       x.collegato = altro_di(*p.collegato, nome);
     }
     x.correzione = p.correzione;

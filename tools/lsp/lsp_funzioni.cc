@@ -246,8 +246,9 @@ std::optional<scheda_record> hover(const testo_file& d, posizione_lsp p, const f
   if (!r) return std::nullopt;
   const forma_record& f = *r->forma;
   const std::string_view chiave = senza_spazi(letto->testo(r->chiave));
-  std::string t = "**" + std::string(f.nome) + "**";
-  if (chiave != f.nome) t += " (`" + testo_visibile(std::string(chiave)) + "`)";
+  // A curve's key, holding its side and class, is its name.
+  std::string t = "**" + (chiave_propria(f.genere) ? testo_visibile(std::string(chiave)) : std::string(f.nome)) + "**";
+  if (!chiave_propria(f.genere) && chiave != f.nome) t += " (`" + testo_visibile(std::string(chiave)) + "`)";
   t.append("\n\n").append(testo(messaggio::lsp_valori).in(l)).append(":\n");
   for (std::size_t i = 0; i < f.valori.size(); ++i) {
     const valore_record& v = f.valori[i];
