@@ -7,7 +7,6 @@
 set -euo pipefail
 source "$(dirname "$0")/comune.sh"
 compila_w="$1"; sorgenti="$2"
-export LC_ALL=C.UTF-8
 lavoro=$(mktemp -d)
 fine() {
   trap_wine
