@@ -2,10 +2,12 @@
 """compila --lsp driven through its pipes by a small client of the test's
 own: the lifecycle, the documents' synchronisation and their diagnostics
 (both files of a scenario, the partner from its buffer or from the disk,
-related records, UTF-16 columns), and every kind of bad input a server
-must bear. Nothing may be written in the scenario's folder.
+related records, UTF-16 columns, each file at the URI its editor spells),
+and every kind of bad input a server must bear. Nothing may be written in
+the scenario's folder.
 
-Usage: lsp.py COMPILA"""
+Usage: lsp.py COMPILA [DRIVE]: with DRIVE (the letter the scenario's folder
+is on, for a Windows build) the URIs spell it as editors do."""
 import json
 import os
 import select
@@ -16,6 +18,7 @@ import tempfile
 import time
 
 COMPILA = os.path.abspath(sys.argv[1]) if __name__ == "__main__" else None
+UNITA = sys.argv[2] if __name__ == "__main__" and len(sys.argv) > 2 else None
 ATTESA = 20  # seconds for any one answer
 
 fallimenti = []
@@ -234,6 +237,38 @@ def prova_diagnostiche(cartella):
     verifica(istantanea(cartella) == prima, "no file written or changed in the folder")
 
 
+def prova_uri_degli_editor(cartella):
+    """The train file opened at each spelling an editor gives its folder's
+    URI: its diagnostics at that very URI, the line file read from the disk
+    at its name in the folder as the editor spelled it, never at a spelling
+    of the server's own."""
+    with open(os.path.join(cartella, "Rt_linea.txt"), "wb") as f:
+        f.write(LINEA.encode("cp1252"))
+    if UNITA:
+        # The drive as VS Code spells it (lower case, the colon escaped)
+        # and as other editors do (as written).
+        grafie = ["file:///%s%%3A" % UNITA.lower(), "file:///%s:" % UNITA.upper()]
+    else:
+        grafie = ["file://localhost", "file://"]
+    for inizio in grafie:
+        # Escapes in either case, and none.
+        for piega in (str.upper, str.lower, None):
+            radice = inizio + (cartella.replace("_", piega("%5f")) if piega else cartella)
+            ut, ul = radice + "/Rt_77-.txt", radice + "/Rt_linea.txt"
+            c = Client(cartella)
+            c.inizia()
+            c.notifica("textDocument/didOpen", {"textDocument": {"uri": ut, "languageId": "x", "version": 1,
+                                                                 "text": TRENO}})
+            d = c.diagnostiche(ut)
+            rel = d[0].get("relatedInformation", [{}])[0] if d else {}
+            verifica(len(d) == 1 and rel.get("location", {}).get("uri") == ul,
+                     "opened at %s: the related record at the editor's spelling: %s" % (ut, d))
+            verifica(c.diagnostiche(ul) == [], "opened at %s: the line file told at %s" % (ut, ul))
+            verifica(c.fine() == 0, "exit after shutdown: status 0")
+            verifica(not [m for m in c.ricevuti if m.get("method") == "textDocument/publishDiagnostics"],
+                     "opened at %s: no other URI told: %s" % (ut, c.ricevuti))
+
+
 def prova_ingressi_cattivi(cartella):
     ul = uri_di(cartella, "Rt_linea.txt")
     c = Client(cartella)
@@ -293,6 +328,7 @@ def main():
     cartella = tempfile.mkdtemp(prefix="lsp_")
     try:
         prova_diagnostiche(cartella)
+        prova_uri_degli_editor(cartella)
         prova_ingressi_cattivi(cartella)
     finally:
         shutil.rmtree(cartella, ignore_errors=True)

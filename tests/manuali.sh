@@ -5,6 +5,10 @@
 # Usage: manuali.sh MAN1_DIR COMPILA ISPEZIONA SOURCE_DIR
 # Exit status 77 (skipped) where groff is not installed.
 set -euo pipefail
+# man renders in the locale's character set and warns of a locale the system
+# does not have: the pages are rendered in C (English) in UTF-8, whatever the
+# caller's.
+export LC_ALL=C.UTF-8
 man1="$1"; compila="$2"; ispeziona="$3"; sorgenti="$4"
 command -v groff >/dev/null || { echo "groff is not installed"; exit 77; }
 esito=0

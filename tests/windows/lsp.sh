@@ -7,7 +7,6 @@
 set -euo pipefail
 source "$(dirname "$0")/comune.sh"
 compila_w="$1"; sorgenti="$2"
-export LC_ALL=C.UTF-8
 lavoro=$(mktemp -d)
 fine() {
   trap_wine
@@ -27,4 +26,5 @@ case "$inizio" in
   " C o n t e n t - L e n g t h : "[0-9]*" \r \n \r \n {"*) ;;
   *) echo "FAILED: the first answer does not begin with its header and CR LF CR LF: $inizio"; exit 1 ;;
 esac
-python3 "$sorgenti/tests/lsp.py" "$lavoro/compila"
+# The scenario's folders are on drive Z:, wine's for the whole Unix tree.
+python3 "$sorgenti/tests/lsp.py" "$lavoro/compila" Z

@@ -11,7 +11,6 @@ set -euo pipefail
 source "$(dirname "$0")/comune.sh"
 compila_w="$1"; nativo="$2"
 [ -x "$nativo" ] || { echo "no Linux compila at $nativo: build the release preset first"; exit 1; }
-export LC_ALL=C.UTF-8
 lavoro=$(mktemp -d)
 pid=
 fine() {

@@ -17,7 +17,6 @@ compila_w="$1"; ispeziona_w="$2"; nativi="$3"; schermate="${4:-}"
 for t in compila ispeziona; do
   [ -x "$nativi/$t" ] || { echo "no Linux $t in $nativi: build the release preset first"; exit 1; }
 done
-export LC_ALL=C.UTF-8
 
 lavoro=$(mktemp -d); trap 'trap_wine; rm -rf "$lavoro"' EXIT
 cartella="Città Проба 1"

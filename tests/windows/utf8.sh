@@ -9,7 +9,6 @@
 set -euo pipefail
 source "$(dirname "$0")/comune.sh"
 compila_w="$1"
-export LC_ALL=C.UTF-8
 
 lavoro=$(mktemp -d); trap 'trap_wine; rm -rf "$lavoro"' EXIT
 # A new prefix is set up by the first run, which says so on standard error.

@@ -26,15 +26,22 @@ pid=$!
 # HTTP from Linux: GET PATH [HOST] prints the status and the body.
 chiedi() {
   /usr/bin/python3 - "$porta" "$@" <<'PY'
-import http.client, sys
+import http.client, os, sys
 porta, percorso = int(sys.argv[1]), sys.argv[2]
 c = http.client.HTTPConnection("127.0.0.1", porta, timeout=10)
 c.putrequest("GET", percorso, skip_host=True)
 c.putheader("Host", sys.argv[3] if len(sys.argv) > 3 else "127.0.0.1:%d" % porta)
 c.endheaders()
 r = c.getresponse()
-print(r.status)
-sys.stdout.write(r.read().decode("utf-8", "replace"))
+corpo = r.read().decode("utf-8", "replace")
+try:
+    print(r.status)
+    sys.stdout.write(corpo)
+    sys.stdout.flush()
+except BrokenPipeError:
+    # The reader had what it looked for (grep -q) and closed the pipe
+    # before the whole page was written: no fault of the answer's.
+    os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
 PY
 }
 

@@ -24,14 +24,26 @@ int cifra_esadecimale(char c) {
   return -1;
 }
 
+// Whether `s` begins with `inizio` (lower-case ASCII), ignoring the case of
+// the ASCII letters.
+bool inizia_ic(std::string_view s, std::string_view inizio) {
+  if (s.size() < inizio.size()) return false;
+  for (std::size_t i = 0; i < inizio.size(); ++i) {
+    const char c = s[i] >= 'A' && s[i] <= 'Z' ? static_cast<char>(s[i] - 'A' + 'a') : s[i];
+    if (c != inizio[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> percorso_da_uri(std::string_view uri) {
   constexpr std::string_view inizio = "file://";
   if (uri.size() < inizio.size() || uri.substr(0, inizio.size()) != inizio) return std::nullopt;
   uri.remove_prefix(inizio.size());
-  // No host but the local one.
-  if (uri.substr(0, 9) == "localhost") uri.remove_prefix(9);
+  // No host but the local one, in any case.
+  constexpr std::string_view locale = "localhost";
+  if (inizia_ic(uri, locale)) uri.remove_prefix(locale.size());
   if (uri.empty() || uri.front() != '/') return std::nullopt;
   std::string p;
   for (std::size_t i = 0; i < uri.size(); ++i) {
@@ -51,29 +63,26 @@ std::optional<std::string> percorso_da_uri(std::string_view uri) {
   for (std::size_t j = 0; j < p.size();)
     if (!carattere_utf8(p, j)) return std::nullopt;
 #ifdef _WIN32
-  // "/C:/folder" is the drive's folder.
-  if (p.size() >= 3 && p[0] == '/' && p[2] == ':') p.erase(0, 1);
+  // "/C:/folder" (or "/c:/folder") is the drive's folder, its letter in
+  // upper case whatever the editor's spelling, so that one file has one path.
+  if (p.size() >= 3 && p[0] == '/' && p[2] == ':') {
+    p.erase(0, 1);
+    if (p[0] >= 'a' && p[0] <= 'z') p[0] = static_cast<char>(p[0] - 'a' + 'A');
+  }
   std::replace(p.begin(), p.end(), '/', '\\');
 #endif
   return p;
 }
 
-std::string uri_da_percorso(std::string_view percorso) {
-  std::string u = "file://";
-  std::string p;
-#ifdef _WIN32
-  // "C:\folder" is "/C:/folder".
-  if (percorso.size() >= 2 && percorso[1] == ':') p.push_back('/');
-  p.append(percorso);
-  std::replace(p.begin(), p.end(), '\\', '/');
-#else
-  p.assign(percorso);
-#endif
+std::string uri_accanto(std::string_view uri, std::string_view nome) {
+  const std::size_t fine = std::min(uri.find_first_of("?#"), uri.size());
+  const std::size_t barra = uri.substr(0, fine).rfind('/');
+  std::string u(uri.substr(0, barra == std::string_view::npos ? 0 : barra + 1));
   constexpr char cifre[] = "0123456789ABCDEF";
-  for (const char c : p) {
+  for (const char c : nome) {
     const unsigned char b = static_cast<unsigned char>(c);
-    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || c == '/' || c == '-' ||
-        c == '.' || c == '_' || c == '~') {
+    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
       u.push_back(c);
     } else {
       u.push_back('%');
@@ -198,7 +207,7 @@ std::vector<std::string> lavoro_lsp::cancella(const std::string& uri, const std:
       continue;
     }
     fuori.push_back({i->first, std::nullopt, nullptr, nullptr, {}});
-    cancellati.push_back(i->first);
+    if (const std::optional<std::string> p = percorso_da_uri(i->first)) cancellati.push_back(*p);
     i = da_disco_.erase(i);
   }
   return cancellati;
@@ -206,6 +215,10 @@ std::vector<std::string> lavoro_lsp::cancella(const std::string& uri, const std:
 
 void lavoro_lsp::compila_coppia(const std::string& linea, const std::string& treno, const std::string& richiesto,
                                 bool pubblica_linea, std::vector<pubblicazione>& fuori) {
+  // The document whose change compiles: a file read from the disk is named
+  // by a URI spelled as the editor spells this one's folder.
+  const documento* chi = documenti_.trova_percorso(richiesto);
+  if (!chi) return;
   auto s = std::make_shared<scenario_compilato>();
   s->linea = linea;
   s->treno = treno;
@@ -216,7 +229,7 @@ void lavoro_lsp::compila_coppia(const std::string& linea, const std::string& tre
     if (const documento* aperto = documenti_.trova_percorso(*p)) {
       d = *aperto;
     } else {
-      d.uri = uri_da_percorso(*p);
+      d.uri = uri_accanto(chi->uri, nome_in_percorso(*p));
       d.percorso = *p;
       motivo_file perche;
       const std::optional<std::string> b = disco_.leggi(*p, perche);
@@ -303,8 +316,19 @@ void lavoro_lsp::aggiorna(const std::string& uri, std::vector<pubblicazione>& fu
 std::vector<pubblicazione> lavoro_lsp::apri(const std::string& uri, std::string lingua, std::int64_t versione,
                                             std::string testo) {
   std::vector<pubblicazione> fuori;
-  if (!documenti_.apri(uri, std::move(lingua), versione, std::move(testo))) return fuori;
-  // Told from its buffer from now on.
+  const documento* d = documenti_.apri(uri, std::move(lingua), versione, std::move(testo));
+  if (!d) return fuori;
+  // Told from its buffer from now on; what was told of it from the disk
+  // under another spelling of its URI is cleared, so that the editor does
+  // not hold the file twice.
+  for (auto i = da_disco_.begin(); i != da_disco_.end();) {
+    if (i->first != uri && percorso_da_uri(i->first) == d->percorso) {
+      fuori.push_back({i->first, std::nullopt, nullptr, nullptr, {}});
+      i = da_disco_.erase(i);
+    } else {
+      ++i;
+    }
+  }
   da_disco_.erase(uri);
   aggiorna(uri, fuori);
   return fuori;
@@ -342,7 +366,7 @@ std::vector<pubblicazione> lavoro_lsp::chiudi(const std::string& uri) {
     if (const documento* a = documenti_.trova_percorso(*altro)) di_nuovo.push_back(a->uri);
   for (const auto& [u, x] : documenti_.tutti()) {
     const std::optional<std::string> c = compagno(x.percorso);
-    if (c && std::find(cancellati.begin(), cancellati.end(), uri_da_percorso(*c)) != cancellati.end() &&
+    if (c && std::find(cancellati.begin(), cancellati.end(), *c) != cancellati.end() &&
         std::find(di_nuovo.begin(), di_nuovo.end(), u) == di_nuovo.end())
       di_nuovo.push_back(u);
   }

@@ -42,9 +42,14 @@ struct documento {
   void imposta(std::string utf8);
 };
 
-// A file:// URI as a path and back (UTF-8, percent-encoded in the URI).
+// A file:// URI as a path (UTF-8, percent-encoded in the URI; the host
+// empty or localhost); nullopt for any other URI.
 std::optional<std::string> percorso_da_uri(std::string_view uri);
-std::string uri_da_percorso(std::string_view percorso);
+// The URI of the file `nome` (UTF-8) in the folder of the file at `uri`:
+// the folder spelled as `uri` spells it (an editor's own spelling of a drive,
+// its host, its escapes), the name encoded as the common editors encode one
+// (every byte but the unreserved ones as an upper-case %XX).
+std::string uri_accanto(std::string_view uri, std::string_view nome);
 
 class documenti_aperti {
  public:
@@ -124,7 +129,7 @@ class lavoro_lsp {
   void compila_coppia(const std::string& linea, const std::string& treno, const std::string& richiesto,
                       bool pubblica_linea, std::vector<pubblicazione>& fuori);
   // The diagnostics of the document at `uri` and `percorso` cleared, and
-  // those its compiles told of files on the disk; the URIs of the latter.
+  // those its compiles told of files on the disk; the paths of the latter.
   std::vector<std::string> cancella(const std::string& uri, const std::string& percorso,
                                     std::vector<pubblicazione>& fuori);
 

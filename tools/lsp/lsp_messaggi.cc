@@ -8,8 +8,9 @@ namespace scenario::compila::lsp {
 namespace {
 
 // One header line without its CR LF (a lone LF is taken too); nullopt at
-// the end of the stream before any byte; `lunga` when over the bound (the
-// rest of the line skipped).
+// the end of the stream before any byte; `lunga` when its bytes before the
+// CR LF are over the bound (the rest of the line skipped). One byte more
+// than the bound is held, for the CR.
 std::optional<std::string> riga(std::istream& in, bool& lunga) {
   std::string r;
   lunga = false;
@@ -18,14 +19,16 @@ std::optional<std::string> riga(std::istream& in, bool& lunga) {
     letto = true;
     if (c == '\n') {
       if (!r.empty() && r.back() == '\r') r.pop_back();
+      if (r.size() > riga_intestazione_massima) lunga = true;
       return r;
     }
-    if (r.size() < riga_intestazione_massima)
+    if (r.size() <= riga_intestazione_massima)
       r.push_back(static_cast<char>(c));
     else
       lunga = true;
   }
   if (!letto) return std::nullopt;
+  if (r.size() > riga_intestazione_massima) lunga = true;
   return r;
 }
 

@@ -19,7 +19,8 @@ inline constexpr std::size_t corpo_massimo = std::size_t{64} << 20;
 // it is not believed (no editor sends one), and the header that gives it
 // is refused without waiting for its body, so the stream reads on.
 inline constexpr std::size_t salto_massimo = std::size_t{1} << 30;
-// The greatest header line and header block.
+// The greatest header line (its bytes before the CR LF) and header block
+// (its lines).
 inline constexpr std::size_t riga_intestazione_massima = 4096;
 inline constexpr std::size_t intestazioni_massime = 32;
 
