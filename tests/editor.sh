@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The editors' support files (editors/).
-# Usage: editor.sh grammatiche|colori|vsix|neovim|neovim_hover|neovim_converti GRAMMATICA COMPILA SOURCE_DIR
+# Usage: editor.sh grammatiche|colori|vsix|neovim|neovim_hover|neovim_converti|neovim_completa GRAMMATICA COMPILA SOURCE_DIR
 #   grammatiche  the grammars kept in editors/vscode/syntaxes are what
 #                GRAMMATICA makes now from the reader's tables of records;
 #   colori       the grammars in the editor's TextMate engine colour the
@@ -15,6 +15,9 @@
 #   neovim_hover the same client's hover on a record shows its values.
 #   neovim_converti  a line file saved as UTF-8: the same client's code
 #                action converts it and Neovim saves it as Windows-1252.
+#   neovim_completa  <C-x><C-o> in the train file: a head line completes as
+#                that line with its first record below it, a key as its
+#                record, the values named as the reader's tables name them.
 # neovim needs Debian's neovim, colori and vsix Node and the extension's modules (npm ci in
 # editors/vscode): without them they exit 77 (skipped), unless
 # PROVE_EDITOR_OBBLIGATORIE is set.
@@ -99,10 +102,30 @@ vsix)
   [ $esito = 0 ] && echo "packaged: $(wc -l <"$lavoro/elenco.txt") files"
   exit $esito
   ;;
-neovim | neovim_hover | neovim_converti)
+neovim | neovim_hover | neovim_converti | neovim_completa)
   command -v nvim >/dev/null || manca "neovim is not installed"
   "$compila" --esempio "$lavoro/esempio" >"$lavoro/esempio.txt" 2>&1 || { cat "$lavoro/esempio.txt"; exit 1; }
   linea=$(cd "$lavoro/esempio" && echo *_linea.txt); treno=$(cd "$lavoro/esempio" && echo *-.txt)
+  # Neovim's own configuration, data and state are this test's.
+  export XDG_CONFIG_HOME="$lavoro/xdg" XDG_DATA_HOME="$lavoro/xdg" XDG_STATE_HOME="$lavoro/xdg" XDG_CACHE_HOME="$lavoro/xdg"
+  if [ "$modo" = neovim_completa ]; then
+    # What is typed, then the lines it must give: the record written with
+    # its values' names, from the reader's own tables.
+    "$grammatica" tabella | python3 -c '
+import json, sys
+treno = {r["nome"]: r for r in json.load(sys.stdin)["treno"]}
+def record(nome):
+    return ", ".join([nome] + [v["nome"] for v in treno[nome]["valori"]])
+for scritto, testa, nome in (("[segn", "[segnali]", "segnale"), ("[staz", "[stazioni]", "stazione"),
+                             ("[rall", "[rallentamenti]", "rallentamento"), ("veloc", None, "velocita")):
+    print("\t".join([scritto] + ([testa] if testa else []) + [record(nome)]))
+' >"$lavoro/casi.txt"
+    SNIPPET="$sorgenti/editors/neovim/descrizioni.lua" COMPILA="$compila" FILE="$lavoro/esempio/$treno" RIGA=1 \
+      CASI="$lavoro/casi.txt" CASO=completamento \
+      timeout 60 nvim --headless --clean -n -i NONE -c "luafile $sorgenti/tests/editor_neovim.lua" </dev/null
+    echo "neovim: $(wc -l <"$lavoro/casi.txt") completions in $treno"
+    exit 0
+  fi
   if [ "$modo" = neovim_converti ]; then
     # The line file with an accented letter, saved as UTF-8; what the
     # conversion must save: the same in Windows-1252.
@@ -110,7 +133,6 @@ neovim | neovim_hover | neovim_converti)
     [ -n "$riga" ] || { echo "FAILED: the built-in line file has no (Cavalcavia)"; exit 1; }
     sed -i "${riga}s/(Cavalcavia)/(Citt\xc3\xa0)/" "$lavoro/esempio/$linea"
     sed "${riga}s/(Citt\xc3\xa0)/(Citt\xe0)/" "$lavoro/esempio/$linea" >"$lavoro/atteso.txt"
-    export XDG_CONFIG_HOME="$lavoro/xdg" XDG_DATA_HOME="$lavoro/xdg" XDG_STATE_HOME="$lavoro/xdg" XDG_CACHE_HOME="$lavoro/xdg"
     SNIPPET="$sorgenti/editors/neovim/descrizioni.lua" COMPILA="$compila" FILE="$lavoro/esempio/$linea" RIGA="$riga" \
       ATTESO="$lavoro/atteso.txt" CASO=converti \
       timeout 60 nvim --headless --clean -n -i NONE -c "luafile $sorgenti/tests/editor_neovim.lua" </dev/null
@@ -147,15 +169,13 @@ for v, n in zip(valori, numeri):
     print("`%s` = %s" % (v["nome"], n))
 ' "$lavoro/riga.txt" >"$lavoro/parole.txt"
   caso=diagnostiche; [ "$modo" = neovim_hover ] && caso=hover
-  # Neovim's own configuration, data and state are this test's.
-  export XDG_CONFIG_HOME="$lavoro/xdg" XDG_DATA_HOME="$lavoro/xdg" XDG_STATE_HOME="$lavoro/xdg" XDG_CACHE_HOME="$lavoro/xdg"
   SNIPPET="$sorgenti/editors/neovim/descrizioni.lua" COMPILA="$compila" FILE="$lavoro/esempio/$linea" RIGA="$riga" \
     NUOVA="$nuova" ATTESE_PRIMA="$lavoro/prima.txt" ATTESE_DOPO="$lavoro/dopo.txt" CASO="$caso" PAROLE="$lavoro/parole.txt" \
     timeout 60 nvim --headless --clean -n -i NONE -c "luafile $sorgenti/tests/editor_neovim.lua" </dev/null
   echo "neovim: $caso at $linea:$riga"
   ;;
 *)
-  echo "usage: editor.sh grammatiche|colori|vsix|neovim|neovim_hover|neovim_converti GRAMMATICA COMPILA SOURCE_DIR"
+  echo "usage: editor.sh grammatiche|colori|vsix|neovim|neovim_hover|neovim_converti|neovim_completa GRAMMATICA COMPILA SOURCE_DIR"
   exit 2
   ;;
 esac

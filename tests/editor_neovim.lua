@@ -11,7 +11,11 @@
 --                       goes; "hover": the record's values at RIGA;
 --                       "converti": FILE is saved as UTF-8, and the code
 --                       action converts it, saved, to the bytes of ATTESO;
---   PAROLE              for hover, the words its text must hold, one a line.
+--   PAROLE              for hover, the words its text must hold, one a line;
+--   CASI                for "completamento": one case a line, what is typed
+--                       on a new line at the end of FILE, then with <C-x><C-o>
+--                       and the first choice taken, the lines it must give,
+--                       separated by tabs.
 -- Every failure is written to standard error; the exit status is 0 only
 -- when all passed.
 local env = function(n)
@@ -181,6 +185,26 @@ local ok, errore = pcall(function()
       return true
     end, 20) then
       fallito('the note file_convertito stays after the conversion')
+    end
+  elseif caso == 'completamento' then
+    -- Typed as an author types it: a new line, a few letters, <C-x><C-o>,
+    -- the first choice accepted with <C-y>.
+    if vim.bo[buf].omnifunc == '' then
+      fallito("the snippet sets no 'omnifunc': <C-x><C-o> completes nothing")
+    end
+    for _, caso_riga in ipairs(righe_file(env('CASI'))) do
+      local attese = vim.split(caso_riga, '\t', { plain = true })
+      local scritto = table.remove(attese, 1)
+      local n = vim.api.nvim_buf_line_count(buf)
+      vim.api.nvim_win_set_cursor(0, { n, 0 })
+      local tasti = vim.api.nvim_replace_termcodes('o' .. scritto .. '<C-x><C-o><C-y><Esc>', true, false, true)
+      vim.api.nvim_feedkeys(tasti, 'xt', false)
+      local date = vim.api.nvim_buf_get_lines(buf, n, -1, true)
+      if not uguali(date, attese) then
+        fallito('"' .. scritto .. '" completed gives\n  ' .. table.concat(date, '\n  ') .. '\nnot\n  ' ..
+          table.concat(attese, '\n  '))
+      end
+      vim.api.nvim_buf_set_lines(buf, n, -1, true, {})
     end
   else
     error('no case ' .. caso)

@@ -333,7 +333,7 @@ TEST(Guida, RecordTablesAreTheRows) {
   } casi[] = {
       {"### General records", tabella_record(righe_generali)},
       {"### Track records", tabella_record(righe_percorso)},
-      {"## 3. The train file", tabella_record(righe_treno)},
+      {"## 5. The train file", tabella_record(righe_treno)},
   };
   for (const auto& k : casi) {
     const std::size_t sezione = guida.find(k.titolo);
