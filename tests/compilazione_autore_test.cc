@@ -293,6 +293,18 @@ TEST(CompilazioneAutore, FileNamesAndNamesByTheOneRule) {
        "da " + c +
            "linea.txt non si ricava il nome della linea: i file della linea finiscono in _linea.txt: forse "
            "si intendeva Altopiano_linea.txt?"},
+      {"Altopiano_5123-.txt",
+       "Altopiano_5124-.txt",
+       {},
+       {},
+       true,
+       false,
+       "cannot tell the route name from " + c +
+           "Altopiano_5123-.txt: line files end in _linea.txt: did you mean "
+           "Altopiano_linea.txt?",
+       "da " + c +
+           "Altopiano_5123-.txt non si ricava il nome della linea: i file della linea finiscono in "
+           "_linea.txt: forse si intendeva Altopiano_linea.txt?"},
       {"Altopiano_linea.txt",
        "treno.txt",
        {},
@@ -354,7 +366,7 @@ TEST(CompilazioneAutore, FileNamesAndNamesByTheOneRule) {
        false,
        "the route name \"Citt\u00e0\" cannot form the package's file names: it must be one or more of " + ammessi_en +
            nessun_pacchetto_en,
-       "il nome del percorso \"Citt\u00e0\" non pu\u00f2 formare i nomi dei file del pacchetto: deve essere fatto di "
+       "il nome della linea \"Citt\u00e0\" non pu\u00f2 formare i nomi dei file del pacchetto: deve essere fatto di "
        "uno o pi\u00f9 caratteri tra " +
            ammessi_it + nessun_pacchetto_it},
       {"Rt_linea.txt",

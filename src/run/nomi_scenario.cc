@@ -37,6 +37,9 @@ bool proponibile(const std::string& nome, bool treno) { return !nome_fuori_regol
 // meant to give: its name without the ending and a misspelt "linea" before
 // it ("Rt_line.txt", "Rt-linea.txt", "Rt_linea.TXT", "Rt.txt").
 std::optional<std::string> linea_voluta(const std::string& nome) {
+  // A train file's name in its place: the route name it holds.
+  if (const auto t = leggi_nome_file(nome, genere_nome_file::treno))
+    return proponibile(t->linea, false) ? std::optional(t->linea) : std::nullopt;
   std::string r = radice_di(nome);
   for (const std::string_view f : {"linea", "line"})
     if (finisce_con(r, f)) {

@@ -185,7 +185,7 @@ std::optional<nomi_autore> nomi_cartella_autore(const std::string& cartella, std
   std::vector<std::string> treni;
   const auto fuori = [&](const std::optional<fuori_regola>& e) {
     if (!e) return false;
-    const std::string posto = cartella + "/" + (e->del_treno ? treni[0] : linee[0]);
+    const std::string posto = cartella + "/" + (e->del_treno && !treni.empty() ? treni.front() : linee.front());
     errori.push_back(posto + std::string(": ") + testo(messaggio::etichetta_errore) + std::string(": ") + e->messaggio);
     return true;
   };
