@@ -98,6 +98,15 @@ TEST(Utf8Descrizioni, TheReadingAsThePackageBuildReads) {
   EXPECT_EQ(leggi_come_1252("\xC3\xA0 \xD1\x84").prima, 2u);
   EXPECT_EQ(utf8_di(0x1F682), "\xF0\x9F\x9A\x82");
   EXPECT_EQ(utf8_di(0x0444), "\xD1\x84");
+  // The text as an editor is shown it, whatever the file was saved as.
+  for (const std::string& b :
+       {"Citt\xE0 \x80"s, "Citt\xC3\xA0 \xE2\x82\xAC"s,
+        "\xEF\xBB\xBF"
+        "Citt\xC3\xA0 \xE2\x82\xAC"s,
+        in_utf16("Citt\xC3\xA0 \xE2\x82\xAC", true), in_utf16("Citt\xC3\xA0 \xE2\x82\xAC", false)})
+    EXPECT_EQ(testo_utf8_di(b).substr(testo_utf8_di(b).starts_with("\xEF\xBB\xBF") ? 3 : 0),
+              "Citt\xC3\xA0 \xE2\x82\xAC")
+        << b;
 }
 
 const std::string nl = "Rt_linea.txt", nt = "Rt_77-.txt";
