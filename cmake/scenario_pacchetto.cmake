@@ -30,6 +30,7 @@ elseif(NOT CMAKE_CROSSCOMPILING)
               SOURCES "${PROJECT_SOURCE_DIR}/tools/riga_comando/nomi_autore.cc"
                       "${PROJECT_SOURCE_DIR}/tools/riga_comando/pacchetto_autore.cc"
                       "${PROJECT_SOURCE_DIR}/src/base/nomi_file.cc"
+                      "${PROJECT_SOURCE_DIR}/src/run/nomi_scenario.cc"
                       "${PROJECT_SOURCE_DIR}/src/base/messaggi.cc"
                       "${PROJECT_SOURCE_DIR}/src/description/codifica_1252.cc"
               CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}/src;${PROJECT_SOURCE_DIR}/tools"

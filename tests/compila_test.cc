@@ -352,7 +352,8 @@ TEST(Compila, UsageErrorsInTheLanguageOfTheWholeLine) {
        "\"../fuori\" non pu\xC3\xB2 far parte di un nome di file",
        it},
       {{"LC_ALL=it_IT.UTF-8", COMPILA_EXE, "Rt_linea.txt", "Rt_77-.txt", "--linea", "Altro"},
-       "da Rt_77-.txt non si ricava il numero del treno: date --treno",
+       "da Rt_77-.txt non si ricava il numero del treno: i file del treno si chiamano NAME_NUMBER-.txt: forse si "
+       "intendeva Altro_77-.txt?",
        it},
       {{"LC_ALL=it_IT.UTF-8", COMPILA_EXE, "--severo=si", "--lingua", "en"}, "option --severo takes no value", en},
       {{"LC_ALL=C", COMPILA_EXE, "--", "--lingua", "it", "x"}, "expected LINE_FILE and TRAIN_FILE", en},
@@ -360,6 +361,19 @@ TEST(Compila, UsageErrorsInTheLanguageOfTheWholeLine) {
        "--celle does not go with --osserva",
        en},
       {{"LC_ALL=C", COMPILA_EXE, "Rt_linea.txt", "Rt_77-.txt", "--html"}, "option --html needs a value", en},
+      // A lone "-" is no file and no folder or page to write; after "--"
+      // it is a file's name, "-".
+      {{"LC_ALL=C", COMPILA_EXE, "-", "Rt_77-.txt"},
+       "a lone \"-\" is not read as standard input or written as standard output: name the file (./- for one "
+       "named \"-\")",
+       en},
+      {{"LC_ALL=C", COMPILA_EXE, "Rt_linea.txt", "Rt_77-.txt", "--cartella=-", "--lingua", "it"},
+       "un \"-\" da solo non viene letto come standard input n\xC3\xA9 scritto come standard output",
+       it},
+      {{"LC_ALL=C", COMPILA_EXE, "--esempio", "-"}, "a lone \"-\" is not read", en},
+      {{"LC_ALL=C", COMPILA_EXE, "--", "-", "Rt_77-.txt"},
+       "cannot tell the route name from -: line files end in _linea.txt: did you mean Rt_linea.txt?",
+       en},
   };
   for (const caso& c : casi) {
     std::vector<std::string> arg = c.arg;
@@ -572,8 +586,12 @@ TEST(Compila, NamesOtherThanTheFilesNamesAreWarnings) {
       {{"--treno", "12", "Rt_linea.txt", "Rt_77-.txt"}, {"Rt_77-.txt: warning: " + diverso}},
       {{"--linea=Mia", "--treno=12", "Rt_linea.txt", "Rt_77-.txt"},
        {"Rt_linea.txt: warning: " + diversa, "Rt_77-.txt: warning: " + diverso}},
-      // A line file whose name gives no route: the train file's name is read.
-      {{"--linea", "Mia", "--treno", "77", "senza_nome.txt", "Rt_77-.txt"}, {"Rt_77-.txt: warning: " + diversa}},
+      // A line file whose name gives no route: its naming rule, and the
+      // train file's name is read.
+      {{"--linea", "Mia", "--treno", "77", "senza_nome.txt", "Rt_77-.txt"},
+       {"senza_nome.txt: warning: line files end in _linea.txt: did you mean Mia_linea.txt? (the compile takes the "
+        "names given, but a package is built only from files named so)",
+        "Rt_77-.txt: warning: " + diversa}},
   };
   for (const caso& c : casi) {
     SCOPED_TRACE(c.arg[1] + " " + c.arg[3]);

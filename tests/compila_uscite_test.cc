@@ -82,7 +82,7 @@ TEST(CompilaNomi, BothModesRefuseTheSameNamesBeforeWriting) {
       esegui({COMPILA_EXE, "--esempio", "uscita", "--linea", "ферма", "--lingua", "it"}, a.dir.percorso());
   EXPECT_EQ(it.stato, 64);
   EXPECT_EQ(it.err,
-            "compila: il nome del percorso \"ферма\" ha un carattere che Windows-1252 non può rappresentare\n"
+            "compila: il nome della linea \"ферма\" ha un carattere che Windows-1252 non può rappresentare\n"
             "Provate 'compila --help'.\n");
   // A name read from a file's name is checked as one given.
   scrivi(a.dir.file("ферма_linea.txt"), testo_di(righe_dati_linea()));

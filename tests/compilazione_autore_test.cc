@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "aiuti.h"
 #include "platform/piattaforma.h"
 
@@ -190,6 +192,253 @@ TEST(CompilazioneAutore, NamesThatCannotNameTheFilesCompileNothing) {
     EXPECT_FALSE(e.diagnostiche.voci()[0].file);
     EXPECT_TRUE(disco.chiamate().empty()) << "no file was touched";
   }
+}
+
+// Every file-name mistake is told by the rule of its kind and the name it
+// was expected to have: refused when the names are to be read from the
+// files' names, a warning at the file when they are given. Names a package
+// cannot be built with are compiled with a warning; names that no compiled
+// file can have are refused. Both languages, word for word.
+TEST(CompilazioneAutore, FileNamesAndNamesByTheOneRule) {
+  struct caso {
+    std::string file_linea, file_treno;  // in the folder c
+    std::optional<std::string> linea, treno;
+    bool rifiutata;  // else a warning at file `al_treno ? file_treno : file_linea`
+    bool al_treno;
+    std::string inglese, italiano;
+  };
+  const std::string pacchetto_en =
+      " (the compile takes the names given, but a package is built only from files named so)";
+  const std::string pacchetto_it =
+      " (la compilazione prende i nomi dati, ma un pacchetto si costruisce solo da file con nomi di questa forma)";
+  const std::string nessun_pacchetto_en = "; compila compiles the scenario, but no package can be built from it";
+  const std::string nessun_pacchetto_it =
+      "; compila compila lo scenario, ma da esso non si pu\u00f2 costruire un pacchetto";
+  const std::string ammessi_en = "letters A-Z and a-z, digits and the signs _ . + -";
+  const std::string ammessi_it = "lettere dalla A alla Z e dalla a alla z, cifre e i segni _ . + -";
+  const auto lunghi_en = [](const std::string& f) {
+    return "the route name and train number are too long: the file name " + f + " has " + std::to_string(f.size()) +
+           " characters and is written first under a temporary name 19 characters longer, beyond the 255 a file "
+           "name may have";
+  };
+  const auto lunghi_it = [](const std::string& f) {
+    return "il nome della linea e il numero del treno sono troppo lunghi: il nome di file " + f + " ha " +
+           std::to_string(f.size()) +
+           " caratteri e viene scritto prima con un nome temporaneo pi\u00f9 lungo di 19 caratteri, oltre i 255 che "
+           "un nome di file pu\u00f2 avere";
+  };
+  const std::string a200(200, 'A'), a227(227, 'A');
+  const std::string c = unisci_percorso(cartella, "");
+  const caso casi[] = {
+      // Names read from the files' names.
+      {"Altopiano_linea.txt",
+       "Altopiano_5123.txt",
+       {},
+       {},
+       true,
+       false,
+       "cannot tell the train number from " + c +
+           "Altopiano_5123.txt: train files are named NAME_NUMBER-.txt: did "
+           "you mean Altopiano_5123-.txt?",
+       "da " + c +
+           "Altopiano_5123.txt non si ricava il numero del treno: i file del treno si chiamano "
+           "NAME_NUMBER-.txt: forse si intendeva Altopiano_5123-.txt?"},
+      {"Altopiano_5123-.txt",
+       "Altopiano_linea.txt",
+       {},
+       {},
+       true,
+       false,
+       "cannot tell the route name from " + c +
+           "Altopiano_5123-.txt: the line file comes first: the arguments look "
+           "swapped",
+       "da " + c +
+           "Altopiano_5123-.txt non si ricava il nome della linea: il file della linea va per primo: gli "
+           "argomenti sembrano scambiati"},
+      {"Altopiano_line.txt",
+       "Altopiano_5123-.txt",
+       {},
+       {},
+       true,
+       false,
+       "cannot tell the route name from " + c +
+           "Altopiano_line.txt: line files end in _linea.txt: did you mean "
+           "Altopiano_linea.txt?",
+       "da " + c +
+           "Altopiano_line.txt non si ricava il nome della linea: i file della linea finiscono in "
+           "_linea.txt: forse si intendeva Altopiano_linea.txt?"},
+      {"Altopiano_linea.txt",
+       "Altipiano_5123-.txt",
+       {},
+       {},
+       true,
+       false,
+       "cannot tell the train number from " + c +
+           "Altipiano_5123-.txt: train files are named NAME_NUMBER-.txt: did "
+           "you mean Altopiano_5123-.txt?",
+       "da " + c +
+           "Altipiano_5123-.txt non si ricava il numero del treno: i file del treno si chiamano "
+           "NAME_NUMBER-.txt: forse si intendeva Altopiano_5123-.txt?"},
+      // The route name from the train file's name when the line file's
+      // gives none; no guess that is not a number, or not a name.
+      {"linea.txt",
+       "Altopiano_5123-.txt",
+       {},
+       {},
+       true,
+       false,
+       "cannot tell the route name from " + c +
+           "linea.txt: line files end in _linea.txt: did you mean "
+           "Altopiano_linea.txt?",
+       "da " + c +
+           "linea.txt non si ricava il nome della linea: i file della linea finiscono in _linea.txt: forse "
+           "si intendeva Altopiano_linea.txt?"},
+      {"Altopiano_5123-.txt",
+       "Altopiano_5124-.txt",
+       {},
+       {},
+       true,
+       false,
+       "cannot tell the route name from " + c +
+           "Altopiano_5123-.txt: line files end in _linea.txt: did you mean "
+           "Altopiano_linea.txt?",
+       "da " + c +
+           "Altopiano_5123-.txt non si ricava il nome della linea: i file della linea finiscono in "
+           "_linea.txt: forse si intendeva Altopiano_linea.txt?"},
+      {"Altopiano_linea.txt",
+       "treno.txt",
+       {},
+       {},
+       true,
+       false,
+       "cannot tell the train number from " + c +
+           "treno.txt: train files are named NAME_NUMBER-.txt, here "
+           "Altopiano_NUMBER-.txt with the train number for NUMBER",
+       "da " + c +
+           "treno.txt non si ricava il numero del treno: i file del treno si chiamano NAME_NUMBER-.txt, qui "
+           "Altopiano_NUMBER-.txt con il numero del treno al posto di NUMBER"},
+      {"Val d'Orcia_line.txt",
+       "x.txt",
+       {},
+       {},
+       true,
+       false,
+       "cannot tell the route name from " + c +
+           "Val d'Orcia_line.txt: line files are named NAME_linea.txt, NAME "
+           "being the route name",
+       "da " + c +
+           "Val d'Orcia_line.txt non si ricava il nome della linea: i file della linea si chiamano "
+           "NAME_linea.txt, dove NAME \u00e8 il nome della linea"},
+      // Names given: the compile goes on, the file's name is a warning.
+      {"Altopiano_linea.txt",
+       "Altopiano_5123.txt",
+       {},
+       "5123",
+       false,
+       true,
+       "train files are named NAME_NUMBER-.txt: did you mean Altopiano_5123-.txt?" + pacchetto_en,
+       "i file del treno si chiamano NAME_NUMBER-.txt: forse si intendeva Altopiano_5123-.txt?" + pacchetto_it},
+      {"Altopiano_linea.txt",
+       "Altipiano_5123-.txt",
+       {},
+       "5123",
+       false,
+       true,
+       "train files are named NAME_NUMBER-.txt: did you mean Altopiano_5123-.txt?" + pacchetto_en,
+       "i file del treno si chiamano NAME_NUMBER-.txt: forse si intendeva Altopiano_5123-.txt?" + pacchetto_it},
+      {"Altopiano_line.txt",
+       "Altopiano_5123-.txt",
+       "Altopiano",
+       {},
+       false,
+       false,
+       "line files end in _linea.txt: did you mean Altopiano_linea.txt?" + pacchetto_en,
+       "i file della linea finiscono in _linea.txt: forse si intendeva Altopiano_linea.txt?" + pacchetto_it},
+      {"Altopiano_5123-.txt", "Altopiano_linea.txt", "Altopiano", "5123", false, false,
+       "the line file comes first: the arguments look swapped" + pacchetto_en,
+       "il file della linea va per primo: gli argomenti sembrano scambiati" + pacchetto_it},
+      // Names a package cannot be built with.
+      {"Citt\u00e0_linea.txt",
+       "Citt\u00e0_7-.txt",
+       {},
+       {},
+       false,
+       false,
+       "the route name \"Citt\u00e0\" cannot form the package's file names: it must be one or more of " + ammessi_en +
+           nessun_pacchetto_en,
+       "il nome della linea \"Citt\u00e0\" non pu\u00f2 formare i nomi dei file del pacchetto: deve essere fatto di "
+       "uno o pi\u00f9 caratteri tra " +
+           ammessi_it + nessun_pacchetto_it},
+      {"Rt_linea.txt",
+       "Rt_7 8-.txt",
+       {},
+       {},
+       false,
+       true,
+       "the train number \"7 8\" cannot form the package's file names: it must be one or more of " + ammessi_en +
+           nessun_pacchetto_en,
+       "il numero del treno \"7 8\" non pu\u00f2 formare i nomi dei file del pacchetto: deve essere fatto di uno o "
+       "pi\u00f9 caratteri tra " +
+           ammessi_it + nessun_pacchetto_it},
+      {a200 + "_linea.txt",
+       a200 + "_123456789012345678-.txt",
+       {},
+       {},
+       false,
+       true,
+       lunghi_en(a200 + "_123456789012345678_rallentamenti.txt") + nessun_pacchetto_en,
+       lunghi_it(a200 + "_123456789012345678_rallentamenti.txt") + nessun_pacchetto_it},
+      // A compiled file's temporary name too long to be made.
+      {a227 + "_linea.txt",
+       a227 + "_1-.txt",
+       {},
+       {},
+       true,
+       false,
+       lunghi_en(a227 + "_linea.dat"),
+       lunghi_it(a227 + "_linea.dat")},
+  };
+  for (const caso& k : casi) {
+    SCOPED_TRACE(k.file_linea + " " + k.file_treno);
+    file_in_memoria disco;
+    richiesta_autore q = richiesta();
+    q.file_linea = unisci_percorso(cartella, k.file_linea);
+    q.file_treno = unisci_percorso(cartella, k.file_treno);
+    q.linea = k.linea;
+    q.treno = k.treno;
+    disco.metti(q.file_linea, linea_minima(9000));
+    disco.metti(q.file_treno, treno_minimo());
+    const esito_autore e = compila_autore(q, disco);
+    const std::vector<diagnostica>& v = e.diagnostiche.voci();
+    const auto d = std::find_if(v.begin(), v.end(), [&](const diagnostica& x) { return x.messaggio == k.inglese; });
+    ASSERT_NE(d, v.end()) << (v.empty() ? "" : v[0].messaggio.inglese());
+    EXPECT_EQ(d->messaggio.italiano(), k.italiano);
+    EXPECT_EQ(d->riga, 0);
+    if (k.rifiutata) {
+      EXPECT_EQ(e.uscita, uscita_uso);
+      EXPECT_EQ(v.size(), 1u);
+      EXPECT_EQ(d->grado, livello::errore);
+      EXPECT_FALSE(d->file);
+      EXPECT_TRUE(disco.chiamate().empty()) << "no file was touched";
+    } else {
+      EXPECT_NE(e.uscita, uscita_uso);
+      EXPECT_EQ(d->grado, livello::avviso);
+      EXPECT_EQ(d->file, k.al_treno ? q.file_treno : q.file_linea);
+      EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const diagnostica& x) { return x.riga == 0; }), 1)
+          << "one warning about the names";
+    }
+  }
+  // The longest names the rule takes: no warning about them.
+  file_in_memoria disco;
+  richiesta_autore q = richiesta();
+  q.file_linea = unisci_percorso(cartella, a200 + "_linea.txt");
+  q.file_treno = unisci_percorso(cartella, a200 + "_12345678901234567-.txt");
+  disco.metti(q.file_linea, linea_minima(9000));
+  disco.metti(q.file_treno, treno_minimo());
+  const esito_autore e = compila_autore(q, disco);
+  EXPECT_EQ(e.uscita, uscita_pulita);
+  EXPECT_EQ(e.diagnostiche.avvisi(), 0u);
+  EXPECT_EQ(e.scritti.size(), 3u);
 }
 
 }  // namespace

@@ -142,6 +142,15 @@ TEST(IspezionaUso, MessagesInEnglishOrItalian) {
        2,
        "ispeziona: errore: impossibile creare la cartella " + p.sim +
            "/svg per le immagini: sul suo percorso c'\xC3\xA8 un file dove dovrebbe esserci una cartella\n"},
+      // A lone "-" is no file, nor a place to write a page or a picture.
+      {{"LC_ALL=C", ISPEZIONA_EXE, p.sim, "-"},
+       64,
+       "ispeziona: a lone \"-\" is not read as standard input or written as standard output: name the file (./- "
+       "for one named \"-\")\nTry 'ispeziona --help'.\n"},
+      {{"LC_ALL=C", ISPEZIONA_EXE, p.sim, "--svg", "-", "--lingua", "it"},
+       64,
+       "ispeziona: un \"-\" da solo non viene letto come standard input n\xC3\xA9 scritto come standard output: "
+       "indicare il file (./- per uno che si chiama \"-\")\nProvate 'ispeziona --help'.\n"},
   };
   for (const caso& c : casi) {
     std::vector<std::string> arg = c.arg;

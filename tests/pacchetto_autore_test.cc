@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
 #include "aiuti.h"
+#include "base/nomi_file.h"
+#include "comune/percorsi.h"
 
 namespace scenario::compila {
 namespace {
@@ -46,6 +49,10 @@ TEST(PacchettoAutore, TextFilesAsThePackagesLines) {
        "1:1: error: the file begins with a UTF-8 byte-order mark but is not UTF-8",
        false},
       {"ok\nx \xE2\x86\x92", {}, "2:3: error: the character U+2192 has no Windows-1252 byte", false},
+      // UTF-16 after either mark, as UTF-8 is read.
+      {"\xFF\xFE\xE0\0\r\0\n\0b\0"s, {"\xE0", "b"}, "", true},
+      {"\xFE\xFF\0o\0k\0\n\x21\x92"s, {}, "2:1: error: the character U+2192 has no Windows-1252 byte", false},
+      {"\xFE\xFF\0o\0"s, {}, "1:1: error: the file begins with a UTF-16BE byte-order mark but is not UTF-16BE", false},
       {"ok\n\xC3\xA8\x81", {}, "2:3: error: the byte 0x81 is not a Windows-1252 character", false},
       {"a\xC3\r\xA8", {"a\xC3", "\xA8"}, "", false},
       {"ab\0c"s, {}, "1:3: error: a NUL byte: the file is not text", false},
@@ -172,6 +179,50 @@ TEST(PacchettoAutore, NamesFromTheFolder) {
       ASSERT_EQ(errori.size(), 1u) << c.errore;
       EXPECT_EQ(errori[0], d.percorso() + c.errore);
     }
+  }
+}
+
+// One rule for the names: what --esempio writes, the package build takes,
+// and compila compiles without a word about the names; what one refuses,
+// the others refuse too (compila with a warning, since it can still write
+// the compiled files).
+TEST(PacchettoAutore, EveryToolTakesTheSameNames) {
+  struct caso {
+    std::string linea, treno;
+    bool buoni;
+  };
+  const caso casi[] = {
+      {"Rt", "77", true},
+      {"A.b+c-d_e", "0", true},
+      {std::string(200, 'A'), "12345678901234567", true},  // NAME_NUMBER_rallentamenti.txt: 236 characters
+      {std::string(200, 'A'), "123456789012345678", false},
+      {"Citt\u00e0", "7", false},
+      {"x y", "7", false},
+      {"Rt", "7#", false},
+  };
+  for (const caso& c : casi) {
+    SCOPED_TRACE(c.linea + " " + c.treno);
+    cartella_temporanea d;
+    const test::risultato_processo esempio =
+        test::esegui({COMPILA_EXE, "--esempio", "s", "--linea", c.linea, "--treno", c.treno}, d.percorso());
+    EXPECT_EQ(esempio.stato, c.buoni ? 0 : 64) << esempio.err;
+    const std::string s = d.file("s");
+    if (!c.buoni) {
+      // The same folder made by hand.
+      ASSERT_EQ(test::esegui({COMPILA_EXE, "--esempio", "s"}, d.percorso()).stato, 0);
+      const nomi_run da = nomi_della_run("Velmorano_RocchedorianaC", "4471"), a = nomi_della_run(c.linea, c.treno);
+      const std::vector<std::string> prima = da.tutti(), dopo = a.tutti();
+      for (std::size_t i = 0; i < 5; ++i)
+        std::filesystem::rename(percorso_fs(s + "/" + prima[i]), percorso_fs(s + "/" + dopo[i]));
+    }
+    std::vector<testo_autore> errori;
+    const std::optional<nomi_autore> n = nomi_cartella_autore(s, errori);
+    EXPECT_EQ(n.has_value(), c.buoni) << (errori.empty() ? "" : errori[0].inglese());
+    const nomi_run nomi = nomi_della_run(c.linea, c.treno);
+    const test::risultato_processo compila =
+        test::esegui({COMPILA_EXE, nomi.linea, nomi.treno, "--cartella", "..", "--senza-griglia", "--lingua", "en"}, s);
+    EXPECT_EQ(compila.stato, 0) << compila.err;
+    EXPECT_EQ(compila.err.find("no package can be built") == std::string::npos, c.buoni) << compila.err;
   }
 }
 

@@ -119,9 +119,18 @@ int principale(int argc, char** argv) {
   const auto sbagliato = [&](testo_autore t) {
     if (!errore) errore = std::move(t);
   };
+  // A lone "-" names no file: ispeziona reads no standard input, and writes
+  // no page or picture to standard output.
+  const auto valore = [&](int& i) {
+    const std::string v = argv[++i];
+    if (v == "-") sbagliato(testo(messaggio::uso_trattino_solo));
+    return v;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
+    if (a == "-") {
+      sbagliato(testo(messaggio::uso_trattino_solo));
+    } else if (a == "--help" || a == "-h") {
       if (errore) break;
       std::cout << aiuto;
       return 0;
@@ -131,7 +140,7 @@ int principale(int argc, char** argv) {
       if (i + 1 >= argc)
         sbagliato(testo(messaggio::ispeziona_svg_senza_cartella));
       else
-        cartella_svg = argv[++i];
+        cartella_svg = valore(i);
     } else if (a == "--version") {
       if (errore) break;
       std::cout << "ispeziona " PACCHETTO_VERSIONE "\n";
@@ -140,7 +149,7 @@ int principale(int argc, char** argv) {
       if (i + 1 >= argc)
         sbagliato(testo(messaggio::ispeziona_html_senza_nome));
       else
-        pagina = argv[++i];
+        pagina = valore(i);
     } else if (a == "--lingua" || a.starts_with("--lingua=")) {
       std::optional<std::string> valore;
       if (a != "--lingua")
@@ -159,7 +168,7 @@ int principale(int argc, char** argv) {
       if (i + 1 >= argc)
         sbagliato(testo(messaggio::ispeziona_celle_senza_file));
       else
-        file_piano = argv[++i];
+        file_piano = valore(i);
     } else if (a == "--confronta") {
       confronto = true;
     } else if (a.size() > 1 && a[0] == '-') {

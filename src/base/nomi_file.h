@@ -3,6 +3,7 @@
 // the route name alone or after the route name, "_" and the train number.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,23 @@ struct nomi_run {
   }
 };
 nomi_run nomi_della_run(const std::string& nome_linea, const std::string& numero_treno);
+
+// The longest file name every system the package runs on can make, in
+// bytes of UTF-8 (Windows counts UTF-16 units, never more of them).
+inline constexpr std::size_t nome_file_massimo = 255;
+// What a file's temporary name (under which every file is written before it
+// takes its own name) and its reserve name (the old file's while a set is
+// replaced) add to its name: the writer's names are made so, and the names a
+// scenario may have are checked with it.
+inline constexpr std::size_t lunghezza_in_piu_temporanei = 19;
+
+// Whether a character may stand in a route name or a train number: the
+// letters A-Z and a-z, the digits and _ . + -, which every system takes in
+// a file name and every code page writes alike.
+constexpr bool carattere_di_nome(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+         c == '+' || c == '-';
+}
 
 // The kind a name's ending says, nessuno for none; "_linea.dat" is the
 // grid's before ".dat" is the track's.

@@ -136,35 +136,69 @@ bool sembra_utf8(std::string_view byte) {
   return alto;
 }
 
-testo_1252 leggi_come_1252(std::string_view byte) {
-  testo_1252 t;
-  const bool bom = byte.starts_with("\xEF\xBB\xBF");
-  if (bom) byte.remove_prefix(3);
-  t.byte = std::string(byte);
-  if (!bom && std::none_of(byte.begin(), byte.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-    return t;
-  // UTF-8 only when every byte of it is.
-  for (std::size_t i = 0; i < byte.size();)
-    if (!carattere_utf8(byte, i)) {
-      t.e = bom ? testo_1252::esito::bom_non_utf8 : testo_1252::esito::non_utf8;
-      return t;
+namespace {
+
+// The characters of UTF-16 text after its mark, in the byte order the mark
+// gave; nullopt for an odd number of bytes or a surrogate out of its pair,
+// unless `ogni_caso`: then such a surrogate is U+FFFD and an odd last byte
+// is dropped.
+std::optional<std::u32string> caratteri_utf16(std::string_view byte, bool little_endian, bool ogni_caso = false) {
+  if (byte.size() % 2 != 0) {
+    if (!ogni_caso) return std::nullopt;
+    byte.remove_suffix(1);
+  }
+  const auto unita = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(byte[i]), b = static_cast<unsigned char>(byte[i + 1]);
+    return static_cast<char32_t>(little_endian ? a | (b << 8) : (a << 8) | b);
+  };
+  std::u32string c;
+  c.reserve(byte.size() / 2);
+  for (std::size_t i = 0; i < byte.size(); i += 2) {
+    const char32_t u = unita(i);
+    if (u < 0xD800 || u > 0xDFFF) {
+      c.push_back(u);
+      continue;
     }
+    const char32_t v = u <= 0xDBFF && i + 2 < byte.size() ? unita(i + 2) : 0;
+    if (v < 0xDC00 || v > 0xDFFF) {
+      if (!ogni_caso) return std::nullopt;
+      c.push_back(0xFFFD);
+      continue;
+    }
+    c.push_back(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+    i += 2;
+  }
+  return c;
+}
+
+// The characters of well-formed UTF-8 text; nullopt when it is not.
+std::optional<std::u32string> caratteri_utf8(std::string_view byte) {
+  std::u32string c;
+  for (std::size_t i = 0; i < byte.size();) {
+    const std::optional<char32_t> x = carattere_utf8(byte, i);
+    if (!x) return std::nullopt;
+    c.push_back(*x);
+  }
+  return c;
+}
+
+// The characters as Windows-1252 bytes into t, line ends kept, the first
+// with no byte and its place noted.
+void in_1252(const std::u32string& caratteri, testo_1252& t) {
   t.byte.clear();
   std::int32_t riga = 1, colonna = 1;
   bool dopo_cr = false, manca = false;
-  for (std::size_t i = 0; i < byte.size();) {
-    const auto b = static_cast<unsigned char>(byte[i]);
-    if (b == '\r' || b == '\n') {
-      if (b == '\r' || !dopo_cr) {
+  for (const char32_t c : caratteri) {
+    if (c == U'\r' || c == U'\n') {
+      if (c == U'\r' || !dopo_cr) {
         ++riga;
         colonna = 1;
       }
-      dopo_cr = b == '\r';
-      t.byte.push_back(byte[i++]);
+      dopo_cr = c == U'\r';
+      t.byte.push_back(static_cast<char>(c));
       continue;
     }
     dopo_cr = false;
-    const char32_t c = *carattere_utf8(byte, i);
     const std::optional<char> b1252 = byte_1252(c);
     if (!b1252 && !manca) {
       manca = true;
@@ -177,7 +211,64 @@ testo_1252 leggi_come_1252(std::string_view byte) {
     ++colonna;
   }
   t.e = manca ? testo_1252::esito::senza_byte : testo_1252::esito::convertito;
+}
+
+}  // namespace
+
+testo_1252 leggi_come_1252(std::string_view byte) {
+  testo_1252 t;
+  // Either UTF-16 mark: the characters in that order, whatever they are.
+  const bool utf16_le = byte.starts_with("\xFF\xFE"), utf16_be = byte.starts_with("\xFE\xFF");
+  if (utf16_le || utf16_be) {
+    t.codifica = utf16_le ? codifica_testo::utf16le : codifica_testo::utf16be;
+    byte.remove_prefix(2);
+    const std::optional<std::u32string> c = caratteri_utf16(byte, utf16_le);
+    if (c) {
+      in_1252(*c, t);
+      return t;
+    }
+    // The characters that are there, for what else the file has to say.
+    in_1252(*caratteri_utf16(byte, utf16_le, true), t);
+    t.e = testo_1252::esito::bom_non_utf8;
+    t.riga = t.colonna = 0;
+    t.prima = 0;
+    t.carattere = 0;
+    return t;
+  }
+  const bool bom = byte.starts_with("\xEF\xBB\xBF");
+  if (bom) byte.remove_prefix(3);
+  t.byte = std::string(byte);
+  if (!bom && std::none_of(byte.begin(), byte.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return t;
+  // UTF-8 only when every byte of it is.
+  const std::optional<std::u32string> c = caratteri_utf8(byte);
+  if (!c) {
+    t.e = bom ? testo_1252::esito::bom_non_utf8 : testo_1252::esito::non_utf8;
+    return t;
+  }
+  in_1252(*c, t);
   return t;
+}
+
+std::string testo_utf8_di(std::string_view byte) {
+  const testo_1252 t = leggi_come_1252(byte);
+  if (t.e == testo_1252::esito::gia_1252 || t.e == testo_1252::esito::non_utf8) return da_1252_a_utf8(byte);
+  if (t.codifica == codifica_testo::utf8 || t.e == testo_1252::esito::bom_non_utf8) return utf8_valido(byte);
+  std::string u;
+  for (const char32_t c : caratteri_utf16(byte.substr(2), t.codifica == codifica_testo::utf16le).value_or(U""))
+    aggiungi_utf8(u, c);
+  return u;
+}
+
+const char* nome_codifica(codifica_testo c) {
+  switch (c) {
+    case codifica_testo::utf16le:
+      return "UTF-16LE";
+    case codifica_testo::utf16be:
+      return "UTF-16BE";
+    default:
+      return "UTF-8";
+  }
 }
 
 std::string utf8_di(char32_t c) {

@@ -45,19 +45,30 @@ bool definito_1252(unsigned char b);
 // hold a non-ASCII byte and every non-ASCII sequence is well-formed UTF-8.
 bool sembra_utf8(std::string_view byte);
 
+// The codes a text file is read in besides Windows-1252.
+enum class codifica_testo : std::uint8_t { utf8, utf16le, utf16be };
+// As a person names it: "UTF-8", "UTF-16LE", "UTF-16BE".
+const char* nome_codifica(codifica_testo c);
+
 // A text file as the package build reads it. A file saved as UTF-8 (it
 // begins with the byte-order mark, or its non-ASCII bytes all form UTF-8
-// characters) becomes Windows-1252 bytes, one a character, its line ends
-// kept and the mark dropped; any other file is Windows-1252 already.
+// characters) or as UTF-16 (it begins with either of that code's marks)
+// becomes Windows-1252 bytes, one a character, its line ends kept and the
+// mark dropped; any other file is Windows-1252 already.
 struct testo_1252 {
   enum class esito : std::uint8_t {
-    gia_1252,      // no mark and no byte outside ASCII: the bytes as they are
-    non_utf8,      // no mark and not UTF-8: Windows-1252, the bytes as they are
-    convertito,    // UTF-8, every character converted
-    senza_byte,    // UTF-8 with a character that has no Windows-1252 byte
-    bom_non_utf8,  // the mark, but the rest is not UTF-8: the rest as it is
+    gia_1252,    // no mark and no byte outside ASCII: the bytes as they are
+    non_utf8,    // no mark and not UTF-8: Windows-1252, the bytes as they are
+    convertito,  // UTF-8 or UTF-16, every character converted
+    senza_byte,  // UTF-8 or UTF-16 with a character that has no Windows-1252 byte
+    // A mark, but the rest is not in its code: after a UTF-8 mark the rest
+    // as it is, after a UTF-16 mark the characters there are converted.
+    bom_non_utf8,
   };
   esito e = esito::gia_1252;
+  // The code it was read in (convertito, senza_byte) or its mark claims
+  // (bom_non_utf8).
+  codifica_testo codifica = codifica_testo::utf8;
   // The text in Windows-1252, without the mark; senza_byte: with '?' for
   // each character that has no byte.
   std::string byte;
@@ -69,6 +80,11 @@ struct testo_1252 {
   char32_t carattere = 0;
 };
 testo_1252 leggi_come_1252(std::string_view byte);
+
+// A text file's characters as UTF-8, to show: a file in UTF-8 or UTF-16
+// with its characters, any other as Windows-1252 (a broken sequence as its
+// bytes' characters).
+std::string testo_utf8_di(std::string_view byte);
 
 // A character as UTF-8.
 std::string utf8_di(char32_t c);

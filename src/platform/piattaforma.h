@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/guasti.h"
+#include "base/nomi_file.h"
 
 namespace scenario {
 
@@ -108,12 +109,12 @@ void sostituisci_file(const std::string& percorso, std::string_view contenuto);
 
 // The temporary files of the file replacement are named "." + name +
 // ".temporaneo-" and six letters or digits; the old file kept while a set
-// is replaced, "." + name + ".precedente-" and six: both 19 characters
-// longer than the name. Whether `candidato` is one of those for the file
+// is replaced, "." + name + ".precedente-" and six: both
+// lunghezza_in_piu_temporanei (base/nomi_file.h) characters longer than the
+// name, which the names a scenario may have leave room for. Whether `candidato` is one of those for the file
 // `nome`.
 inline constexpr std::string_view segno_temporaneo = ".temporaneo-";
 inline constexpr std::string_view segno_riserva = ".precedente-";
-inline constexpr std::size_t lunghezza_in_piu_temporanei = 19;
 bool e_temporaneo_di(std::string_view candidato, std::string_view nome);
 bool e_riserva_di(std::string_view candidato, std::string_view nome);
 

@@ -67,7 +67,10 @@ std::optional<std::string> descrizione_di(quale_file f, const richiesta_autore& 
 esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
   nomi_scenario n{q.linea.value_or(""), q.treno.value_or(""), q.linea.has_value(), q.treno.has_value()};
   if (auto e = nomi_dai_file(q.file_linea, q.file_treno, n)) return rifiutata(std::move(*e));
-  if (auto e = nomi_non_validi(n)) return rifiutata(std::move(*e));
+  // Names no compiled file can be given are refused; names a package
+  // cannot be built with are compiled, and told.
+  const std::optional<fuori_regola> regola = nomi_fuori_regola(n);
+  if (regola && !regola->solo_pacchetto) return rifiutata(regola->messaggio);
 
   richiesta_run r;
   r.nome_linea = utf8_a_1252(n.linea).value_or("");
@@ -174,15 +177,20 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
     x.correzione = p.correzione;
     return x;
   };
+  if (regola)
+    rilievi.push_back({livello::avviso, regola->del_treno ? q.file_treno : q.file_linea, 0, 0, std::nullopt,
+                       testo(messaggio::nomi_fuori_pacchetto, {regola->messaggio}), messaggio::nomi_fuori_pacchetto});
   for (const nome_diverso& x : nomi_diversi(q.file_linea, q.file_treno, n))
     rilievi.push_back({livello::avviso, x.file, 0, 0, std::nullopt, x.messaggio});
   for (const lettura_utf8::lettura& l : disco.letture()) {
     using esito = testo_1252::esito;
     if (l.esito == esito::convertito)
-      rilievi.push_back({livello::nota, l.percorso, 0, 0, std::nullopt, testo(messaggio::file_convertito),
+      rilievi.push_back({livello::nota, l.percorso, 0, 0, std::nullopt,
+                         testo(messaggio::file_convertito, {std::string(nome_codifica(l.codifica))}),
                          messaggio::file_convertito});
     else if (l.esito == esito::bom_non_utf8)
-      rilievi.push_back({livello::errore, l.percorso, 1, 1, std::nullopt, testo(messaggio::file_bom_non_utf8),
+      rilievi.push_back({livello::errore, l.percorso, 1, 1, std::nullopt,
+                         testo(messaggio::file_bom_non_utf8, {std::string(nome_codifica(l.codifica))}),
                          messaggio::file_bom_non_utf8});
     else if (l.esito == esito::senza_byte) {
       char u[16];

@@ -11,7 +11,7 @@ std::optional<std::string> lettura_utf8::leggi(const std::string& percorso, moti
   testo_1252 t = leggi_come_1252(*byte);
   if (t.e == esito::gia_1252 || t.e == esito::non_utf8) return byte;
   if (std::none_of(letture_.begin(), letture_.end(), [&](const lettura& l) { return l.percorso == percorso; }))
-    letture_.push_back({percorso, t.e, t.riga, t.colonna, t.carattere});
+    letture_.push_back({percorso, t.e, t.codifica, t.riga, t.colonna, t.carattere});
   return std::move(t.byte);
 }
 

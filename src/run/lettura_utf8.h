@@ -19,6 +19,7 @@ class lettura_utf8 final : public accesso_file {
   struct lettura {
     std::string percorso;
     testo_1252::esito esito;
+    codifica_testo codifica = codifica_testo::utf8;
     std::int32_t riga = 0, colonna = 0;
     char32_t carattere = 0;
   };
@@ -26,7 +27,7 @@ class lettura_utf8 final : public accesso_file {
   lettura_utf8(accesso_file& sotto, std::vector<std::string> descrizioni)
       : sotto_(sotto), descrizioni_(std::move(descrizioni)) {}
 
-  // A description file saved as UTF-8 comes converted (with '?' for a
+  // A description file saved as UTF-8 or UTF-16 comes converted (with '?' for a
   // character that has no byte); one whose mark stands before bytes that
   // are not UTF-8 comes without the mark, as Windows-1252. Nothing else of
   // the compile changes: a refused file is compiled on for what else it

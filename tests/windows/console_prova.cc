@@ -148,9 +148,9 @@ int wmain(int argc, wchar_t** argv) {
       // A usage error on standard error, and the JSON on standard output.
       {q + compila + q + L" --esempio uscita --linea \u0444\u0435\u0440\u043c\u0430 --lingua it",
        64,
-       {L"compila: il nome del percorso \"\u0444\u0435\u0440\u043c\u0430\" ha un carattere che Windows-1252 non "
+       {L"compila: il nome della linea \"\u0444\u0435\u0440\u043c\u0430\" ha un carattere che Windows-1252 non "
         L"pu\u00f2 rappresentare",
-        L"\"messaggio\":\"il nome del percorso \\\"\u0444\u0435\u0440\u043c\u0430\\\" ha un carattere che "
+        L"\"messaggio\":\"il nome della linea \\\"\u0444\u0435\u0440\u043c\u0430\\\" ha un carattere che "
         L"Windows-1252 non pu\u00f2 rappresentare\""}},
       // The closing line names the files written in a non-ASCII folder.
       {q + compila + q + L" --esempio \"Citt\u00e0 \u041f\u0440\u043e\u0431\u0430\"",

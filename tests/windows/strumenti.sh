@@ -73,7 +73,7 @@ prova compila_cirillico compila "${desc[@]}" --linea "Проба" --cartella "$u
 # Names --esempio refuses as the compile does: told the same, nothing written.
 prova esempio_nome_rifiutato compila --esempio "$cartella/Начало" --linea "ферма"
 [ ! -e "$lavoro/win/$cartella/Начало" ] || { echo "FAILED: --esempio wrote for a refused name"; exit 1; }
-prova esempio_cartella compila --esempio "$cartella/Начало è" --linea "Èsempio" --treno 5
+prova esempio_cartella compila --esempio "$cartella/Начало è" --linea "Esempio" --treno 5
 prova compila_file_assente compila "$cartella/Нет_linea.txt" "${desc[1]}" --linea "$linea" --treno 1 --cartella "$uscita"
 # Names Windows cannot have in a file name: both modes refuse them alike,
 # before anything is written.

@@ -237,9 +237,7 @@ void lavoro_lsp::compila_coppia(const std::string& linea, const std::string& tre
         d.imposta("");
         continue;
       }
-      testo_1252 t = leggi_come_1252(*b);
-      d.imposta(t.e == testo_1252::esito::non_utf8 || t.e == testo_1252::esito::gia_1252 ? da_1252_a_utf8(*b)
-                                                                                         : utf8_valido(*b));
+      d.imposta(testo_utf8_di(*b));
       d.byte = *b;
     }
     memoria.metti(*p, d.byte);

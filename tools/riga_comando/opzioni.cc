@@ -133,6 +133,8 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
   bool solo_file = false;
   for (std::size_t i = 0; i < argomenti.size(); ++i) {
     const std::string& a = argomenti[i];
+    // A lone "-" is no file here: compila reads no standard input.
+    if (a == "-" && !solo_file) throw errore_uso(testo(messaggio::uso_trattino_solo));
     if (solo_file || a.size() < 2 || a[0] != '-') {
       posizionali.push_back(a);
       continue;
@@ -159,6 +161,10 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
         throw errore_uso(testo(messaggio::uso_manca_valore, {nome}));
       valore = argomenti[++i];
     }
+    // Nor is it a folder or a page to write: no output goes to standard
+    // output in their place.
+    if (valore == "-" && (nome == "--cartella" || nome == "--esempio" || nome == "--html"))
+      throw errore_uso(testo(messaggio::uso_trattino_solo));
     if (nome == "--help" || nome == "-h") {
       o.aiuto = true;
     } else if (nome == "--version") {
@@ -210,7 +216,8 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
     if (!posizionali.empty()) throw errore_uso(testo(messaggio::uso_esempio_con_file));
     if (!o.con_linea) o.linea = "Velmorano_RocchedorianaC";
     if (!o.con_treno) o.treno = "4471";
-    controlla_nomi(o);
+    // The example is a folder to build a package from.
+    controlla_nomi(o, true);
     return o;
   }
   if (o.lsp) {
@@ -227,7 +234,7 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti) {
   o.file_linea = posizionali[0];
   o.file_treno = posizionali[1];
   nomi_dai_file(o);
-  controlla_nomi(o);
+  controlla_nomi(o, false);
   return o;
 }
 
@@ -248,8 +255,9 @@ void nomi_dai_file(opzioni& o) {
   o.treno = n.treno;
 }
 
-void controlla_nome(const std::string& nome) { se_errore(nome_non_valido(nome)); }
-
-void controlla_nomi(const opzioni& o) { se_errore(nomi_non_validi(nomi_di(o))); }
+void controlla_nomi(const opzioni& o, bool pacchetto) {
+  const std::optional<fuori_regola> e = nomi_fuori_regola(nomi_di(o));
+  if (e && (pacchetto || !e->solo_pacchetto)) throw errore_uso(e->messaggio);
+}
 
 }  // namespace scenario::compila

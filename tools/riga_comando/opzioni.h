@@ -64,15 +64,11 @@ opzioni leggi_opzioni(const std::vector<std::string>& argomenti);
 // them. Throws errore_uso when a name cannot be told.
 void nomi_dai_file(opzioni& o);
 
-// Checks that a name can be part of a file name: not empty, "." or "..", no
-// '/' or NUL, and on Windows none of the characters it refuses in a file
-// name either. Throws errore_uso.
-void controlla_nome(const std::string& nome);
-
-// Checks the route name and the train number as every mode takes them: each
-// part of a file name (controlla_nome), then each held by Windows-1252, the
-// compiled files' text. A mode that writes files with these names (the
-// compile, --esempio) is refused before it writes any. Throws errore_uso.
-void controlla_nomi(const opzioni& o);
+// Checks the route name and the train number by the name rule
+// (nomi_fuori_regola), before any file is written: the compile is refused
+// names no compiled file can be given (those no package can be built with
+// are its warnings), and with `pacchetto` (--esempio, whose folder is one to
+// build a package from) every breach is refused. Throws errore_uso.
+void controlla_nomi(const opzioni& o, bool pacchetto);
 
 }  // namespace scenario::compila

@@ -12,6 +12,7 @@
 #include "comune/percorsi.h"
 #include "description/codifica_1252.h"
 #include "description/righe.h"
+#include "run/nomi_scenario.h"
 
 namespace fs = std::filesystem;
 
@@ -19,21 +20,8 @@ namespace scenario::compila {
 
 namespace {
 
-// The longest file name, NAME_NUMBER_rallentamenti.txt, that every system
-// the package runs on can make.
-constexpr std::size_t nome_massimo = 255;
 // The package's table of lines holds 1000 lines before its end marker.
 constexpr std::size_t righe_massime = righe::voci - 1;
-
-// Letters A-Z and a-z, digits and _ . + -: names every system can make.
-bool nome_ammesso(const std::string& s) {
-  if (s.empty()) return false;
-  for (const char c : s)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-          c == '+' || c == '-'))
-      return false;
-  return true;
-}
 
 std::string elenco(const std::vector<std::string>& nomi) {
   std::string s;
@@ -168,7 +156,6 @@ void scrivi_nomi(std::ostream& out, const nomi_autore& n) {
 }  // namespace
 
 std::optional<nomi_autore> nomi_cartella_autore(const std::string& cartella, std::vector<testo_autore>& errori) {
-  const testo_autore ammessi = testo(messaggio::autore_caratteri_ammessi);
   std::error_code ec;
   if (!fs::is_directory(percorso_fs(cartella), ec)) {
     errori.push_back(errore_in(cartella, messaggio::autore_cartella_inesistente));
@@ -194,13 +181,17 @@ std::optional<nomi_autore> nomi_cartella_autore(const std::string& cartella, std
   }
   nomi_autore n;
   if (const auto letti = leggi_nome_file(linee[0], genere_nome_file::linea)) n.nome = letti->linea;
-  if (!nome_ammesso(n.nome)) {
-    errori.push_back(errore_in(cartella + "/" + linee[0], messaggio::autore_nome_linea, {n.nome, ammessi}));
-    return std::nullopt;
-  }
+  // The names by the rule every tool applies, each breach an error here.
+  std::vector<std::string> treni;
+  const auto fuori = [&](const std::optional<fuori_regola>& e) {
+    if (!e) return false;
+    const std::string posto = cartella + "/" + (e->del_treno && !treni.empty() ? treni.front() : linee.front());
+    errori.push_back(posto + std::string(": ") + testo(messaggio::etichetta_errore) + std::string(": ") + e->messaggio);
+    return true;
+  };
+  if (fuori(nome_fuori_regola(n.nome, false))) return std::nullopt;
 
   // Every NAME_...-.txt, even NAME_-.txt, with no number.
-  std::vector<std::string> treni;
   const std::string inizio = n.nome + "_";
   for (const std::string& f : file)
     if (f.starts_with(inizio) && genere_da_nome(f) == genere_nome_file::treno &&
@@ -215,16 +206,7 @@ std::optional<nomi_autore> nomi_cartella_autore(const std::string& cartella, std
     return std::nullopt;
   }
   if (const auto letti = leggi_nome_file(treni[0], genere_nome_file::treno, n.nome)) n.numero = letti->treno;
-  const std::string piu_lungo = nome_file_rallentamenti(n.nome, n.numero);
-  if (!nome_ammesso(n.numero)) {
-    errori.push_back(errore_in(cartella + "/" + treni[0], messaggio::autore_numero_treno, {n.numero, ammessi}));
-    return std::nullopt;
-  }
-  if (piu_lungo.size() > nome_massimo) {
-    errori.push_back(errore_in(cartella + "/" + treni[0], messaggio::autore_nomi_lunghi,
-                               {piu_lungo, std::to_string(piu_lungo.size()), std::to_string(nome_massimo)}));
-    return std::nullopt;
-  }
+  if (fuori(nome_fuori_regola(n.numero, true)) || fuori(nomi_fuori_regola({n.nome, n.numero}))) return std::nullopt;
   const std::string documenti[] = {nome_file_note(n.nome, n.numero), nome_file_rallentamenti(n.nome, n.numero),
                                    nome_file_scheda(n.nome, n.numero)};
   bool mancano = false;
@@ -246,7 +228,7 @@ testo_letto leggi_testo_autore(const std::string& percorso, const std::string& t
   const testo_1252 d = leggi_come_1252(tutto);
   righe_lette r;
   if (d.e == esito::bom_non_utf8) {
-    r = errore_righe(1, 1, messaggio::autore_bom_non_utf8);
+    r = errore_righe(1, 1, messaggio::autore_bom_non_utf8, {std::string(nome_codifica(d.codifica))});
   } else if (d.e == esito::senza_byte) {
     r = dividi_righe(std::string_view(d.byte).substr(0, d.prima));
     if (r.errore.empty())
@@ -254,6 +236,7 @@ testo_letto leggi_testo_autore(const std::string& percorso, const std::string& t
   } else {
     r = dividi_righe(d.byte);
     t.convertito = d.e == esito::convertito && r.errore.empty();
+    t.codifica = d.codifica;
   }
   if (!r.errore.empty()) t.errori.push_back(percorso + ":" + r.errore);
   if (r.righe.size() > righe_massime)
@@ -331,7 +314,7 @@ int pacchetto_autore(const std::vector<std::string>& argomenti, std::ostream& ou
     testo_letto t = leggi_testo_autore(percorso, *byte);
     if (t.convertito)
       err << percorso << ": " << testo(messaggio::etichetta_nota).in(l) << ": "
-          << testo(messaggio::autore_convertito).in(l) << "\n";
+          << testo(messaggio::autore_convertito, {std::string(nome_codifica(t.codifica))}).in(l) << "\n";
     errori.insert(errori.end(), t.errori.begin(), t.errori.end());
     righe[k] = std::move(t.righe);
   }

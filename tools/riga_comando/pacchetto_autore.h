@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "base/messaggi.h"
+#include "description/codifica_1252.h"
 
 namespace scenario::compila {
 
@@ -43,8 +44,9 @@ std::optional<nomi_autore> nomi_cartella_autore(const std::string& cartella, std
 // bytes (a lone LF, a lone CR and CR LF all end a line).
 struct testo_letto {
   std::vector<std::string> righe;
-  std::vector<testo_autore> errori;  // "PATH:LINE:COLUMN: error: ..."
-  bool convertito = false;           // the bytes were UTF-8
+  std::vector<testo_autore> errori;                // "PATH:LINE:COLUMN: error: ..."
+  bool convertito = false;                         // the bytes were UTF-8 or UTF-16
+  codifica_testo codifica = codifica_testo::utf8;  // which, when converted
 };
 testo_letto leggi_testo_autore(const std::string& percorso, const std::string& byte);
 
