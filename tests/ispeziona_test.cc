@@ -66,7 +66,7 @@ TEST(Ispeziona, EveryMemberComesBack) {
         ASSERT_EQ(c.g.tipo(n, k), m.griglia_linea.tipo(n, k)) << n;
         ASSERT_EQ(c.g.valore(n, k), m.griglia_linea.valore(n, k)) << n;
       }
-    EXPECT_EQ(ispeziona::riepiloga(c).problemi, std::vector<std::string>{});
+    EXPECT_TRUE(ispeziona::riepiloga(c).problemi.empty());
   }
 }
 
@@ -382,7 +382,9 @@ TEST(Ispeziona, FilesOfAnotherRouteLengthDoNotBelongTogether) {
     if (percorso) c.con_percorso = ispeziona::leggi_percorso(byte_percorso(percorso->percorso), c.p).empty();
     if (scenario) c.con_scenario = ispeziona::leggi_scenario(byte_scenario(scenario->scenario), c.s).empty();
     if (griglia) c.con_griglia = ispeziona::leggi_griglia(byte_griglia(griglia->griglia_linea), c.g).empty();
-    return ispeziona::riepiloga(c).problemi;
+    std::vector<std::string> inglese;
+    for (const testo_autore& p : ispeziona::riepiloga(c).problemi) inglese.push_back(p.inglese());
+    return inglese;
   };
   using righe = std::vector<std::string>;
   EXPECT_EQ(problemi(&lungo, nullptr, &lungo), righe{});
