@@ -116,6 +116,16 @@ try:
                  esegui([ispeziona] + argomenti, uscita=codice) ==
                  esegui([ispeziona, "--lingua", "en"] + argomenti, uscita=codice))
 
+    # Two builds compared: in Italian, its lines name cells and entries
+    # in Italian (the members keep the files' names).
+    confronto = esegui([ispeziona, "--confronta", "--lingua", "it", file[0],
+                        os.path.join(altra, "Velmorano_RocchedorianaC_4471.dat")], uscita=1)
+    righe = confronto.splitlines()
+    altre = estranee(confronto, inglesi)
+    verifica("--confronta in Italian: %r ... %r, no English word %s" % (righe[:2], righe[-1:], altre),
+             righe[0].startswith("celle: ") and righe[1].startswith("cella ") and
+             re.fullmatch(r"\.\.\. e altre \d+", righe[-1]) is not None and not altre)
+
     # The JSON's problems, the pictures and the pages.
     for lingua, altre_parole in (("en", italiani), ("it", inglesi)):
         problemi = json.loads(esegui([ispeziona, "--json", "--lingua", lingua] + misti, uscita=1))["riepilogo"]["problemi"]

@@ -176,7 +176,7 @@ int principale(int argc, char** argv) {
       uso(testo(messaggio::ispeziona_confronta_stesso_genere), l);
     compilati a, b;
     if (!carica(file[0], a, l) || !carica(file[1], b, l)) return 2;
-    const std::vector<std::string> differenze = confronta(a, b);
+    const std::vector<std::string> differenze = confronta(a, b, 50, l);
     for (const std::string& d : differenze) std::cout << d << "\n";
     if (differenze.empty()) std::cout << testo(messaggio::ispeziona_nessuna_differenza).in(l) << "\n";
     return differenze.empty() ? 0 : 1;
