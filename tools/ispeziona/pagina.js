@@ -272,7 +272,8 @@ function pianta() {
 // The longitudinal profile.
 function profilo() {
   const svg = document.getElementById("profilo");
-  const W = 1200, ML = 90, MR = 20;
+  // The left margin holds the lanes' titles, the longest of the page's language too.
+  const W = 1200, ML = Math.max(90, 10 + 8 * Math.max(...T.corsie.map((t) => t.length))), MR = 20;
   // Each lane by its key and with its title in the page's language.
   const corsie = [["Stations", 34], ["Boards", 34], ["Signals", 22], ["Slowdowns", 40], ["Curves", 34], ["Mountain", 16]].map(([k, h], i) => [k, h, T.corsie[i]]);
   const pannelli = [[T.pannelli[0], "m", null, false, "#2a7a2a"], [T.pannelli[1], "km/h", D.limite, true, "#1f4e9a"], [T.pannelli[2], "%", D.aderenza, true, "#8a3ab9"]];

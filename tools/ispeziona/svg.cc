@@ -256,7 +256,13 @@ std::string svg_pianta(const compilati& c, lingua l) {
 
 std::string svg_profilo(const compilati& c, lingua l) {
   const auto T = [l](messaggio m, std::initializer_list<testo_autore> v = {}) { return testo(m, v).in(l); };
-  const int W = 1200, H = 880, ML = 80, MR = 30;
+  // The left margin holds the lanes' titles, the longest of language `l` too.
+  std::size_t titolo = 0;
+  for (const messaggio m :
+       {messaggio::isp_corsia_curve, messaggio::isp_corsia_montagna, messaggio::isp_corsia_rallentamenti,
+        messaggio::isp_corsia_cartelli, messaggio::isp_corsia_segnali})
+    titolo = std::max(titolo, T(m).size());
+  const int W = 1200, H = 880, ML = std::max(80, 12 + 6 * static_cast<int>(titolo)), MR = 30;
   const auto& celle = c.p.celle();
   const auto lunghezza = static_cast<double>(inizio_cella(static_cast<std::int64_t>(celle.size())));
   auto X = [&](double m) { return ML + m / std::max(1.0, lunghezza) * (W - ML - MR); };
