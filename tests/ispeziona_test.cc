@@ -433,9 +433,9 @@ TEST(Ispeziona, ComparesMemberByMember) {
   EXPECT_EQ(d[2], "point 400 ordinata: 400.0 | 400.5");
   // In Italian, with those left out counted, one or more.
   using righe = std::vector<std::string>;
-  EXPECT_EQ(ispeziona::confronta(a, b, 50, lingua::italiano),
-            (righe{"cella 110 valore_a: 40 | 41", "voce 85 testo: \"l\" | \"altro\"",
-                   "punto 400 ordinata: 400.0 | 400.5"}));
+  EXPECT_EQ(
+      ispeziona::confronta(a, b, 50, lingua::italiano),
+      (righe{"cella 110 valore_a: 40 | 41", "voce 85 testo: \"l\" | \"altro\"", "punto 400 ordinata: 400.0 | 400.5"}));
   EXPECT_EQ(ispeziona::confronta(a, b, 1, lingua::italiano), (righe{"cella 110 valore_a: 40 | 41", "... e altre 2"}));
   EXPECT_EQ(ispeziona::confronta(a, b, 2, lingua::italiano).back(), "... e un'altra");
   EXPECT_EQ(ispeziona::confronta(a, b, 2).back(), "... and 1 more");
