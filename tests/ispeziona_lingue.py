@@ -124,7 +124,7 @@ try:
     altre = estranee(confronto, inglesi)
     verifica("--confronta in Italian: %r ... %r, no English word %s" % (righe[:2], righe[-1:], altre),
              righe[0].startswith("celle: ") and righe[1].startswith("cella ") and
-             re.fullmatch(r"\.\.\. e altre \d+", righe[-1]) is not None and not altre)
+             re.fullmatch(r"\.\.\. e altre \d+ differenze", righe[-1]) is not None and not altre)
 
     # The JSON's problems, the pictures and the pages.
     for lingua, altre_parole in (("en", italiani), ("it", inglesi)):

@@ -436,8 +436,9 @@ TEST(Ispeziona, ComparesMemberByMember) {
   EXPECT_EQ(
       ispeziona::confronta(a, b, 50, lingua::italiano),
       (righe{"cella 110 valore_a: 40 | 41", "voce 85 testo: \"l\" | \"altro\"", "punto 400 ordinata: 400.0 | 400.5"}));
-  EXPECT_EQ(ispeziona::confronta(a, b, 1, lingua::italiano), (righe{"cella 110 valore_a: 40 | 41", "... e altre 2"}));
-  EXPECT_EQ(ispeziona::confronta(a, b, 2, lingua::italiano).back(), "... e un'altra");
+  EXPECT_EQ(ispeziona::confronta(a, b, 1, lingua::italiano),
+            (righe{"cella 110 valore_a: 40 | 41", "... e altre 2 differenze"}));
+  EXPECT_EQ(ispeziona::confronta(a, b, 2, lingua::italiano).back(), "... e 1 altra differenza");
   EXPECT_EQ(ispeziona::confronta(a, b, 2).back(), "... and 1 more");
 }
 
