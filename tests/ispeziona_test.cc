@@ -66,7 +66,7 @@ TEST(Ispeziona, EveryMemberComesBack) {
         ASSERT_EQ(c.g.tipo(n, k), m.griglia_linea.tipo(n, k)) << n;
         ASSERT_EQ(c.g.valore(n, k), m.griglia_linea.valore(n, k)) << n;
       }
-    EXPECT_EQ(ispeziona::riepiloga(c).problemi, std::vector<std::string>{});
+    EXPECT_TRUE(ispeziona::riepiloga(c).problemi.empty());
   }
 }
 
@@ -382,7 +382,9 @@ TEST(Ispeziona, FilesOfAnotherRouteLengthDoNotBelongTogether) {
     if (percorso) c.con_percorso = ispeziona::leggi_percorso(byte_percorso(percorso->percorso), c.p).empty();
     if (scenario) c.con_scenario = ispeziona::leggi_scenario(byte_scenario(scenario->scenario), c.s).empty();
     if (griglia) c.con_griglia = ispeziona::leggi_griglia(byte_griglia(griglia->griglia_linea), c.g).empty();
-    return ispeziona::riepiloga(c).problemi;
+    std::vector<std::string> inglese;
+    for (const testo_autore& p : ispeziona::riepiloga(c).problemi) inglese.push_back(p.inglese());
+    return inglese;
   };
   using righe = std::vector<std::string>;
   EXPECT_EQ(problemi(&lungo, nullptr, &lungo), righe{});
@@ -429,6 +431,15 @@ TEST(Ispeziona, ComparesMemberByMember) {
   EXPECT_EQ(d[0], "cell 110 valore_a: 40 | 41");
   EXPECT_EQ(d[1], "entry 85 testo: \"l\" | \"altro\"");
   EXPECT_EQ(d[2], "point 400 ordinata: 400.0 | 400.5");
+  // In Italian, with those left out counted, one or more.
+  using righe = std::vector<std::string>;
+  EXPECT_EQ(
+      ispeziona::confronta(a, b, 50, lingua::italiano),
+      (righe{"cella 110 valore_a: 40 | 41", "voce 85 testo: \"l\" | \"altro\"", "punto 400 ordinata: 400.0 | 400.5"}));
+  EXPECT_EQ(ispeziona::confronta(a, b, 1, lingua::italiano),
+            (righe{"cella 110 valore_a: 40 | 41", "... e altre 2 differenze"}));
+  EXPECT_EQ(ispeziona::confronta(a, b, 2, lingua::italiano).back(), "... e 1 altra differenza");
+  EXPECT_EQ(ispeziona::confronta(a, b, 2).back(), "... and 1 more");
 }
 
 // Grid files the compiler never writes (points 0 and 1 empty, a real

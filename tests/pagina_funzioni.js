@@ -37,7 +37,14 @@ const strada = {
   piano: [{ t: "R_linea.txt:7: segnale", usi: ["cell 2", "cell 3"] }],
 };
 
+// The reading bar's texts as a page gives them (its "testi" element).
+const testiInglese = { lettura: "{0} m \u00b7 km {1} \u00b7 cell {2}", lettura_cella: " \u00b7 limit {0} km/h \u00b7 gradient {1} \u2030 \u00b7 adhesion {2} %",
+  oltre: " \u00b7 past the route's end" };
+const testiItaliano = { lettura: "{0} m \u00b7 km {1} \u00b7 cella {2}", lettura_cella: " \u00b7 limite {0} km/h \u00b7 pendenza {1} \u2030 \u00b7 aderenza {2} %",
+  oltre: " \u00b7 oltre la fine del percorso" };
+
 test("the reading bar", () => {
+  f.usaTesti(testiInglese);
   const casi = [
     [75.4, "", "75 m \u00b7 km 1.075 \u00b7 cell 1 \u00b7 limit 80 km/h \u00b7 gradient 5 \u2030 \u00b7 adhesion 21 %"],
     [130, "S1", "130 m \u00b7 km 1.130 \u00b7 cell 2 \u00b7 limit 90 km/h \u00b7 gradient -3 \u2030 \u00b7 adhesion 15 % \u00b7 past the route's end \u00b7 S1"],
@@ -47,6 +54,12 @@ test("the reading bar", () => {
   ];
   for (const [m, altro, atteso] of casi) assert.equal(f.testoLettura(strada, m, altro), atteso, "m " + m);
   assert.equal(f.lunghezzaCelle(strada), 200);
+  // The same place in the page's other language; a row may place its
+  // values in any order.
+  f.usaTesti(testiItaliano);
+  assert.equal(f.testoLettura(strada, 130, "S1"),
+    "130 m \u00b7 km 1.130 \u00b7 cella 2 \u00b7 limite 90 km/h \u00b7 pendenza -3 \u2030 \u00b7 aderenza 15 % \u00b7 oltre la fine del percorso \u00b7 S1");
+  assert.equal(f.riempi("{1}, {0} m", 4, 7), "7, 4 m");
 });
 
 test("a planner's record as its tooltip", () => {

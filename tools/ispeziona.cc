@@ -185,7 +185,7 @@ int principale(int argc, char** argv) {
       uso(testo(messaggio::ispeziona_confronta_stesso_genere), l);
     compilati a, b;
     if (!carica(file[0], a, l) || !carica(file[1], b, l)) return 2;
-    const std::vector<std::string> differenze = confronta(a, b);
+    const std::vector<std::string> differenze = confronta(a, b, 50, l);
     for (const std::string& d : differenze) std::cout << d << "\n";
     if (differenze.empty()) std::cout << testo(messaggio::ispeziona_nessuna_differenza).in(l) << "\n";
     return differenze.empty() ? 0 : 1;
@@ -210,17 +210,17 @@ int principale(int argc, char** argv) {
   const riepilogo_compilati r = riepiloga(c);
   if (in_json) {
     json tutto = json_modello(c);
-    tutto["riepilogo"] = json_riepilogo(r);
+    tutto["riepilogo"] = json_riepilogo(r, l);
     std::cout << tutto.dump() << "\n";
   } else {
-    std::cout << testo_riepilogo(r);
+    std::cout << testo_riepilogo(r, l);
   }
   if (pagina) {
     if (!c.con_percorso || !c.con_scenario) {
       errore_in("ispeziona", testo(messaggio::ispeziona_html_senza_file), l);
       return 2;
     }
-    if (!scrivi(*pagina, pagina_html(c, file_piano ? &piano : nullptr), l)) return 2;
+    if (!scrivi(*pagina, pagina_html(c, file_piano ? &piano : nullptr, nullptr, l), l)) return 2;
   }
   if (cartella_svg) {
     // The folder is made when missing; one that cannot be is named, with
@@ -235,8 +235,8 @@ int principale(int argc, char** argv) {
         return 2;
       }
     }
-    if (c.con_griglia && !scrivi(unisci_percorso(*cartella_svg, "pianta.svg"), svg_pianta(c), l)) return 2;
-    if (c.con_percorso && !scrivi(unisci_percorso(*cartella_svg, "profilo.svg"), svg_profilo(c), l)) return 2;
+    if (c.con_griglia && !scrivi(unisci_percorso(*cartella_svg, "pianta.svg"), svg_pianta(c, l), l)) return 2;
+    if (c.con_percorso && !scrivi(unisci_percorso(*cartella_svg, "profilo.svg"), svg_profilo(c, l), l)) return 2;
   }
   return r.problemi.empty() ? 0 : 1;
 }

@@ -113,7 +113,7 @@ std::optional<luogo_autore> luogo_oggetto(const compilati& c, std::optional<std:
 
 // `cella_con(tipo, valore_a)`: the first cell of that kind and value.
 template <typename F>
-riepilogo_scenario parte_scenario(const compilati& c, std::vector<std::string>& problemi, F cella_con) {
+riepilogo_scenario parte_scenario(const compilati& c, std::vector<testo_autore>& problemi, F cella_con) {
   const scenario_tabella& s = c.s;
   riepilogo_scenario r;
   const voce_scenario &linea = s(voce::linea), &generale = s(voce::generale_treno), &treno = s(voce::treno);
@@ -151,12 +151,10 @@ riepilogo_scenario parte_scenario(const compilati& c, std::vector<std::string>& 
   }
   r.timbro_scenario = linea.numero_1;
   if (linea.numero_1 != timbro_scenario)
-    problemi.push_back("the scenario stamp is " + std::to_string(linea.numero_1) + ", not " +
-                       std::to_string(timbro_scenario));
+    problemi.push_back(testo(messaggio::isp_p_timbro_scenario, {numero(linea.numero_1), numero(timbro_scenario)}));
   r.codice_gara_st = linea.valore_4;
   if (linea.valore_4 != codice_gara_st(s))
-    problemi.push_back("the weighted competition code " + std::to_string(linea.valore_4) +
-                       " does not match the names (" + std::to_string(codice_gara_st(s)) + ")");
+    problemi.push_back(testo(messaggio::isp_p_codice_st, {numero(linea.valore_4), numero(codice_gara_st(s))}));
   return r;
 }
 
@@ -189,14 +187,14 @@ rallentamento_riepilogo rallentamento(const compilati& c, std::size_t n) {
   return r;
 }
 
-riepilogo_percorso parte_percorso(const compilati& c, std::vector<std::string>& problemi) {
+riepilogo_percorso parte_percorso(const compilati& c, std::vector<testo_autore>& problemi) {
   riepilogo_percorso r;
   const auto& celle = c.p.celle();
   const std::int32_t u = c.p.ultima();
   r.ultima_cella = u;
   if (c.con_scenario && u != ultima_cella(c.s(voce::treno).valore_2))
-    problemi.push_back("the track has " + std::to_string(u + 1) + " cells; the route length gives " +
-                       std::to_string(ultima_cella(c.s(voce::treno).valore_2) + 1));
+    problemi.push_back(testo(u == 0 ? messaggio::isp_p_cella : messaggio::isp_p_celle,
+                             {numero(u + 1), numero(ultima_cella(c.s(voce::treno).valore_2) + 1)}));
   for (std::size_t i = 0; i < celle.size(); ++i) {
     const cella& k = celle[i];
     const auto n = static_cast<std::int64_t>(i);
@@ -249,17 +247,15 @@ riepilogo_percorso parte_percorso(const compilati& c, std::vector<std::string>& 
   if (u >= 1) {
     r.timbro_percorso = c.p(1).valore_a;
     if (c.p(1).valore_a != timbro_percorso)
-      problemi.push_back("the track stamp is " + std::to_string(c.p(1).valore_a) + ", not " +
-                         std::to_string(timbro_percorso));
+      problemi.push_back(testo(messaggio::isp_p_timbro_percorso, {numero(c.p(1).valore_a), numero(timbro_percorso)}));
     r.codice_gara_og = c.p(1).valore_b;
     if (c.con_scenario && c.p(1).valore_b != codice_gara_og(c.s))
-      problemi.push_back("the plain competition code " + std::to_string(c.p(1).valore_b) +
-                         " does not match the names (" + std::to_string(codice_gara_og(c.s)) + ")");
+      problemi.push_back(testo(messaggio::isp_p_codice_og, {numero(c.p(1).valore_b), numero(codice_gara_og(c.s))}));
   }
   return r;
 }
 
-riepilogo_griglia parte_griglia(const compilati& c, std::vector<std::string>& problemi) {
+riepilogo_griglia parte_griglia(const compilati& c, std::vector<testo_autore>& problemi) {
   riepilogo_griglia r;
   for (const curva& k : curve(c))
     r.curve.push_back({k.destra, k.classe, std::llround(k.raggio), k.fine - k.inizio + 1,
@@ -267,16 +263,15 @@ riepilogo_griglia parte_griglia(const compilati& c, std::vector<std::string>& pr
                        luogo(c, k.fine + 1, cella_che_contiene(k.fine + 1))});
   r.punti_griglia = c.g.ultimo() + 1;
   if (c.con_scenario && c.g.ultimo() != ultimo_punto(c.s(voce::treno).valore_2))
-    problemi.push_back("the grid has points 0 to " + std::to_string(c.g.ultimo()) + "; the route length gives 0 to " +
-                       std::to_string(ultimo_punto(c.s(voce::treno).valore_2)));
+    problemi.push_back(
+        testo(messaggio::isp_p_griglia, {numero(c.g.ultimo()), numero(ultimo_punto(c.s(voce::treno).valore_2))}));
   // Without the scenario table, the grid's length gives the route's, and
   // so the track's.
   const std::int64_t lunghezza = c.g.ultimo() - coda_percorso;
   if (!c.con_scenario && c.con_percorso && ultima_cella(lunghezza) != c.p.ultima())
-    problemi.push_back("the grid has points 0 to " + std::to_string(c.g.ultimo()) + ", the plan of a route of " +
-                       std::to_string(lunghezza) + " m, whose track has cells 0 to " +
-                       std::to_string(ultima_cella(lunghezza)) + "; the track has cells 0 to " +
-                       std::to_string(c.p.ultima()));
+    problemi.push_back(
+        testo(messaggio::isp_p_griglia_binario,
+              {numero(c.g.ultimo()), numero(lunghezza), numero(ultima_cella(lunghezza)), numero(c.p.ultima())}));
   return r;
 }
 
@@ -440,115 +435,144 @@ riepilogo_compilati riepiloga(const compilati& c) {
   return r;
 }
 
-json json_riepilogo(const riepilogo_compilati& r) {
+json json_riepilogo(const riepilogo_compilati& r, lingua l) {
   json o = json::object();
   if (r.scenario) json_scenario(o, *r.scenario);
   if (r.percorso) json_percorso(o, *r.percorso);
   if (r.griglia) json_griglia(o, *r.griglia);
-  o["problemi"] = r.problemi;
+  json problemi = json::array();
+  for (const testo_autore& p : r.problemi) problemi.push_back(p.in(l));
+  o["problemi"] = std::move(problemi);
   return o;
+}
+
+std::string testo_luogo(const luogo_autore& x, lingua l) {
+  return (x.km ? testo(messaggio::isp_luogo_km, {numero(x.metri), numero(x.cella), *x.km})
+               : testo(messaggio::isp_luogo, {numero(x.metri), numero(x.cella)}))
+      .in(l);
 }
 
 namespace {
 
-// "5450 m (cell 110, km 155.400)".
-std::string testo_luogo(const luogo_autore& l) {
-  std::string t = std::to_string(l.metri) + " m (cell " + std::to_string(l.cella);
-  if (l.km) t += ", km " + *l.km;
-  return t + ")";
-}
-std::string testo_luogo(const std::optional<luogo_autore>& l) { return l ? testo_luogo(*l) : "-"; }
+std::string testo_luogo(const std::optional<luogo_autore>& x, lingua l) { return x ? testo_luogo(*x, l) : "-"; }
+
+// Row `uno` for a count of 1, `molti` for any other.
+testo_autore conta(std::int64_t n, messaggio uno, messaggio molti) { return testo(n == 1 ? uno : molti, {numero(n)}); }
 
 }  // namespace
 
-std::string testo_riepilogo(const riepilogo_compilati& r) {
+std::string testo_riepilogo(const riepilogo_compilati& r, lingua l) {
   std::ostringstream o;
-  const auto metri_celle = [](const tratto_riepilogo& t) {
-    return "cells " + std::to_string(t.da_cella) + " to " + std::to_string(t.a_cella) + " (" +
-           std::to_string(inizio_cella(t.da_cella)) + " to " + std::to_string(fine_cella(t.a_cella)) + " m)";
+  const auto T = [l](messaggio m, std::initializer_list<testo_autore> v = {}) { return testo(m, v).in(l); };
+  const auto metri_celle = [&](const tratto_riepilogo& t) {
+    return T(messaggio::isp_celle_metri,
+             {numero(t.da_cella), numero(t.a_cella), numero(inizio_cella(t.da_cella)), numero(fine_cella(t.a_cella))});
   };
+  const auto luogo = [l](const auto& x) { return testo_luogo(x, l); };
+  const auto quanti = [&](messaggio m, std::size_t n) { return T(m, {numero(static_cast<std::int64_t>(n))}); };
   if (const auto& s = r.scenario) {
-    o << "Route " << s->linea << ", train " << s->treno << "\n";
-    o << "  route length " << s->lunghezza_percorso << " m";
-    if (r.percorso) o << ", cells 0 to " << r.percorso->ultima_cella;
-    if (r.percorso && r.percorso->fine_percorso) o << "; the route ends at " << testo_luogo(r.percorso->fine_percorso);
-    if (r.griglia) o << ", " << r.griglia->punti_griglia << " plan points";
-    o << "\n  braked mass " << s->massa_frenata << " %, " << s->vetture << " vehicles, sand " << s->sabbia << ", clock "
-      << s->orologio << "\n";
-    o << "  background " << testo_numeri(s->sfondo) << ", signal repetition " << testo_numeri(s->ripetizione_valori)
-      << " with " << s->ripetizione_codici << " codes\n";
+    o << T(messaggio::isp_linea_treno, {s->linea, s->treno}) << "\n";
+    o << "  " << T(messaggio::isp_lunghezza_percorso, {numero(s->lunghezza_percorso)});
+    if (r.percorso) o << T(messaggio::isp_celle_fino, {numero(r.percorso->ultima_cella)});
+    if (r.percorso && r.percorso->fine_percorso) o << T(messaggio::isp_fine_a, {luogo(r.percorso->fine_percorso)});
+    if (r.griglia)
+      o << conta(r.griglia->punti_griglia, messaggio::isp_punto_griglia, messaggio::isp_punti_griglia).in(l);
+    o << "\n  "
+      << T(messaggio::isp_treno,
+           {numero(s->massa_frenata), conta(s->vetture, messaggio::isp_vettura, messaggio::isp_vetture),
+            numero(s->sabbia), s->orologio})
+      << "\n";
+    o << "  "
+      << T(messaggio::isp_sfondo, {testo_numeri(s->sfondo), testo_numeri(s->ripetizione_valori),
+                                   conta(s->ripetizione_codici, messaggio::isp_codice_n, messaggio::isp_codici_n)})
+      << "\n";
     for (const progressiva_riepilogo& p : s->progressive)
-      o << "  progressive (entry " << p.voce << "): from " << p.da << " m, " << p.progressiva << " m, direction "
-        << p.direzione << "\n";
-    o << "Stations (" << s->stazioni.size() << ")\n";
+      o << "  "
+        << T(messaggio::isp_progressiva, {numero(p.voce), numero(p.da), numero(p.progressiva), numero(p.direzione)})
+        << "\n";
+    o << quanti(messaggio::isp_stazioni_n, s->stazioni.size()) << "\n";
     for (const stazione_riepilogo& x : s->stazioni)
-      o << "  " << x.voce << " " << (x.nome.empty() ? "(no name)" : x.nome) << ": kind " << x.tipo << ", at "
-        << testo_luogo(x.luogo) << ", zone " << x.zona[0] << " to " << x.zona[1] << " m, stop cell "
-        << (x.cella_fermata ? std::to_string(*x.cella_fermata) : std::string("-")) << ", flags "
-        << testo_numeri(x.segni) << ", groups " << testo_numeri(x.primo_gruppo) << " " << testo_numeri(x.secondo_gruppo)
-        << ", stop " << x.sosta << " s, time " << x.ora << "\n";
-    o << "Indication boards (" << s->cartelli.size() << ")\n";
+      o << "  "
+        << T(messaggio::isp_stazione,
+             {numero(x.voce), x.nome.empty() ? testo(messaggio::isp_senza_nome) : testo_autore(x.nome), numero(x.tipo),
+              luogo(x.luogo), numero(x.zona[0]), numero(x.zona[1]),
+              x.cella_fermata ? numero(*x.cella_fermata) : std::string("-")})
+        << T(messaggio::isp_stazione_segni, {testo_numeri(x.segni), testo_numeri(x.primo_gruppo),
+                                             testo_numeri(x.secondo_gruppo), numero(x.sosta), x.ora})
+        << "\n";
+    o << quanti(messaggio::isp_cartelli_n, s->cartelli.size()) << "\n";
     for (const cartello_riepilogo& x : s->cartelli)
-      o << "  entry " << x.voce << ", " << testo_luogo(x.luogo) << ": " << (x.testo.empty() ? "(no text)" : x.testo)
+      o << "  "
+        << T(messaggio::isp_cartello, {numero(x.voce), luogo(x.luogo),
+                                       x.testo.empty() ? testo(messaggio::isp_senza_testo) : testo_autore(x.testo)})
         << "\n";
   }
   if (const auto& p = r.percorso) {
-    o << "Signals (" << p->segnali.size() << ")\n";
+    o << quanti(messaggio::isp_segnali_n, p->segnali.size()) << "\n";
     for (const segnale_riepilogo& x : p->segnali)
-      o << "  " << testo_luogo(x.luogo) << ": left kind " << x.sx << ", right kind " << x.dx << ", rapp " << x.rapp
-        << ", codes left " << testo_numeri(x.codici_sx) << " right " << testo_numeri(x.codici_dx) << ", time "
-        << x.tempo << "\n";
-    o << "Slowdowns (" << p->rallentamenti.size() << ")\n";
+      o << "  "
+        << T(messaggio::isp_segnale, {luogo(x.luogo), numero(x.sx), numero(x.dx), numero(x.rapp),
+                                      testo_numeri(x.codici_sx), testo_numeri(x.codici_dx), numero(x.tempo)})
+        << "\n";
+    o << quanti(messaggio::isp_rallentamenti_n, p->rallentamenti.size()) << "\n";
     for (const rallentamento_riepilogo& x : p->rallentamenti)
-      o << "  start " << testo_luogo(x.luogo_inizio) << ", end " << testo_luogo(x.luogo_fine) << ", advance "
-        << testo_luogo(x.luogo_avviso) << ", approach "
-        << (x.luoghi_approccio.empty()
-                ? std::string("-")
-                : testo_luogo(x.luoghi_approccio.front()) + " to " + testo_luogo(x.luoghi_approccio.back()))
-        << ": " << x.velocita << " km/h, f_tt " << x.f_tt << ", d_v " << x.d_v << "\n";
-    o << "\"Abbattimento\" points (" << p->punti_abbattimento.size() << ")\n";
+      o << "  "
+        << T(messaggio::isp_rallentamento,
+             {luogo(x.luogo_inizio), luogo(x.luogo_fine), luogo(x.luogo_avviso),
+              x.luoghi_approccio.empty()
+                  ? std::string("-")
+                  : T(messaggio::isp_da_a, {luogo(x.luoghi_approccio.front()), luogo(x.luoghi_approccio.back())}),
+              numero(x.velocita), numero(x.f_tt), numero(x.d_v)})
+        << "\n";
+    o << quanti(messaggio::isp_punti_n, p->punti_abbattimento.size()) << "\n";
     for (const punto_riepilogo& x : p->punti_abbattimento)
-      o << "  " << testo_luogo(x.luogo) << ": "
-        << (x.valore ? "value " + std::to_string(*x.valore) : std::string("no value"))
-        << (x.della_passata ? ", a post-pass point" : ", from the train file") << "\n";
-    o << "Maximum-speed indicator boards (" << p->indicatori_v_max.size() << ")\n";
+      o << "  " << luogo(x.luogo) << ": "
+        << (x.valore ? T(messaggio::isp_valore, {numero(*x.valore)}) : T(messaggio::isp_senza_valore))
+        << T(x.della_passata ? messaggio::isp_della_passata : messaggio::isp_dal_treno) << "\n";
+    o << quanti(messaggio::isp_indicatori_n, p->indicatori_v_max.size()) << "\n";
     for (const indicatore_riepilogo& x : p->indicatori_v_max)
-      o << "  " << testo_luogo(x.luogo) << ": left " << testo_numeri(x.sinistra) << " km/h, right "
-        << testo_numeri(x.destra) << " km/h, stripes " << testo_numeri(x.strisce) << "\n";
+      o << "  "
+        << T(messaggio::isp_indicatore,
+             {luogo(x.luogo), testo_numeri(x.sinistra), testo_numeri(x.destra), testo_numeri(x.strisce)})
+        << "\n";
     for (const auto& [tratti, titolo, unita] :
-         {std::tuple{&p->limite_velocita, "Speed limit", "km/h"}, std::tuple{&p->pendenza, "Gradient", "per mille"},
-          std::tuple{&p->aderenza, "Adhesion", "%"}}) {
+         {std::tuple{&p->limite_velocita, T(messaggio::isp_limite), std::string("km/h")},
+          std::tuple{&p->pendenza, T(messaggio::isp_pendenza), T(messaggio::isp_per_mille)},
+          std::tuple{&p->aderenza, T(messaggio::isp_aderenza), std::string("%")}}) {
       o << titolo << "\n";
       for (const tratto_riepilogo& t : *tratti) o << "  " << metri_celle(t) << ": " << t.valore << " " << unita << "\n";
     }
-    o << "Mountain stretches (" << p->montagne.size() << ")\n";
+    o << quanti(messaggio::isp_montagne_n, p->montagne.size()) << "\n";
     // The end is where the last cell ends: the stretch's end as written.
     for (const montagna_riepilogo& m : p->montagne) {
-      o << "  code " << m.codice << ": " << testo_luogo(m.da) << " to " << testo_luogo(m.a);
-      if (m.codice != m.codice_cella) o << ", stored as code " << m.codice_cella;
-      if (!m.segni.empty()) o << " with marks on cells " << testo_numeri(m.segni);
+      o << "  " << T(messaggio::isp_montagna, {numero(m.codice), T(messaggio::isp_da_a, {luogo(m.da), luogo(m.a)})});
+      if (m.codice != m.codice_cella) o << T(messaggio::isp_montagna_memorizzata, {numero(m.codice_cella)});
+      if (!m.segni.empty()) o << T(messaggio::isp_montagna_segni, {testo_numeri(m.segni)});
       // Shorter than four cells, a stretch has no mark whatever its code.
-      if (!m.segnata && m.a.cella - m.da.cella >= 3)
-        o << ", every mark's cell holds a later object: whether it is marked cannot be told";
+      if (!m.segnata && m.a.cella - m.da.cella >= 3) o << T(messaggio::isp_montagna_incerta);
       o << "\n";
     }
   }
   if (const auto& g = r.griglia) {
-    o << "Curves (" << g->curve.size() << ", from the plan grid)\n";
+    o << quanti(messaggio::isp_curve_n, g->curve.size()) << "\n";
     for (const curva_riepilogo& k : g->curve)
-      o << "  " << (k.destra ? "right" : "left") << ", class "
-        << (k.classe == 0 ? std::string("none") : std::to_string(k.classe)) << " (radius " << k.raggio << " m), "
-        << k.lunghezza << " m: " << testo_luogo(k.da) << " to " << testo_luogo(k.a) << "\n";
+      o << "  "
+        << T(messaggio::isp_curva, {testo(k.destra ? messaggio::isp_destra : messaggio::isp_sinistra),
+                                    k.classe == 0 ? testo(messaggio::isp_nessuna) : numero(k.classe), numero(k.raggio),
+                                    numero(k.lunghezza), T(messaggio::isp_da_a, {luogo(k.da), luogo(k.a)})})
+        << "\n";
   }
-  o << "Stamps and codes\n";
-  if (r.scenario) o << "  scenario stamp " << r.scenario->timbro_scenario << "\n";
-  if (r.percorso && r.percorso->timbro_percorso) o << "  track stamp " << *r.percorso->timbro_percorso << "\n";
-  if (r.percorso && r.percorso->codice_gara_og) o << "  plain competition code " << *r.percorso->codice_gara_og << "\n";
-  if (r.scenario) o << "  weighted competition code " << r.scenario->codice_gara_st << "\n";
+  o << T(messaggio::isp_timbri) << "\n";
+  if (r.scenario) o << "  " << T(messaggio::isp_timbro_scenario, {numero(r.scenario->timbro_scenario)}) << "\n";
+  if (r.percorso && r.percorso->timbro_percorso)
+    o << "  " << T(messaggio::isp_timbro_percorso, {numero(*r.percorso->timbro_percorso)}) << "\n";
+  if (r.percorso && r.percorso->codice_gara_og)
+    o << "  " << T(messaggio::isp_codice_og, {numero(*r.percorso->codice_gara_og)}) << "\n";
+  if (r.scenario) o << "  " << T(messaggio::isp_codice_st, {numero(r.scenario->codice_gara_st)}) << "\n";
   if (r.problemi.empty())
-    o << "Checks: all passed\n";
+    o << T(messaggio::isp_controlli_superati) << "\n";
   else
-    for (const std::string& p : r.problemi) o << "PROBLEM: " << p << "\n";
+    for (const testo_autore& p : r.problemi) o << T(messaggio::isp_problema, {p}) << "\n";
   return o.str();
 }
 

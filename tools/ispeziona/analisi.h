@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/messaggi.h"
 #include "compiler/modello.h"
 
 namespace scenario::ispeziona {
@@ -139,16 +140,23 @@ struct riepilogo_compilati {
   std::optional<parte_scenario> scenario;
   std::optional<parte_percorso> percorso;
   std::optional<parte_griglia> griglia;
-  std::vector<std::string> problemi;
+  std::vector<testo_autore> problemi;
 };
 
 riepilogo_compilati riepiloga(const compilati& c);
 
 // The summary in JSON (ispeziona --json's "riepilogo").
-json json_riepilogo(const riepilogo_compilati& r);
+// Its problems in language `l`.
+json json_riepilogo(const riepilogo_compilati& r, lingua l = lingua::inglese);
 
-// The summary as text for a reader.
-std::string testo_riepilogo(const riepilogo_compilati& r);
+// The summary as text for a reader, in language `l`.
+std::string testo_riepilogo(const riepilogo_compilati& r, lingua l = lingua::inglese);
+
+// A number as a text, the same in both languages.
+inline testo_autore numero(std::int64_t n) { return testo_autore(std::to_string(n)); }
+
+// A place as the summary gives it: "5450 m (cell 110, km 155.400)".
+std::string testo_luogo(const luogo_autore& x, lingua l);
 
 // Numbers as a list for a reader, as JSON writes them: "[1,2,3]".
 template <typename T>

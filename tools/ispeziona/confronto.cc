@@ -8,7 +8,7 @@ namespace {
 
 class raccolta {
  public:
-  explicit raccolta(std::size_t massimo) : massimo_(massimo) {}
+  raccolta(std::size_t massimo, lingua l) : massimo_(massimo), l_(l) {}
   void aggiungi(const std::string& dove, const json& a, const json& b) {
     if (a == b) return;
     if (righe_.size() < massimo_) righe_.push_back(dove + ": " + a.dump() + " | " + b.dump());
@@ -19,12 +19,18 @@ class raccolta {
     ++totale_;
   }
   std::vector<std::string> fine() {
-    if (totale_ > righe_.size()) righe_.push_back("... and " + std::to_string(totale_ - righe_.size()) + " more");
+    if (totale_ > righe_.size()) {
+      const std::size_t altre = totale_ - righe_.size();
+      righe_.push_back(testo(altre == 1 ? messaggio::isp_d_altra : messaggio::isp_d_altre,
+                             {numero(static_cast<std::int64_t>(altre))})
+                           .in(l_));
+    }
     return righe_;
   }
 
  private:
   std::size_t massimo_;
+  lingua l_;
   std::size_t totale_ = 0;
   std::vector<std::string> righe_;
 };
@@ -36,24 +42,25 @@ void membri(raccolta& r, const std::string& dove, const json& a, const json& b) 
 
 }  // namespace
 
-std::vector<std::string> confronta(const compilati& a, const compilati& b, std::size_t massimo) {
-  raccolta r(massimo);
+std::vector<std::string> confronta(const compilati& a, const compilati& b, std::size_t massimo, lingua l) {
+  raccolta r(massimo, l);
+  const auto T = [l](messaggio m, std::initializer_list<testo_autore> v) { return testo(m, v).in(l); };
+  const auto n_ = [](std::size_t n) { return numero(static_cast<std::int64_t>(n)); };
   if (a.con_percorso && b.con_percorso) {
     const auto& ca = a.p.celle();
     const auto& cb = b.p.celle();
-    if (ca.size() != cb.size()) r.nota("cells: " + std::to_string(ca.size()) + " | " + std::to_string(cb.size()));
+    if (ca.size() != cb.size()) r.nota(T(messaggio::isp_d_celle, {n_(ca.size()), n_(cb.size())}));
     for (std::size_t n = 0; n < ca.size() && n < cb.size(); ++n)
-      membri(r, "cell " + std::to_string(n), json_cella(ca[n]), json_cella(cb[n]));
+      membri(r, T(messaggio::isp_d_cella, {n_(n)}), json_cella(ca[n]), json_cella(cb[n]));
   }
   if (a.con_scenario && b.con_scenario)
     for (std::int32_t n = 0; n < scenario_tabella::voci; ++n)
-      membri(r, "entry " + std::to_string(n), json_voce(a.s(n)), json_voce(b.s(n)));
+      membri(r, T(messaggio::isp_d_voce, {numero(n)}), json_voce(a.s(n)), json_voce(b.s(n)));
   if (a.con_griglia && b.con_griglia) {
-    if (a.g.ultimo() != b.g.ultimo())
-      r.nota("points: 0 to " + std::to_string(a.g.ultimo()) + " | 0 to " + std::to_string(b.g.ultimo()));
+    if (a.g.ultimo() != b.g.ultimo()) r.nota(T(messaggio::isp_d_punti, {numero(a.g.ultimo()), numero(b.g.ultimo())}));
     for (std::int64_t n = 0; n <= a.g.ultimo() && n <= b.g.ultimo(); ++n)
       for (int k : {griglia_linea::ascissa, griglia_linea::ordinata}) {
-        const std::string dove = "point " + std::to_string(n) + (k == 0 ? " ascissa" : " ordinata");
+        const std::string dove = T(messaggio::isp_d_punto, {numero(n)}) + (k == 0 ? " ascissa" : " ordinata");
         auto valore = [&](const griglia_linea& g) -> json {
           switch (g.tipo(n, k)) {
             case griglia_linea::genere::vuoto:

@@ -25,10 +25,11 @@ std::string json_in_script(const json& j) {
 
 class tabella {
  public:
-  tabella(std::string& o, const std::string& id, const std::string& titolo, std::initializer_list<const char*> teste)
+  tabella(std::string& o, const std::string& id, messaggio titolo, std::initializer_list<messaggio> teste, lingua l)
       : o_(o) {
-    o_ += "<section><h2 id=\"" + id + "\">" + titolo + "</h2>\n<table class=\"dati\"><thead><tr>";
-    for (const char* t : teste) o_ += std::string("<th>") + t + "</th>";
+    // The headings are rows of the message table, markup-free.
+    o_ += "<section><h2 id=\"" + id + "\">" + testo(titolo).in(l) + "</h2>\n<table class=\"dati\"><thead><tr>";
+    for (const messaggio t : teste) o_ += "<th>" + testo(t).in(l) + "</th>";
     o_ += "</tr></thead><tbody>\n";
   }
   ~tabella() { o_ += "</tbody></table></section>\n"; }
@@ -226,18 +227,57 @@ namespace {
 
 // The live viewer's panel: the last compile's outcome, its diagnostics and
 // the record clicked, over the route.
-constexpr const char* pannello_vivo =
-    "<div id=\"esito\"><div id=\"esito-testo\">waiting for the first compile</div>"
-    "<ol id=\"diagnostiche\"></ol><div id=\"record\" hidden></div></div>\n";
+std::string pannello_vivo(lingua l) {
+  return "<div id=\"esito\"><div id=\"esito-testo\">" + testo_xml(testo(messaggio::isp_v_attesa).in(l)) +
+         "</div><ol id=\"diagnostiche\"></ol><div id=\"record\" hidden></div></div>\n";
+}
 
-std::string titolo(const riepilogo_compilati& r) {
-  return "Route " + testo_xml(scenario_di(r).linea) + ", train " + testo_xml(scenario_di(r).treno);
+std::string titolo(const riepilogo_compilati& r, lingua l) {
+  return testo_xml(testo(messaggio::isp_linea_treno, {scenario_di(r).linea, scenario_di(r).treno}).in(l));
+}
+
+// A row's text with its {0}..{9} left for the page's script to fill.
+std::string modello(messaggio m, lingua l) {
+  const riga_messaggio& r = riga_di(m);
+  return std::string(l == lingua::italiano ? r.italiano : r.inglese);
+}
+
+// The texts of the page's scripts in language `l`.
+json testi_script(lingua l) {
+  const auto t = [l](messaggio m) { return testo(m).in(l); };
+  return {{"lettura", modello(messaggio::isp_j_lettura, l)},
+          {"lettura_cella", modello(messaggio::isp_j_lettura_cella, l)},
+          {"oltre", t(messaggio::isp_j_oltre)},
+          {"fine", modello(messaggio::isp_fine_percorso, l)},
+          {"rallentamento", modello(messaggio::isp_j_rallentamento, l)},
+          {"pianta", modello(messaggio::isp_j_pianta, l)},
+          {"curva_destra", t(messaggio::isp_j_curva_destra)},
+          {"curva_sinistra", t(messaggio::isp_j_curva_sinistra)},
+          {"errore_script", t(messaggio::isp_j_errore_script)},
+          {"corsie",
+           {t(messaggio::isp_corsia_stazioni), t(messaggio::isp_corsia_cartelli), t(messaggio::isp_corsia_segnali),
+            t(messaggio::isp_corsia_rallentamenti), t(messaggio::isp_corsia_curve), t(messaggio::isp_corsia_montagna)}},
+          {"pannelli", {t(messaggio::isp_quota), t(messaggio::isp_limite), t(messaggio::isp_aderenza)}},
+          {"vecchio", t(messaggio::isp_v_vecchio)},
+          {"livelli",
+           {{"error", t(messaggio::etichetta_errore)},
+            {"warning", t(messaggio::etichetta_avviso)},
+            {"note", t(messaggio::etichetta_nota)}}}};
+}
+
+// A diagnostic's level as compila's JSON names it, in language `l`.
+std::string livello_in(const std::string& livello, lingua l) {
+  if (livello == "error") return testo(messaggio::etichetta_errore).in(l);
+  if (livello == "warning") return testo(messaggio::etichetta_avviso).in(l);
+  if (livello == "note") return testo(messaggio::etichetta_nota).in(l);
+  return livello;
 }
 
 // `connessioni`: what the page may reach beside itself (the live viewer's
 // own server).
-std::string capo(const std::string& t, const char* connessioni) {
-  return std::string("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n") +
+std::string capo(const std::string& t, const char* connessioni, lingua l) {
+  return std::string("<!DOCTYPE html>\n<html lang=\"") + (l == lingua::italiano ? "it" : "en") +
+         "\">\n<head>\n<meta charset=\"utf-8\">\n" +
          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
          "script-src 'unsafe-inline'; img-src data:" +
          connessioni + "\">\n<meta name=\"viewport\" content=\"width=device-width\">\n<title>" + t +
@@ -247,108 +287,126 @@ std::string capo(const std::string& t, const char* connessioni) {
 // The heading: the route's name, length and progressive, its problems.
 // `diagnostica`: compila's diagnostics of the compile (its JSON
 // "diagnostica"), first.
-std::string testa(const compilati& c, const riepilogo_compilati& r, const json* diagnostica = nullptr) {
+std::string testa(const compilati& c, const riepilogo_compilati& r, lingua l, const json* diagnostica = nullptr) {
   const std::int64_t lunghezza = c.s(voce::treno).valore_2;
   std::string o;
-  o += "<h1>" + titolo(r) + "</h1>\n<p>Route length " + std::to_string(lunghezza) + " m, cells 0 to " +
-       std::to_string(c.p.ultima()) + " (the track runs " + std::to_string(coda_percorso) + " m past the route's end)";
+  o += "<h1>" + titolo(r, l) + "</h1>\n<p>" +
+       testo_xml(
+           testo(messaggio::isp_h_lunghezza, {numero(lunghezza), numero(c.p.ultima()), numero(coda_percorso)}).in(l));
   if (const auto km0 = progressiva_a(c, 0))
-    o += "; kilometre progressive " + testo_km(*km0) + " at the start, " + testo_km(*progressiva_a(c, lunghezza)) +
-         " at the end";
+    o += testo_xml(testo(messaggio::isp_h_progressiva, {testo_km(*km0), testo_km(*progressiva_a(c, lunghezza))}).in(l));
   o += ".</p>\n";
-  for (const std::string& p : r.problemi) o += "<p class=\"problema\">Problem: " + testo_xml(p) + "</p>\n";
+  for (const testo_autore& p : r.problemi)
+    o += "<p class=\"problema\">" + testo_xml(testo(messaggio::isp_h_problema, {p}).in(l)) + "</p>\n";
   if (diagnostica) {
-    tabella t(o, "t-diagnostica", "Diagnostics", {"Level", "File", "Line", "Column", "Message"});
+    tabella t(o, "t-diagnostica", messaggio::isp_t_diagnostica,
+              {messaggio::isp_c_livello, messaggio::isp_c_file, messaggio::isp_c_riga, messaggio::isp_c_colonna,
+               messaggio::isp_c_messaggio},
+              l);
     const auto campo = [](const json& x) {
       return x.is_null() ? std::string("-") : x.is_string() ? x.get<std::string>() : x.dump();
     };
     for (const json& x : *diagnostica)
-      t.riga({campo(x["livello"]), campo(x["file"]), campo(x["riga"]), campo(x["colonna"]), campo(x["messaggio"])});
+      t.riga({livello_in(campo(x["livello"]), l), campo(x["file"]), campo(x["riga"]), campo(x["colonna"]),
+              campo(x["messaggio"])});
   }
   return o;
 }
 
 // The navigation, the reading bar and the two drawings' frames.
-std::string viste(const compilati& c) {
-  std::string o;
-  o +=
-      "<nav><a href=\"#t-pianta\">Ground plan</a><a href=\"#t-profilo\">Profile</a><a href=\"#t-stazioni\">Stations</a>"
-      "<a href=\"#t-segnali\">Signals</a><a href=\"#t-rallentamenti\">Slowdowns</a><a href=\"#t-cartelli\">Boards</a>"
-      "<a href=\"#t-curve\">Curves</a><a href=\"#t-montagne\">Mountain stretches</a></nav>\n";
+std::string viste(const compilati& c, lingua l) {
+  const auto t = [l](messaggio m) { return testo_xml(testo(m).in(l)); };
+  std::string o = "<nav>";
+  for (const auto& [id, m] :
+       {std::pair{"t-pianta", messaggio::isp_pianta_titolo}, std::pair{"t-profilo", messaggio::isp_n_profilo},
+        std::pair{"t-stazioni", messaggio::isp_corsia_stazioni}, std::pair{"t-segnali", messaggio::isp_corsia_segnali},
+        std::pair{"t-rallentamenti", messaggio::isp_corsia_rallentamenti},
+        std::pair{"t-cartelli", messaggio::isp_n_cartelli}, std::pair{"t-curve", messaggio::isp_corsia_curve},
+        std::pair{"t-montagne", messaggio::isp_t_montagne}})
+    o += std::string("<a href=\"#") + id + "\">" + t(m) + "</a>";
+  o += "</nav>\n";
   o += "<div id=\"lettura\">-</div>\n<pre id=\"errori\" hidden></pre>\n";
-  const char* aiuto = "<span>drag to pan, wheel to zoom; the bar above reads the place under the pointer</span>";
-  if (c.con_griglia)
-    o += std::string("<section><h2 id=\"t-pianta\">Ground plan</h2><div class=\"comandi\">") +
-         "<button data-vista=\"pianta\" data-azione=\"+\">+</button><button data-vista=\"pianta\" "
-         "data-azione=\"-\">&minus;</button><button data-vista=\"pianta\" data-azione=\"reset\">whole route</button>" +
-         aiuto +
-         "</div>\n<svg id=\"pianta\" class=\"vista\" viewBox=\"0 0 1200 720\" role=\"img\" aria-label=\"Ground "
-         "plan\"></svg></section>\n";
-  o += std::string("<section><h2 id=\"t-profilo\">Longitudinal profile</h2><div class=\"comandi\">") +
-       "<button data-vista=\"profilo\" data-azione=\"+\">+</button><button data-vista=\"profilo\" "
-       "data-azione=\"-\">&minus;</button><button data-vista=\"profilo\" data-azione=\"reset\">whole route</button>" +
-       aiuto +
-       "</div>\n<svg id=\"profilo\" class=\"vista\" viewBox=\"0 0 1200 900\" role=\"img\" "
-       "aria-label=\"Longitudinal profile\"></svg></section>\n";
+  const std::string aiuto = "<span>" + t(messaggio::isp_aiuto_vista) + "</span>";
+  // A drawing's frame: its heading, its zoom buttons and its picture.
+  const auto vista = [&](const char* id, messaggio titolo, const char* riquadro) {
+    const std::string v = std::string("<button data-vista=\"") + id;
+    o += std::string("<section><h2 id=\"t-") + id + "\">" + t(titolo) + "</h2><div class=\"comandi\">" + v +
+         "\" data-azione=\"+\">+</button>" + v + "\" data-azione=\"-\">&minus;</button>" + v +
+         "\" data-azione=\"reset\">" + t(messaggio::isp_tutto_percorso) + "</button>" + aiuto + "</div>\n<svg id=\"" +
+         id + "\" class=\"vista\" viewBox=\"" + riquadro + "\" role=\"img\" aria-label=\"" + t(titolo) +
+         "\"></svg></section>\n";
+  };
+  if (c.con_griglia) vista("pianta", messaggio::isp_pianta_titolo, "0 0 1200 720");
+  vista("profilo", messaggio::isp_profilo_titolo, "0 0 1200 900");
   return o;
 }
 
 // The tables of the stations, signals, slowdowns, boards, curves, mountain
 // stretches and points.
-std::string tabelle(const compilati& c, const riepilogo_compilati& r) {
+std::string tabelle(const compilati& c, const riepilogo_compilati& r, lingua l) {
+  using enum messaggio;
+  const auto T = [l](messaggio m, std::initializer_list<testo_autore> v = {}) { return testo(m, v).in(l); };
+  const auto D = [&](std::int64_t metri, std::optional<std::int64_t> cella = std::nullopt) {
+    return dove(c, l, metri, cella);
+  };
   std::string o;
   {
-    tabella t(o, "t-stazioni", "Stations", {"Entry", "Name", "Kind", "Position", "Zone", "Stop cell", "Stop", "Time"});
+    tabella t(
+        o, "t-stazioni", isp_corsia_stazioni,
+        {isp_c_voce, isp_c_nome, isp_c_tipo, isp_c_posizione, isp_c_zona, isp_c_cella_fermata, isp_c_sosta, isp_c_ora},
+        l);
     for (const stazione_riepilogo& s : scenario_di(r).stazioni)
-      t.riga({std::to_string(s.voce), s.nome, std::to_string(s.tipo), dove(c, s.posizione),
-              std::to_string(s.zona[0]) + " to " + std::to_string(s.zona[1]) + " m",
+      t.riga({std::to_string(s.voce), s.nome, std::to_string(s.tipo), D(s.posizione),
+              T(isp_da_a_metri, {numero(s.zona[0]), numero(s.zona[1])}),
               s.cella_fermata ? std::to_string(*s.cella_fermata) : "-", std::to_string(s.sosta) + " s", s.ora});
   }
   {
-    tabella t(o, "t-segnali", "Signals", {"No.", "Position", "Left kind", "Right kind", "Codes left", "Codes right"});
+    tabella t(o, "t-segnali", isp_corsia_segnali,
+              {isp_c_numero, isp_c_posizione, isp_c_tipo_sx, isp_c_tipo_dx, isp_c_codici_sx, isp_c_codici_dx}, l);
     int n = 0;
     for (const segnale_riepilogo& s : percorso_di(r).segnali)
-      t.riga({std::string("S").append(std::to_string(++n)), dove(c, s.posizione, s.cella), std::to_string(s.sx),
+      t.riga({std::string("S").append(std::to_string(++n)), D(s.posizione, s.cella), std::to_string(s.sx),
               std::to_string(s.dx), testo_numeri(s.codici_sx), testo_numeri(s.codici_dx)});
   }
   {
-    tabella t(o, "t-rallentamenti", "Slowdowns", {"Speed", "Start", "End", "Advance", "Approach"});
+    tabella t(o, "t-rallentamenti", isp_corsia_rallentamenti,
+              {isp_c_velocita, isp_c_inizio, isp_c_fine, isp_c_avviso, isp_c_approccio}, l);
     const auto m = [&](const std::optional<std::int64_t>& k) {
-      return k ? dove(c, posizione_oggetto(*k), *k) : std::string("-");
+      return k ? D(posizione_oggetto(*k), *k) : std::string("-");
     };
     for (const rallentamento_riepilogo& s : percorso_di(r).rallentamenti)
       t.riga({std::to_string(s.velocita) + " km/h", m(s.inizio), m(s.fine), m(s.avviso),
-              s.approccio.empty() ? std::string("-") : m(s.approccio.front()) + " to " + m(s.approccio.back())});
+              s.approccio.empty() ? std::string("-") : T(isp_da_a, {m(s.approccio.front()), m(s.approccio.back())})});
   }
   {
-    tabella t(o, "t-cartelli", "Indication boards", {"Entry", "Position", "Text"});
+    tabella t(o, "t-cartelli", isp_t_cartelli, {isp_c_voce, isp_c_posizione, isp_c_testo}, l);
     for (const cartello_riepilogo& b : scenario_di(r).cartelli)
-      t.riga({std::to_string(b.voce), b.cella ? dove(c, posizione_oggetto(*b.cella), *b.cella) : "-", b.testo});
+      t.riga({std::to_string(b.voce), b.cella ? D(posizione_oggetto(*b.cella), *b.cella) : "-", b.testo});
   }
   {
-    tabella t(o, "t-indicatori", "Maximum-speed indicator boards",
-              {"Position", "Left (km/h)", "Right (km/h)", "Stripes"});
+    tabella t(o, "t-indicatori", isp_t_indicatori,
+              {isp_c_posizione, isp_c_sinistra_kmh, isp_c_destra_kmh, isp_c_strisce}, l);
     for (const indicatore_riepilogo& b : percorso_di(r).indicatori_v_max)
-      t.riga(
-          {dove(c, b.luogo.metri, b.cella), testo_numeri(b.sinistra), testo_numeri(b.destra), testo_numeri(b.strisce)});
+      t.riga({D(b.luogo.metri, b.cella), testo_numeri(b.sinistra), testo_numeri(b.destra), testo_numeri(b.strisce)});
   }
   {
-    tabella t(o, "t-curve", "Curves", {"Side", "Class", "From", "To", "Length", "Radius"});
+    tabella t(o, "t-curve", isp_corsia_curve,
+              {isp_c_lato, isp_c_classe, isp_c_da, isp_c_a, isp_c_lunghezza, isp_c_raggio}, l);
     for (const curva& k : curve(c))
-      t.riga({k.destra ? "right" : "left", k.classe ? std::to_string(k.classe) : "none", dove(c, k.inizio),
-              dove(c, k.fine + 1), std::to_string(k.fine - k.inizio + 1) + " m",
+      t.riga({T(k.destra ? isp_destra : isp_sinistra), k.classe ? std::to_string(k.classe) : T(isp_nessuna),
+              D(k.inizio), D(k.fine + 1), std::to_string(k.fine - k.inizio + 1) + " m",
               std::to_string(std::llround(k.raggio)) + " m"});
   }
   {
-    tabella t(o, "t-montagne", "Mountain stretches", {"Code", "From", "To"});
+    tabella t(o, "t-montagne", isp_t_montagne, {isp_c_codice, isp_c_da, isp_c_a}, l);
     for (const montagna& m : montagne(c))
-      t.riga({std::to_string(m.codice_autore()), dove(c, m.da_metri(), m.da_cella), dove(c, m.a_metri(), m.a_cella)});
+      t.riga({std::to_string(m.codice_autore()), D(m.da_metri(), m.da_cella), D(m.a_metri(), m.a_cella)});
   }
   {
-    tabella t(o, "t-punti", "\"Abbattimento\" points", {"Position", "Value", "Laid by"});
+    tabella t(o, "t-punti", isp_t_punti, {isp_c_posizione, isp_c_valore, isp_c_posto_da}, l);
     for (const punto_riepilogo& p : percorso_di(r).punti_abbattimento)
-      t.riga({dove(c, inizio_cella(p.cella)), p.valore ? std::to_string(*p.valore) : "none",
-              p.della_passata ? "the post-pass" : "the train file"});
+      t.riga({D(inizio_cella(p.cella)), p.valore ? std::to_string(*p.valore) : T(isp_nessuna),
+              T(p.della_passata ? isp_passata : isp_file_treno)});
   }
   return o;
 }
@@ -361,8 +419,8 @@ json dati_con_piano(const compilati& c, const riepilogo_compilati& r, const json
 
 // The page's end: the route's data, when there is a route, and the viewer's
 // script, which draws it; the live viewer's after it.
-std::string coda(const json* d, bool vivo) {
-  std::string o;
+std::string coda(const json* d, bool vivo, lingua l) {
+  std::string o = "<script type=\"application/json\" id=\"testi\">" + json_in_script(testi_script(l)) + "</script>\n";
   if (d) o += "<script type=\"application/json\" id=\"dati\">" + json_in_script(*d) + "</script>\n";
   o.append("<script>").append(testi::script).append("</script>\n");
   if (vivo) o.append("<script>").append(testi::script_vivo).append("</script>\n");
@@ -371,27 +429,27 @@ std::string coda(const json* d, bool vivo) {
 
 }  // namespace
 
-std::string pagina_html(const compilati& c, const json* piano, const json* diagnostica) {
+std::string pagina_html(const compilati& c, const json* piano, const json* diagnostica, lingua l) {
   const riepilogo_compilati r = riepiloga(c);
   const json d = dati_con_piano(c, r, piano);
-  return capo(titolo(r), "") + testa(c, r, diagnostica) + viste(c) + tabelle(c, r) + coda(&d, false);
+  return capo(titolo(r, l), "", l) + testa(c, r, l, diagnostica) + viste(c, l) + tabelle(c, r, l) + coda(&d, false, l);
 }
 
-json parti_pagina(const compilati& c, const json* piano) {
+json parti_pagina(const compilati& c, const json* piano, lingua l) {
   const riepilogo_compilati r = riepiloga(c);
-  return {{"d", dati_con_piano(c, r, piano)}, {"testa", testa(c, r)}, {"tabelle", tabelle(c, r)}};
+  return {{"d", dati_con_piano(c, r, piano)}, {"testa", testa(c, r, l)}, {"tabelle", tabelle(c, r, l)}};
 }
 
-std::string pagina_viva_html(const compilati* c, const json* piano) {
+std::string pagina_viva_html(const compilati* c, const json* piano, lingua l) {
   std::string o;
   if (c) {
     const riepilogo_compilati r = riepiloga(*c);
     const json d = dati_con_piano(*c, r, piano);
-    o = capo(titolo(r), "; connect-src 'self'") + pannello_vivo + "<div id=\"testa\">" + testa(*c, r) + "</div>\n" +
-        viste(*c) + "<div id=\"tabelle\">" + tabelle(*c, r) + "</div>\n" + coda(&d, true);
+    o = capo(titolo(r, l), "; connect-src 'self'", l) + pannello_vivo(l) + "<div id=\"testa\">" + testa(*c, r, l) +
+        "</div>\n" + viste(*c, l) + "<div id=\"tabelle\">" + tabelle(*c, r, l) + "</div>\n" + coda(&d, true, l);
   } else {
-    o = capo("Route viewer", "; connect-src 'self'") + pannello_vivo +
-        "<p>No compile has written the route yet.</p>\n" + coda(nullptr, true);
+    o = capo(testo_xml(testo(messaggio::isp_v_titolo).in(l)), "; connect-src 'self'", l) + pannello_vivo(l) + "<p>" +
+        testo_xml(testo(messaggio::isp_v_nessun_percorso).in(l)) + "</p>\n" + coda(nullptr, true, l);
   }
   return o;
 }

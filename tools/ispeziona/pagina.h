@@ -15,17 +15,19 @@ namespace scenario::ispeziona {
 // member "celle"), shown on hover of the objects they laid.
 // `diagnostica`: compila's diagnostics of the compile (the "diagnostica"
 // array of its JSON object), shown as a table of their own.
-std::string pagina_html(const compilati& c, const json* piano = nullptr, const json* diagnostica = nullptr);
+// `l`: the language of the page's texts.
+std::string pagina_html(const compilati& c, const json* piano = nullptr, const json* diagnostica = nullptr,
+                        lingua l = lingua::inglese);
 
 // The live viewer's page: the same page, with a panel for the last compile's
 // outcome, its diagnostics and the record clicked, and a script that follows
 // the server's events (/eventi) and takes each compile's outcome from /dati
 // (connecting to nothing else). With no route yet (`c` null), the panel
 // alone.
-std::string pagina_viva_html(const compilati* c, const json* piano);
+std::string pagina_viva_html(const compilati* c, const json* piano, lingua l = lingua::inglese);
 
 // A route's part of /dati: "d", the drawings' data; "testa" and "tabelle",
 // the heading and the tables in HTML.
-json parti_pagina(const compilati& c, const json* piano);
+json parti_pagina(const compilati& c, const json* piano, lingua l = lingua::inglese);
 
 }  // namespace scenario::ispeziona

@@ -10,6 +10,11 @@
 let D = null;
 let Diag = [];
 const ridisegni = [];
+// The page's texts in its language, from its "testi" element (the tests
+// give theirs): words, and rows whose {0}, {1}, ... the values fill.
+let T = null;
+function usaTesti(t) { T = t; }
+function riempi(modello, ...valori) { return modello.replace(/\{(\d)\}/g, (_, n) => String(valori[Number(n)])); }
 
 function cifre(n) { return String(Math.round(n)).replace(/\B(?=(\d{3})+(?!\d))/g, "\u2009"); }
 // The route's own kilometre progressive at metre m: `progressive` from the
@@ -32,10 +37,9 @@ function lunghezzaCelle(d) { return d.metri_cella * (d.ultima_cella + 1); }
 function testoLettura(d, m, altro) {
   m = Math.round(m);
   const cella = Math.floor(m / d.metri_cella);
-  let t = cifre(m) + " m \u00b7 km " + testoKm(km(d.progressive, m)) + " \u00b7 cell " + cella;
-  if (cella >= 0 && cella <= d.ultima_cella)
-    t += " \u00b7 limit " + d.limite[cella] + " km/h \u00b7 gradient " + d.pendenza[cella] + " \u2030 \u00b7 adhesion " + d.aderenza[cella] + " %";
-  if (m > d.lunghezza) t += " \u00b7 past the route's end";
+  let t = riempi(T.lettura, cifre(m), testoKm(km(d.progressive, m)), cella);
+  if (cella >= 0 && cella <= d.ultima_cella) t += riempi(T.lettura_cella, d.limite[cella], d.pendenza[cella], d.aderenza[cella]);
+  if (m > d.lunghezza) t += T.oltre;
   return t + (altro ? " \u00b7 " + altro : "");
 }
 // The cell planner's record of a drawn object, when the page carries the
@@ -242,9 +246,9 @@ function pianta() {
     for (const s of D.segnali) { const p = punto(s.m); piano(el("path", { d: "M" + p[0] + " " + (p[1] - 6) + " l4 8 l-8 0 z", fill: "#c00" }, marchi), s); }
     for (const s of D.cartelli) { const p = punto(s.m); piano(el("rect", { x: p[0] - 2.5, y: p[1] - 2.5, width: 5, height: 5, fill: "#c80" }, marchi), s); }
     for (const r of D.rallentamenti) if (r.avviso !== null) { const p = punto(r.avviso); piano(el("rect", { x: p[0] - 3, y: p[1] - 3, width: 6, height: 6, fill: "#fff", stroke: "#d35400", "stroke-width": 2 }, marchi), r); }
-    etichetta(testi, spazio, fine[0], fine[1], "route end " + cifre(D.lunghezza) + " m", "e-fine", intorno);
+    etichetta(testi, spazio, fine[0], fine[1], riempi(T.fine, cifre(D.lunghezza)), "e-fine", intorno);
     for (const s of D.stazioni) { const p = punto(s.m); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], s.nome, "e-stazione", intorno); }
-    for (const r of D.rallentamenti) { const p = punto(r.da); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], "slowdown " + r.v + " km/h", "e-rallentamento", intorno); }
+    for (const r of D.rallentamenti) { const p = punto(r.da); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], riempi(T.rallentamento, r.v), "e-rallentamento", intorno); }
     D.segnali.forEach((s, i) => { const p = punto(s.m); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], "S" + (i + 1), "e-segnale", intorno); });
     for (const s of D.cartelli) { const p = punto(s.m); if (!fuori(p)) etichetta(testi, spazio, p[0], p[1], s.testo, "e-cartello", intorno); }
     Diag.forEach((x, i) => { if (x.m === null) return; const p = punto(x.m); el("path", { d: "M" + p[0] + " " + (p[1] - 9) + " l7 9 l-7 9 l-7 -9 z", class: "diagnostica", "data-diagnostica": i, fill: x.livello === "error" ? "#e00" : "#e90", stroke: "#fff" }, marchi); });
@@ -258,7 +262,7 @@ function pianta() {
     let migliore = 0, d = Infinity;
     for (let i = 0; i < n; i++) { const q = (X(i) - px) ** 2 + (Y(i) - py) ** 2; if (q < d) { d = q; migliore = i; } }
     const sotto = pianoSotto(svg.contains(sopra) ? sopra : null);
-    leggi(migliore * P.passo, "plan " + Math.round(P.x[migliore]) + ", " + Math.round(P.y[migliore]) + " m" + (sotto ? " \u00b7 " + sotto : ""));
+    leggi(migliore * P.passo, riempi(T.pianta, Math.round(P.x[migliore]), Math.round(P.y[migliore])) + (sotto ? " \u00b7 " + sotto : ""));
     return true;
   }
   svg.addEventListener("mousemove", (e) => leggiQui(dove, e));
@@ -268,11 +272,13 @@ function pianta() {
 // The longitudinal profile.
 function profilo() {
   const svg = document.getElementById("profilo");
-  const W = 1200, ML = 90, MR = 20;
-  const corsie = [["Stations", 34], ["Boards", 34], ["Signals", 22], ["Slowdowns", 40], ["Curves", 34], ["Mountain", 16]];
-  const pannelli = [["Elevation from the gradients", "m", null, false, "#2a7a2a"], ["Speed limit", "km/h", D.limite, true, "#1f4e9a"], ["Adhesion", "%", D.aderenza, true, "#8a3ab9"]];
+  // The left margin holds the lanes' titles, the longest of the page's language too.
+  const W = 1200, ML = Math.max(90, 10 + 8 * Math.max(...T.corsie.map((t) => t.length))), MR = 20;
+  // Each lane by its key and with its title in the page's language.
+  const corsie = [["Stations", 34], ["Boards", 34], ["Signals", 22], ["Slowdowns", 40], ["Curves", 34], ["Mountain", 16]].map(([k, h], i) => [k, h, T.corsie[i]]);
+  const pannelli = [[T.pannelli[0], "m", null, false, "#2a7a2a"], [T.pannelli[1], "km/h", D.limite, true, "#1f4e9a"], [T.pannelli[2], "%", D.aderenza, true, "#8a3ab9"]];
   let alto = 30;
-  const righe = corsie.map(([t, h]) => { const r = { t, y: alto, h }; alto += h + 4; return r; });
+  const righe = corsie.map(([k, h, t]) => { const r = { k, t, y: alto, h }; alto += h + 4; return r; });
   alto += 8;
   const pan = pannelli.map(([t, u, val, gradini, col]) => { const r = { t, u, val, gradini, col, y: alto + 16, h: 120 }; alto += 150; return r; });
   function misura() {
@@ -294,7 +300,7 @@ function profilo() {
     const fisso = el("g", {}, svg), ritagliato = el("g", { "clip-path": "url(#ritaglio)" }, svg);
     const g = el("g", {}, ritagliato), testi = el("g", {}, ritagliato);
     for (const r of righe) { el("text", { x: ML - 6, y: r.y + r.h / 2 + 4, "text-anchor": "end", class: "e-titolo" }, fisso, r.t); el("rect", { x: ML, y: r.y, width: W - ML - MR, height: r.h, fill: "#f4f6fa" }, g); }
-    const lane = Object.fromEntries(righe.map((r) => [r.t, r]));
+    const lane = Object.fromEntries(righe.map((r) => [r.k, r]));
     const spazio = new Spazio(ML, W - MR);
     const sotto = (r, dy) => [[3, r.y + dy, "start"], [3, r.y + dy + 13, "start"], [-3, r.y + dy, "end"], [-3, r.y + dy + 13, "end"]];
     const lab = (r, m, testo, classe, dy) => etichetta(testi, spazio, X(m), 0, testo, classe, sotto(r, dy));
@@ -318,7 +324,7 @@ function profilo() {
     for (const c of D.curve) {
       const L = lane.Curves, mezzo = L.y + L.h / 2;
       piano(el("rect", { x: X(c.da), y: c.destra ? L.y + 2 : mezzo, width: Math.max(1, X(c.a) - X(c.da)), height: L.h / 2 - 2, fill: c.destra ? "#e67e22" : "#16a085" }, g), c);
-      etichetta(testi, spazio, X(c.da), 0, (c.destra ? "R" : "L") + (c.classe || "?"), "e-curva", [[1, c.destra ? mezzo - 2 : L.y + L.h - 3, "start"]]);
+      etichetta(testi, spazio, X(c.da), 0, (c.destra ? T.curva_destra : T.curva_sinistra) + (c.classe || "?"), "e-curva", [[1, c.destra ? mezzo - 2 : L.y + L.h - 3, "start"]]);
     }
     el("line", { x1: ML, x2: W - MR, y1: lane.Curves.y + lane.Curves.h / 2, y2: lane.Curves.y + lane.Curves.h / 2, stroke: "#999" }, g);
     for (const t of D.montagne) piano(el("rect", { x: X(t.da), y: lane.Mountain.y + 2, width: Math.max(1, X(t.a) - X(t.da)), height: lane.Mountain.h - 4, fill: ["#000", "#b08050", "#8d6e3f", "#5d4037"][t.codice % 10] || "#b08050" }, g), t);
@@ -328,13 +334,13 @@ function profilo() {
       el("rect", { x: ML, y: p.y, width: W - ML - MR, height: p.h, fill: "none", stroke: "#bbb" }, fisso);
       for (const t of [lo, (lo + hi) / 2, hi]) el("text", { x: ML - 6, y: Y(t) + 4, "text-anchor": "end", class: "e-asse" }, fisso, Math.round(t));
       el("polyline", { points: lineaPannello(p.val, p.gradini, D.metri_cella, v, Y), fill: "none", stroke: p.col, "stroke-width": 1.5 }, g);
-      if (p.t === "Speed limit") for (const r of D.rallentamenti) if (r.a !== null) el("line", { x1: X(r.da), x2: X(r.a), y1: Y(r.v), y2: Y(r.v), stroke: "#d35400", "stroke-width": 2 }, g);
+      if (p === pan[1]) for (const r of D.rallentamenti) if (r.a !== null) el("line", { x1: X(r.da), x2: X(r.a), y1: Y(r.v), y2: Y(r.v), stroke: "#d35400", "stroke-width": 2 }, g);
     }
     // The route's end, and the run-out past it.
     const xf = X(D.lunghezza);
     el("rect", { x: xf, y: righe[0].y, width: Math.max(0, X(v.lunghezza) - xf), height: pan[2].y + pan[2].h - righe[0].y, fill: "#888", "fill-opacity": 0.12 }, g);
     el("line", { x1: xf, x2: xf, y1: righe[0].y - 12, y2: pan[2].y + pan[2].h, stroke: "#b00", "stroke-width": 2 }, g);
-    etichetta(testi, spazio, xf, 0, "route end " + cifre(D.lunghezza) + " m", "e-fine", [[4, righe[0].y - 3, "start"], [-4, righe[0].y - 3, "end"]]);
+    etichetta(testi, spazio, xf, 0, riempi(T.fine, cifre(D.lunghezza)), "e-fine", [[4, righe[0].y - 3, "start"], [-4, righe[0].y - 3, "end"]]);
     Diag.forEach((x, i) => {
       if (x.m === null) return;
       const colore = x.livello === "error" ? "#e00" : "#e90";
@@ -375,10 +381,11 @@ function sovrapposte() {
 // Draws the route the page carries; the live viewer's page before its
 // first route carries none.
 function avvia() {
+  T = JSON.parse(document.getElementById("testi").textContent);
   const dati = document.getElementById("dati");
   if (!dati) return;
   const errori = document.getElementById("errori");
-  window.addEventListener("error", (e) => { errori.hidden = false; errori.textContent += "script error: " + e.message + "\n"; });
+  window.addEventListener("error", (e) => { errori.hidden = false; errori.textContent += T.errore_script + e.message + "\n"; });
   D = JSON.parse(dati.textContent);
   pianta();
   profilo();
@@ -389,6 +396,6 @@ function avvia() {
 // Node (the tests) takes the functions that need no browser; the browser
 // draws.
 if (typeof module !== "undefined")
-  module.exports = { cifre, km, testoKm, lunghezzaCelle, testoLettura, testoPiano, Spazio, posto, intorno, passoScala, passoAsse,
+  module.exports = { usaTesti, riempi, cifre, km, testoKm, lunghezzaCelle, testoLettura, testoPiano, Spazio, posto, intorno, passoScala, passoAsse,
     limitiPianta, indicePianta, vistaPianta, vistaProfilo, quote, scalaPannello, lineaPannello };
 else avvia();

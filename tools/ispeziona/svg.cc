@@ -138,7 +138,8 @@ segni raccogli(const compilati& c) {
 
 }  // namespace
 
-std::string svg_pianta(const compilati& c) {
+std::string svg_pianta(const compilati& c, lingua l) {
+  const auto T = [l](messaggio m, std::initializer_list<testo_autore> v = {}) { return testo(m, v).in(l); };
   const int W = 1000, H = 800, M = 70;
   const griglia_linea& g = c.g;
   // The computed points (empty ones are skipped), thinned to a few thousand.
@@ -159,8 +160,9 @@ std::string svg_pianta(const compilati& c) {
     return std::pair{X(g.valore(n, 0)), Y(g.valore(n, 1))};
   };
 
-  std::string o = inizio_svg(W, H, "Ground plan");
-  o += "<text x=\"" + std::to_string(M) + "\" y=\"30\" font-size=\"16\">Ground plan (metres)</text>\n";
+  std::string o = inizio_svg(W, H, T(messaggio::isp_pianta_titolo));
+  o += "<text x=\"" + std::to_string(M) + "\" y=\"30\" font-size=\"16\">" + testo_xml(T(messaggio::isp_pianta_metri)) +
+       "</text>\n";
   // Axes with ticks in metres.
   // About one tick every 90 pixels.
   const double px = passo_tondo(x1 - x0, std::max(1, static_cast<int>((x1 - x0) * scala / 90)));
@@ -218,7 +220,7 @@ std::string svg_pianta(const compilati& c) {
     marchi +=
         "<g class=\"fine_percorso\"><circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"6\" fill=\"#b00\"/></g>\n";
     posti.prendi_punto(x, y, 6);
-    etichette += posti.etichetta(x, y, "route end " + std::to_string(static_cast<long>(lunghezza)) + " m",
+    etichette += posti.etichetta(x, y, T(messaggio::isp_fine_percorso, {numero(static_cast<long>(lunghezza))}),
                                  "fill=\"#b00\" font-weight=\"bold\"", 11, intorno) +
                  "\n";
   }
@@ -252,8 +254,15 @@ std::string svg_pianta(const compilati& c) {
   return o;
 }
 
-std::string svg_profilo(const compilati& c) {
-  const int W = 1200, H = 880, ML = 80, MR = 30;
+std::string svg_profilo(const compilati& c, lingua l) {
+  const auto T = [l](messaggio m, std::initializer_list<testo_autore> v = {}) { return testo(m, v).in(l); };
+  // The left margin holds the lanes' titles, the longest of language `l` too.
+  std::size_t titolo = 0;
+  for (const messaggio m :
+       {messaggio::isp_corsia_curve, messaggio::isp_corsia_montagna, messaggio::isp_corsia_rallentamenti,
+        messaggio::isp_corsia_cartelli, messaggio::isp_corsia_segnali})
+    titolo = std::max(titolo, T(m).size());
+  const int W = 1200, H = 880, ML = std::max(80, 12 + 6 * static_cast<int>(titolo)), MR = 30;
   const auto& celle = c.p.celle();
   const auto lunghezza = static_cast<double>(inizio_cella(static_cast<std::int64_t>(celle.size())));
   auto X = [&](double m) { return ML + m / std::max(1.0, lunghezza) * (W - ML - MR); };
@@ -266,7 +275,7 @@ std::string svg_profilo(const compilati& c) {
     quota.push_back(quota.back() + (celle[n].pendenza - scarto_pendenza) * static_cast<double>(metri_cella) / 1000.0);
 
   struct pannello {
-    const char* titolo;
+    std::string titolo;
     const char* unita;
     double alto;
     std::vector<double> valori;  // one per cell boundary or cell
@@ -275,21 +284,22 @@ std::string svg_profilo(const compilati& c) {
   };
   std::vector<double> vel, ade;
   for (const cella& k : celle) vel.push_back(k.limite_velocita * 5.0), ade.push_back(k.aderenza);
-  const pannello pannelli[] = {{"Elevation from the gradients", "m", 180, quota, "#2a7a2a", false},
-                               {"Speed limit", "km/h", 400, vel, "#1f4e9a", true},
-                               {"Adhesion", "%", 620, ade, "#8a3ab9", true}};
-  std::string o = inizio_svg(W, H, "Longitudinal profile");
-  o += "<text x=\"" + std::to_string(ML) +
-       "\" y=\"28\" font-size=\"16\">Longitudinal profile (metres along the route)</text>\n";
+  const pannello pannelli[] = {{T(messaggio::isp_quota), "m", 180, quota, "#2a7a2a", false},
+                               {T(messaggio::isp_limite), "km/h", 400, vel, "#1f4e9a", true},
+                               {T(messaggio::isp_aderenza), "%", 620, ade, "#8a3ab9", true}};
+  std::string o = inizio_svg(W, H, T(messaggio::isp_profilo_titolo));
+  o += "<text x=\"" + std::to_string(ML) + "\" y=\"28\" font-size=\"16\">" +
+       testo_xml(T(messaggio::isp_profilo_metri)) + "</text>\n";
   const double altezza = 180;
   for (const pannello& p : pannelli) {
     double lo = *std::min_element(p.valori.begin(), p.valori.end());
     double hi = *std::max_element(p.valori.begin(), p.valori.end());
     if (hi - lo < 1) hi = lo + 1;
     auto Y = [&](double v) { return p.alto + altezza - (v - lo) / (hi - lo) * altezza; };
-    o += "<text x=\"" + std::to_string(ML) + "\" y=\"" + num(p.alto - 8) + "\" font-weight=\"bold\">" + p.titolo +
-         " (" + p.unita + ")</text>\n<rect x=\"" + std::to_string(ML) + "\" y=\"" + num(p.alto) + "\" width=\"" +
-         std::to_string(W - ML - MR) + "\" height=\"" + num(altezza) + "\" fill=\"none\" stroke=\"#999\"/>\n";
+    o += "<text x=\"" + std::to_string(ML) + "\" y=\"" + num(p.alto - 8) + "\" font-weight=\"bold\">" +
+         testo_xml(p.titolo) + " (" + p.unita + ")</text>\n<rect x=\"" + std::to_string(ML) + "\" y=\"" + num(p.alto) +
+         "\" width=\"" + std::to_string(W - ML - MR) + "\" height=\"" + num(altezza) +
+         "\" fill=\"none\" stroke=\"#999\"/>\n";
     const double py = passo_tondo(hi - lo, 4);
     for (double t = std::ceil(lo / py) * py; t <= hi; t += py)
       o += "<text x=\"" + std::to_string(ML - 6) + "\" y=\"" + num(Y(t) + 4) + "\" text-anchor=\"end\" fill=\"#555\">" +
@@ -316,14 +326,15 @@ std::string svg_profilo(const compilati& c) {
   // Lanes above the panels: curves (right above the line, left below),
   // mountain stretches, slowdowns, boards and signals.
   struct corsia {
-    const char* titolo;
+    std::string titolo;
     double y, h;
   };
-  const corsia curve_c{"Curves", 40, 26}, monti_c{"Mountain", 70, 10}, rall_c{"Slowdowns", 84, 22},
-      cartelli_c{"Boards", 110, 36}, segnali_c{"Signals", 150, 12};
+  const corsia curve_c{T(messaggio::isp_corsia_curve), 40, 26}, monti_c{T(messaggio::isp_corsia_montagna), 70, 10},
+      rall_c{T(messaggio::isp_corsia_rallentamenti), 84, 22}, cartelli_c{T(messaggio::isp_corsia_cartelli), 110, 36},
+      segnali_c{T(messaggio::isp_corsia_segnali), 150, 12};
   for (const corsia& k : {curve_c, monti_c, rall_c, cartelli_c, segnali_c})
     o += "<text x=\"" + std::to_string(ML - 6) + "\" y=\"" + num(k.y + k.h / 2 + 4) +
-         "\" text-anchor=\"end\" font-size=\"10\" fill=\"#333\">" + k.titolo + "</text><rect x=\"" +
+         "\" text-anchor=\"end\" font-size=\"10\" fill=\"#333\">" + testo_xml(k.titolo) + "</text><rect x=\"" +
          std::to_string(ML) + "\" y=\"" + num(k.y) + "\" width=\"" + std::to_string(W - ML - MR) + "\" height=\"" +
          num(k.h) + "\" fill=\"#f4f6fa\"/>\n";
   o += "<line x1=\"" + std::to_string(ML) + "\" x2=\"" + std::to_string(W - MR) + "\" y1=\"" +
@@ -399,7 +410,7 @@ std::string svg_profilo(const compilati& c) {
        "\" fill=\"#888\" fill-opacity=\"0.12\"/><line x1=\"" + num(X(fine_l)) + "\" x2=\"" + num(X(fine_l)) +
        "\" y1=\"" + num(curve_c.y - 4) + "\" y2=\"" + num(base) + "\" stroke=\"#b00\" stroke-width=\"2\"/></g>\n";
   etichette +=
-      posti.etichetta(X(fine_l), curve_c.y - 6, "route end " + std::to_string(static_cast<long>(fine_l)) + " m",
+      posti.etichetta(X(fine_l), curve_c.y - 6, T(messaggio::isp_fine_percorso, {numero(static_cast<long>(fine_l))}),
                       "fill=\"#b00\" font-weight=\"bold\"", 11, {{4, 0}, {-4, 0}}) +
       "\n";
   o += "<g class=\"etichette\">\n" + etichette + "</g>\n";

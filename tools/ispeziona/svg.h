@@ -14,9 +14,9 @@ namespace scenario::ispeziona {
 std::string testo_xml(const std::string& s);
 
 // The ground plan; needs the grid (and the track and scenario for marks).
-std::string svg_pianta(const compilati& c);
+std::string svg_pianta(const compilati& c, lingua l = lingua::inglese);
 
 // The profile along the route; needs the track.
-std::string svg_profilo(const compilati& c);
+std::string svg_profilo(const compilati& c, lingua l = lingua::inglese);
 
 }  // namespace scenario::ispeziona

@@ -31,10 +31,10 @@ std::string testo_km(std::int64_t p) {
   return b;
 }
 
-std::string dove(const compilati& c, std::int64_t metri, std::optional<std::int64_t> cella) {
-  std::string s = std::to_string(metri) + " m (cell " + std::to_string(cella ? *cella : cella_che_contiene(metri));
-  if (const auto km = progressiva_a(c, metri)) s += ", km " + testo_km(*km);
-  return s + ")";
+std::string dove(const compilati& c, lingua l, std::int64_t metri, std::optional<std::int64_t> cella) {
+  const auto km = progressiva_a(c, metri);
+  return testo_luogo(
+      {metri, cella ? *cella : cella_che_contiene(metri), km ? std::optional(testo_km(*km)) : std::nullopt}, l);
 }
 
 namespace {

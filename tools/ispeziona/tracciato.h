@@ -24,7 +24,7 @@ std::string testo_km(std::int64_t progressiva);
 
 // "12345 m (cell 246, km 148.605)": a position as an author reads it, with
 // the cell that holds it (or the cell the object was laid on, when given).
-std::string dove(const compilati& c, std::int64_t metri, std::optional<std::int64_t> cella = std::nullopt);
+std::string dove(const compilati& c, lingua l, std::int64_t metri, std::optional<std::int64_t> cella = std::nullopt);
 
 // Which entries of the scenario table hold the stations and which the
 // indication boards: stations take entries 1 up to `ultima_stazione` (0:

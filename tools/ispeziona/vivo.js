@@ -20,10 +20,12 @@
     if (cosa) { const c = document.createElement("div"); c.textContent = cosa; scheda.appendChild(c); }
     const b = document.createElement("pre"); b.textContent = righe; scheda.appendChild(b);
   }
+  // A diagnostic's level ("error", "warning", "note") in the page's language.
+  const livello = (x) => T.livelli[x.livello] || x.livello;
   const luogo = (x) => (x.file || "compila") + (x.riga ? ":" + x.riga + (x.colonna ? ":" + x.colonna : "") : "");
   function mostraDiagnostica(x) {
     scelta = { diagnostica: true, file: x.file, riga: x.riga, messaggio: x.messaggio };
-    mostra(luogo(x), riga(stato.testi, x.file, x.riga), x.livello + ": " + x.messaggio);
+    mostra(luogo(x), riga(stato.testi, x.file, x.riga), livello(x) + ": " + x.messaggio);
   }
   function mostraPiano(r) {
     scelta = { diagnostica: false, t: r.t };
@@ -57,12 +59,12 @@
     }
     Diag = s.diagnostica;
     esito.className = s.scritti ? (Diag.length ? "avvisi" : "pulito") : "fallito";
-    testo.textContent = s.ora + " \u00b7 " + s.riepilogo + (s.scritti ? "" : " \u00b7 the route shown is the last compile's that wrote it" + (s.strada ? " (" + s.strada.ora + ")" : ""));
+    testo.textContent = s.ora + " \u00b7 " + s.riepilogo + (s.scritti ? "" : T.vecchio + (s.strada ? " (" + s.strada.ora + ")" : ""));
     elenco.textContent = "";
     Diag.forEach((x, i) => {
       const li = document.createElement("li");
       li.className = "d-" + x.livello; li.dataset.diagnostica = i;
-      li.textContent = luogo(x) + ": " + x.livello + ": " + x.messaggio;
+      li.textContent = luogo(x) + ": " + livello(x) + ": " + x.messaggio;
       elenco.appendChild(li);
     });
     for (const f of ridisegni) f();

@@ -27,7 +27,7 @@ compilazione_vista vista_di(const compilazione_osservata& c, const opzioni& o) {
 }  // namespace
 
 int osserva_e_servi(const opzioni& o) {
-  vista_viva vista;
+  vista_viva vista({}, o.lingua);
   std::string perche;
   const std::optional<std::int32_t> porta = vista.apri(*o.porta, perche);
   if (!porta) {

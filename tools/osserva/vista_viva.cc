@@ -511,6 +511,7 @@ json metri_di(const json& d, const json& celle) {
 
 struct vista_viva::stato {
   limiti_vista limiti;
+  lingua lingua_pagina = lingua::inglese;
   std::int32_t porta = 0;
   std::vector<std::unique_ptr<server_vista>> server;
   std::vector<std::thread> fili;
@@ -649,7 +650,7 @@ struct vista_viva::stato {
       if (u) {
         // The page of a new route, made outside the lock and kept unless a
         // newer one was made meanwhile.
-        p = std::make_shared<const std::string>(ispeziona::pagina_viva_html(u.get(), celle.get()));
+        p = std::make_shared<const std::string>(ispeziona::pagina_viva_html(u.get(), celle.get(), lingua_pagina));
         std::lock_guard l(m);
         if (n > versione_pagina) pagina = p, versione_pagina = n;
       }
@@ -693,9 +694,10 @@ struct vista_viva::stato {
   }
 };
 
-vista_viva::vista_viva(limiti_vista l) : s_(std::make_unique<stato>()) {
+vista_viva::vista_viva(limiti_vista l, lingua lingua) : s_(std::make_unique<stato>()) {
   s_->limiti = l;
-  s_->pagina = std::make_shared<const std::string>(ispeziona::pagina_viva_html(nullptr, nullptr));
+  s_->lingua_pagina = lingua;
+  s_->pagina = std::make_shared<const std::string>(ispeziona::pagina_viva_html(nullptr, nullptr, lingua));
   s_->dati = std::make_shared<const std::string>(json{
       {"versione", 0},
       {"scritti", false},
@@ -760,7 +762,7 @@ void vista_viva::aggiorna(const compilazione_vista& v) {
     c.con_scenario = ispeziona::leggi_scenario(v.scenario, c.s).empty();
     c.con_griglia = !v.griglia.empty() && ispeziona::leggi_griglia(v.griglia, c.g).empty();
     if (c.con_percorso && c.con_scenario) {
-      json parti = ispeziona::parti_pagina(c, &v.celle);
+      json parti = ispeziona::parti_pagina(c, &v.celle, s_->lingua_pagina);
       parti["versione"] = n;
       parti["ora"] = v.ora;
       parti["testi"] = testi_di(v);

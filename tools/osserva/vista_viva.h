@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/messaggi.h"
+
 namespace scenario::compila {
 
 // What one compile gives the viewer.
@@ -48,7 +50,8 @@ struct limiti_vista {
 
 class vista_viva {
  public:
-  explicit vista_viva(limiti_vista l = {});
+  // `lingua`: the language of the page's texts.
+  explicit vista_viva(limiti_vista l = {}, lingua lingua = lingua::inglese);
   ~vista_viva();
   vista_viva(const vista_viva&) = delete;
   vista_viva& operator=(const vista_viva&) = delete;

@@ -34,7 +34,7 @@ bool scrivi_pagina(const opzioni& o, const esito_autore& e, std::ostream& err) {
   if (!c.con_percorso || !c.con_scenario) return errore(testo(messaggio::html_senza_compilati, {*o.html}));
   try {
     const nlohmann::ordered_json diagnostica = json_diagnostiche(e.diagnostiche, l);
-    sostituisci_file(*o.html, ispeziona::pagina_html(c, nullptr, &diagnostica));
+    sostituisci_file(*o.html, ispeziona::pagina_html(c, nullptr, &diagnostica, l));
   } catch (const std::exception& x) {
     return errore(testo(messaggio::html_non_scritta, {*o.html, da_1252_a_utf8(x.what())}));
   }
