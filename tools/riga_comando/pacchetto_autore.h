@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "base/messaggi.h"
+#include "platform/piattaforma.h"
 
 namespace scenario::compila {
 
