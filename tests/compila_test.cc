@@ -106,6 +106,65 @@ TEST(Compila, MissingFileAndBadUsage) {
   EXPECT_NE(aiuto.out.find("usage: compila"), std::string::npos);
 }
 
+// The words of a text: its runs of ASCII letters, digits and underscores, so
+// that a placeholder such as LINE_FILE is one word.
+std::set<std::string> parole_di(const std::string& t) {
+  std::set<std::string> p;
+  std::string w;
+  for (const char c : t + " ") {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') {
+      w += c;
+    } else if (!w.empty()) {
+      p.insert(w);
+      w.clear();
+    }
+  }
+  return p;
+}
+
+// Both tools' help and compila's cell plan in each language, with no word
+// of the other: the keys, the options and the JSON's members are the same
+// in both and are in neither list.
+TEST(Compila, HelpAndPlanSpeakOneLanguage) {
+  autore a;
+  const std::set<std::string> inglesi = {
+      "the",    "and",      "with",      "when",    "of",        "to",         "is",      "usage",     "default",
+      "folder", "cell",     "cells",     "signal",  "station",   "zone",       "stop",    "begins",    "mark",
+      "board",  "track",    "route",     "compile", "written",   "Exit",       "status",  "options",   "this",
+      "text",   "language", "Reads",     "prints",  "LINE_FILE", "TRAIN_FILE", "NAME",    "NUMBER",    "DIR",
+      "PAGE",   "PLAN",     "FULL_PATH", "TIME",    "LINE",      "COLUMN",     "MESSAGE", "NAME_TRAIN"};
+  const std::set<std::string> italiane = {"il",           "la",          "della",   "delle",         "dei",
+                                          "che",          "nessun",      "una",     "cella",         "da",
+                                          "uso",          "zona",        "fermata", "avvicinamento", "binario",
+                                          "compilazione", "predefinita", "stato",   "uscita",        "FILE_LINEA",
+                                          "FILE_TRENO",   "NOME",        "NUMERO",  "CARTELLA",      "PAGINA"};
+  const std::vector<std::vector<std::string>> comandi = {
+      {COMPILA_EXE, "--help"}, {ISPEZIONA_EXE, "--help"}, {COMPILA_EXE, "--celle", "Rt_linea.txt", "Rt_77-.txt"}};
+  for (const std::vector<std::string>& c : comandi) {
+    for (const char* l : {"it", "en"}) {
+      std::vector<std::string> arg = {"/usr/bin/env", "LC_ALL=C"};
+      arg.insert(arg.end(), c.begin(), c.end());
+      arg.insert(arg.end(), {"--lingua", l});
+      const risultato_processo r = esegui(arg, a.dir.percorso());
+      SCOPED_TRACE(c[0] + " " + c[1] + " --lingua " + l);
+      ASSERT_EQ(r.stato, 0) << r.err;
+      const std::set<std::string> p = parole_di(r.out);
+      const bool it = std::string_view(l) == "it";
+      std::size_t proprie = 0;
+      for (const std::string& w : it ? italiane : inglesi) proprie += p.count(w);
+      EXPECT_GE(proprie, 4u) << r.out;
+      for (const std::string& w : it ? inglesi : italiane) EXPECT_FALSE(p.contains(w)) << w << "\n" << r.out;
+    }
+    // The locale chooses as --lingua does.
+    std::vector<std::string> arg = {"/usr/bin/env", "-u", "LC_ALL", "-u", "LC_MESSAGES", "LANG=it_IT.UTF-8"};
+    arg.insert(arg.end(), c.begin(), c.end());
+    std::vector<std::string> con_lingua = {"/usr/bin/env", "LC_ALL=C"};
+    con_lingua.insert(con_lingua.end(), c.begin(), c.end());
+    con_lingua.insert(con_lingua.end(), {"--lingua", "it"});
+    EXPECT_EQ(esegui(arg, a.dir.percorso()).out, esegui(con_lingua, a.dir.percorso()).out) << c[1];
+  }
+}
+
 TEST(Compila, Utf8NamesBecomeWindows1252InTheModel) {
   autore a;
   const risultato_processo r = a.compila({"Rt_linea.txt", "Rt_77-.txt", "--linea", "Citt\xC3\xA0", "--treno",
@@ -347,7 +406,7 @@ TEST(Compila, UsageErrorsInTheLanguageOfTheWholeLine) {
        "--esempio non vuole file di descrizione",
        it},
       {{"LC_ALL=C", COMPILA_EXE, "--lingua", "fr", "--lingua", "it"}, "--lingua vuole it o en, non fr", it},
-      {{"LC_ALL=it_IT.UTF-8", COMPILA_EXE, "Rt_linea.txt"}, "servono LINE_FILE e TRAIN_FILE", it},
+      {{"LC_ALL=it_IT.UTF-8", COMPILA_EXE, "Rt_linea.txt"}, "servono FILE_LINEA e FILE_TRENO", it},
       {{"LC_ALL=it_IT.UTF-8", COMPILA_EXE, "Rt_linea.txt", "Rt_77-.txt", "--linea", "../fuori", "--treno", "77"},
        "\"../fuori\" non pu\xC3\xB2 far parte di un nome di file",
        it},

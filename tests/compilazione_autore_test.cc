@@ -135,6 +135,11 @@ TEST(CompilazioneAutore, AFilesProblemsAreBoundedAndTheRestCounted) {
             std::to_string(altri) + " more problems in this file are not shown: only the first 1000 are told");
   EXPECT_EQ(e.uscita, uscita_pulita) << "warnings, none of them an error";
   EXPECT_EQ(e.scritti.size(), 3u);
+  // One left out is one problem, in either language.
+  const diagnostica una = compila_righe(problemi_per_file).diagnostiche.voci().back();
+  EXPECT_EQ(una.messaggio.inglese(), "1 more problem in this file is not shown: only the first 1000 are told");
+  EXPECT_EQ(una.messaggio.italiano(),
+            "un altro problema di questo file non \xC3\xA8 mostrato: se ne segnalano solo i primi 1000");
 }
 
 TEST(CompilazioneAutore, AMissingTrainFileIsToldFirst) {

@@ -316,8 +316,8 @@ std::string tabella_record(std::span<const R> righe) {
       if (i > 0) t.append("; ");
       t.append("`").append(v.nome).append("` (");
       t.append(v.larghezza == 'l' ? "32-bit" : v.larghezza == 'h' ? "16-bit" : v.larghezza == 'b' ? "8-bit" : "text");
-      for (std::string_view x : {v.unita, v.intervallo})
-        if (!x.empty()) t.append(", ").append(x);
+      for (const std::optional<messaggio> x : {v.unita, v.intervallo})
+        if (x) t.append(", ").append(testo(*x).inglese());
       t.append(")");
     }
     t.append(" |\n");

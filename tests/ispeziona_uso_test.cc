@@ -116,8 +116,8 @@ TEST(IspezionaUso, MessagesInEnglishOrItalian) {
            " del file del percorso non \xC3\xA8 un multiplo dei 15 byte di una cella\n"},
       {{"LC_ALL=C", ISPEZIONA_EXE, "--lingua=it", p.sim, "--html", p.dir.file("v.html")},
        2,
-       "ispeziona: errore: --html ha bisogno del percorso NAME_TRAIN.dat e della tabella dello scenario "
-       "NAME_TRAIN.sim\n"},
+       "ispeziona: errore: --html ha bisogno del binario NOME_TRENO.dat e della tabella dello scenario "
+       "NOME_TRENO.sim\n"},
       {{"LC_ALL=it_IT.UTF-8", ISPEZIONA_EXE, "--confronta", p.sim},
        64,
        "ispeziona: --confronta vuole due file\nProvate 'ispeziona --help'.\n"},

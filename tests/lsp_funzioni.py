@@ -5,6 +5,7 @@
 import json
 import os
 import queue
+import re
 import shutil
 import subprocess
 import sys
@@ -58,6 +59,16 @@ class Client:
         m = self.risposta(metodo, params)
         assert "error" not in m, m
         return m["result"]
+
+    def chiudi(self):
+        self.chiedi("shutdown", None)
+        self.notifica("exit", None)
+        assert self.p.wait(timeout=ATTESA) == 0
+
+    def uccidi(self):
+        if self.p.poll() is None:
+            self.p.kill()
+            self.p.wait()
 
     def diagnostiche(self, uri):
         while True:
@@ -188,15 +199,40 @@ def principale(cartella):
         assert c.chiedi("textDocument/hover", {**doc(altro), "position": {"line": 0, "character": 0}}) is None
         assert c.chiedi("textDocument/documentSymbol", doc(altro)) == []
 
-        c.chiedi("shutdown", None)
-        c.notifica("exit", None)
-        assert c.p.wait(timeout=ATTESA) == 0
+        c.chiudi()
     finally:
-        if c.p.poll() is None:
-            c.p.kill()
-            c.p.wait()
+        c.uccidi()
+
+
+def in_italiano(cartella):
+    """An editor whose locale is Italian reads every word in Italian."""
+    treno = os.path.join(cartella, TRENO)
+    c = Client(cartella)
+    try:
+        c.chiedi("initialize", {"processId": None, "rootUri": uri_di(cartella), "capabilities": {}, "locale": "it"})
+        c.notifica("initialized", {})
+        apri(c, treno, open(treno, "rb").read().decode("cp1252"))
+        v = c.chiedi("textDocument/hover", {**doc(treno), "position": {"line": 13, "character": 2}})["contents"]["value"]
+        for atteso in ("valori:\n", "- `posizione` = 0 m (un multiplo di 50)", "(fino alla fine della riga)",
+                       "celle:\n", "zona della stazione, celle da ", "cella di fermata, cella "):
+            assert atteso in v, (atteso, v)
+        v = c.chiedi("textDocument/hover", {**doc(treno), "position": {"line": 17, "character": 0}})["contents"]["value"]
+        assert "- segno di avvicinamento 4 del segnale, cella " in v, v
+        voci = c.chiedi("textDocument/completion", {**doc(treno), "position": {"line": 15, "character": 0}})
+        per_nome = {x["label"]: x for x in voci}
+        assert per_nome["aderenza"]["detail"] == "posizione (m), valore (per cento)", per_nome["aderenza"]
+        inglesi = re.compile(r"\b(cells?|signal|station|stop|mark|multiple|per cent|at least|to|of)\b")
+        for testo in [v] + [x.get("detail", "") for x in voci]:
+            assert not inglesi.search(testo), testo
+        c.chiudi()
+    finally:
+        c.uccidi()
 
 
 with tempfile.TemporaryDirectory() as cartella:
     principale(cartella)
+with tempfile.TemporaryDirectory() as cartella:
+    for nome in (LINEA, TRENO):
+        shutil.copy(os.path.join(SCENARIO, nome), cartella)
+    in_italiano(cartella)
 print("ok")

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 #include "aiuti.h"
 #include "description/codifica_1252.h"
@@ -126,9 +127,15 @@ TEST(LspFunzioni, HoverNamesTheValuesAndTheCellsTheRecordTakes) {
   ASSERT_TRUE(segnale);
   EXPECT_EQ(segnale->dove, tratto_in_riga(4, 0, 7));
   const std::string s = testo_hover(segnale);
+  // Every word in Italian: the names, the ranges and the cells.
   EXPECT_NE(s.find("valori:\n"), std::string::npos) << s;
-  EXPECT_NE(s.find("celle:\n- signal, cell "), std::string::npos) << s;
-  EXPECT_NE(s.find("- signal approach mark 1, cell "), std::string::npos) << s;
+  EXPECT_NE(s.find("- `posizione` = 5000 m (almeno 350)\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("- `s1` = "), std::string::npos) << s;
+  EXPECT_NE(s.find(" (da 0 a 9)\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("celle:\n- segnale, cella "), std::string::npos) << s;
+  EXPECT_NE(s.find("- segno di avvicinamento 1 del segnale, cella "), std::string::npos) << s;
+  for (const char* inglese : {"cell ", "signal", "multiple", " to ", "mark"})
+    EXPECT_EQ(s.find(inglese), std::string::npos) << inglese << "\n" << s;
 
   const testo_file l(quale_file::linea, linea_server);
   const std::string pendenza = testo_hover(hover(l, {5, 2}, c.linea(), c.problemi_linea, c.e.piano, lingua::inglese));
@@ -183,6 +190,14 @@ TEST(LspFunzioni, CompletionOffersThePartsRecordsAndHeadsAsSnippets) {
   EXPECT_TRUE(treno.contains("[vel_limite]"));
   EXPECT_FALSE(treno.contains("pendenza"));
   EXPECT_TRUE(completamento(t, {2, 12}).empty()) << "among the values";
+  // The units in the language asked.
+  for (const auto& [l, atteso] : {std::pair{lingua::inglese, "posizione (m), valore (per cent)"},
+                                  std::pair{lingua::italiano, "posizione (m), valore (per cento)"}}) {
+    std::map<std::string, std::string> m;
+    for (const voce_completamento& v : completamento(t, {2, 0}, l)) m[v.etichetta] = v.dettaglio;
+    EXPECT_EQ(m.at("aderenza"), atteso);
+    EXPECT_EQ(m.at("[aderenze]"), std::string("aderenza: ") + atteso);
+  }
 }
 
 // The same outline from the compile's records and, before any compile, from

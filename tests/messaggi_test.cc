@@ -58,6 +58,10 @@ TEST(Messaggi, TheLanguageComesFromTheFirstLocaleVariableSet) {
     EXPECT_EQ(lingua_da(c.lc_all, c.lc_messages, c.lang), c.attesa)
         << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-") << " "
         << (c.lang ? c.lang : "-");
+  // Only when none is set does the platform's own language count.
+  EXPECT_EQ(lingua_da(nullptr, "", nullptr, lingua::italiano), lingua::italiano);
+  EXPECT_EQ(lingua_da(nullptr, nullptr, "en_US.UTF-8", lingua::italiano), lingua::inglese);
+  EXPECT_EQ(lingua_da("C", nullptr, nullptr, lingua::italiano), lingua::inglese);
 }
 
 }  // namespace

@@ -206,6 +206,12 @@ attendi_andata 1
 ferma TERM
 mkdir "$qui"
 cd "$qui"
+# One compile: the closing line counts it in the singular.
+cp ../v/linea "$L"; cp ../v/treno "$T"
+avvia
+attendi 1
+ferma TERM
+grep -qx "watching ended after 1 compile" "$lavoro/err" || fallito "the closing line after one compile: $(tail -n 1 "$lavoro/err")"
 # A folder that cannot be watched is told, with exit status 2.
 rc=0; "$compila" --osserva --lingua en --cartella ../out nessuna/"$L" "$T" >/dev/null 2>"$lavoro/err" || rc=$?
 [ "$rc" = 2 ] && grep -q "^compila: error: the description files cannot be watched: .*nessuna" "$lavoro/err" ||

@@ -72,6 +72,24 @@ TEST(Blocco, ALockFileLeftByAKilledRunIsTakenOverAndRemoved) {
   EXPECT_FALSE(esiste(in(d, std::string(nome_blocco))));
 }
 
+// Windows's language identifiers: any Italian, whatever its country, and
+// nothing else.
+TEST(Lingua, WindowsInterfaceLanguagesOfItalianAreItalian) {
+  const struct {
+    std::uint16_t langid;
+    lingua attesa;
+  } casi[] = {
+      {0x0410, lingua::italiano}, {0x0810, lingua::italiano}, {0x0010, lingua::italiano}, {0x0409, lingua::inglese},
+      {0x0809, lingua::inglese},  {0x040C, lingua::inglese},  {0x0419, lingua::inglese},  {0x0411, lingua::inglese},
+      {0x0000, lingua::inglese},  {0x1010, lingua::italiano}, {0x0510, lingua::inglese},
+  };
+  for (const auto& c : casi) EXPECT_EQ(lingua_di_identificatore(c.langid), c.attesa) << std::hex << c.langid;
+#ifndef _WIN32
+  // Elsewhere the locale's variables alone choose.
+  EXPECT_EQ(lingua_interfaccia(), lingua::inglese);
+#endif
+}
+
 TEST(Temporanei, TheirNamesAreRecognisedExactly) {
   struct caso {
     const char* candidato;

@@ -150,7 +150,7 @@ int principale(const std::vector<std::string>& argomenti) {
     uso(e.testo_uso(), lingua_degli_argomenti(argomenti));
   }
   if (o.aiuto) {
-    std::cout << testo_aiuto;
+    std::cout << testo(messaggio::aiuto_compila).in(lingua_degli_argomenti(argomenti));
     return 0;
   }
   if (o.versione) {

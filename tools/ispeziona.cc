@@ -24,35 +24,6 @@ using namespace scenario::ispeziona;
 
 namespace {
 
-constexpr const char* aiuto =
-    "usage: ispeziona [--json] [--svg DIR] [--html PAGE [--celle PLAN]] [--lingua it|en] FILE...\n"
-    "       ispeziona --confronta A B [--lingua it|en]\n"
-    "       ispeziona --version\n"
-    "\n"
-    "Reads compiled files of a scenario (the track NAME_TRAIN.dat, the scenario table\n"
-    "NAME_TRAIN.sim and, when given, the plan grid NAME_linea.dat), checks their\n"
-    "layout, the stamps and the competition codes, and prints what they hold.\n"
-    "\n"
-    "  --json          the whole content as JSON: every cell, every entry, the grid,\n"
-    "                  and the summary (texts in UTF-8)\n"
-    "  --svg DIR       also draw pianta.svg (the ground plan, needs the grid) and\n"
-    "                  profilo.svg (the profile, needs the track) into DIR, made\n"
-    "                  when missing\n"
-    "  --html PAGE     also write the route viewer PAGE, one self-contained HTML page\n"
-    "                  (ground plan, profile and tables; needs the track and the\n"
-    "                  scenario table, the grid adds the ground plan)\n"
-    "  --celle PLAN    with --html: the cell planner's output of the same compile\n"
-    "                  (compila --celle --json > PLAN); hovering an object of the\n"
-    "                  drawings shows the FILE:LINE of its record and its cells\n"
-    "  --confronta A B compare two builds of the same kind of file, member by member\n"
-    "  --lingua it|en  the language of the messages (default: Italian when the\n"
-    "                  locale, LC_ALL, LC_MESSAGES or LANG, is Italian, else English)\n"
-    "  --version       the package's version\n"
-    "\n"
-    "Exit status: 0 all well (or, with --confronta, no difference); 1 a check failed\n"
-    "(or the files differ); 2 a file cannot be read or does not fit its layout, or the\n"
-    "page, a picture or their folder cannot be written; 64 bad usage.\n";
-
 [[noreturn]] void uso(const testo_autore& m, lingua l) {
   std::cerr << "ispeziona: " << m.in(l) << "\n" << testo(messaggio::ispeziona_prova_aiuto).in(l) << "\n";
   std::exit(uscita_uso);
@@ -132,7 +103,16 @@ int principale(int argc, char** argv) {
       sbagliato(testo(messaggio::uso_trattino_solo));
     } else if (a == "--help" || a == "-h") {
       if (errore) break;
-      std::cout << aiuto;
+      // In the language --lingua gives, wherever it stands on the line.
+      for (int k = i + 1; k < argc; ++k) {
+        const std::string_view v = argv[k];
+        const std::string_view valore = v == "--lingua" && k + 1 < argc ? std::string_view(argv[k + 1])
+                                        : v.starts_with("--lingua=")    ? v.substr(std::string_view("--lingua=").size())
+                                                                        : std::string_view();
+        if (valore == "it") l = lingua::italiano;
+        if (valore == "en") l = lingua::inglese;
+      }
+      std::cout << testo(messaggio::aiuto_ispeziona).in(l);
       return 0;
     } else if (a == "--json") {
       in_json = true;

@@ -1,7 +1,6 @@
 #include "base/messaggi.h"
 
 #include <array>
-#include <cstdlib>
 
 namespace scenario {
 
@@ -45,13 +44,11 @@ bool italiano(const char* v) {
 
 }  // namespace
 
-lingua lingua_da(const char* lc_all, const char* lc_messages, const char* lang) {
+lingua lingua_da(const char* lc_all, const char* lc_messages, const char* lang, lingua senza) {
   for (const char* v : {lc_all, lc_messages, lang})
     if (v && *v) return italiano(v) ? lingua::italiano : lingua::inglese;
-  return lingua::inglese;
+  return senza;
 }
-
-lingua lingua_ambiente() { return lingua_da(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")); }
 
 std::span<const riga_messaggio> righe_messaggi() { return tabella; }
 

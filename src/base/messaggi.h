@@ -18,12 +18,12 @@ namespace scenario {
 
 enum class lingua : std::uint8_t { inglese, italiano };
 
-// The language of a person's environment: Italian when the first of LC_ALL,
-// LC_MESSAGES and LANG that is set and not empty names an Italian locale
-// ("it", "it_IT.UTF-8", ...), English otherwise.
-lingua lingua_ambiente();
-// The same from given values (null or empty: not set).
-lingua lingua_da(const char* lc_all, const char* lc_messages, const char* lang);
+// The language of a person's environment from the values of LC_ALL,
+// LC_MESSAGES and LANG (null or empty: not set): Italian when the first one
+// set names an Italian locale ("it", "it_IT.UTF-8", ...), English when it
+// names another, `senza` when none is set (the platform's own choice,
+// lingua_ambiente in platform/piattaforma.h).
+lingua lingua_da(const char* lc_all, const char* lc_messages, const char* lang, lingua senza = lingua::inglese);
 
 // What a row of the table is: a finding's level, or a part of a text.
 enum class genere_messaggio : std::uint8_t { errore, avviso, nota, frase };

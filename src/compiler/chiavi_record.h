@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/messaggi.h"
 #include "description/lettore_campi.h"
 
 namespace scenario {
@@ -24,12 +25,12 @@ enum class maiuscole : std::uint8_t { ignorate, esatte };
 
 // One value of a record: its name, its width ('l' 32-bit, 'h' 16-bit, 'b'
 // 8-bit, 't' text), its unit and the range or rule the guide gives for it
-// (empty for none).
+// (rows of the message table, since a person reads them; none when absent).
 struct valore_record {
   std::string_view nome;
   char larghezza;
-  std::string_view unita;
-  std::string_view intervallo;
+  std::optional<messaggio> unita;
+  std::optional<messaggio> intervallo;
 };
 
 // What the authors' check looks at in a record once its values are read,

@@ -89,28 +89,34 @@ using L = lettura_linea;
 constexpr auto ic = maiuscole::ignorate;
 constexpr auto es = maiuscole::esatte;
 
-constexpr valore_record v_lunghezza[] = {{"lunghezza", 'l', "m", "at most 1 000 000"}};
-constexpr valore_record v_progressiva[] = {{"posizione", 'l', "m", "a multiple of 50"},
-                                           {"progressiva", 'l', "m", "a multiple of 50"},
-                                           {"verso", 'l', "", "0 or 1"}};
-constexpr valore_record v_sfondo[] = {{"valore", 'l', "", ""}};
-constexpr valore_record v_ripetizione[] = {{"primo", 'l', "m", "a multiple of 50"},
-                                           {"secondo", 'l', "m", "a multiple of 50"}};
+constexpr valore_record v_lunghezza[] = {
+    {"lunghezza", 'l', messaggio::unita_metri, messaggio::intervallo_al_massimo_1000000}};
+constexpr valore_record v_progressiva[] = {
+    {"posizione", 'l', messaggio::unita_metri, messaggio::intervallo_multiplo_50},
+    {"progressiva", 'l', messaggio::unita_metri, messaggio::intervallo_multiplo_50},
+    {"verso", 'l', {}, messaggio::intervallo_0_o_1}};
+constexpr valore_record v_sfondo[] = {{"valore", 'l', {}, {}}};
+constexpr valore_record v_ripetizione[] = {{"primo", 'l', messaggio::unita_metri, messaggio::intervallo_multiplo_50},
+                                           {"secondo", 'l', messaggio::unita_metri, messaggio::intervallo_multiplo_50}};
 
-constexpr valore_record v_pendenza[] = {{"posizione", 'l', "m", ""}, {"valore", 'l', "per mille", "-100 to 155"}};
-constexpr valore_record v_curva[] = {{"posizione", 'l', "m", ""}, {"lunghezza", 'l', "m", ""}};
-constexpr valore_record v_montagna[] = {
-    {"inizio", 'l', "m", ""}, {"fine", 'l', "m", ""}, {"tipo", 'l', "", "1, 2, 11 or 12"}};
-constexpr valore_record v_indicatori[] = {{"posizione", 'l', "m", ""},
-                                          {"vas", 'l', "km/h", ""},
-                                          {"vbs", 'l', "km/h", ""},
-                                          {"vcs", 'l', "km/h", ""},
-                                          {"strisces", 'l', "", ""},
-                                          {"vad", 'l', "km/h", "a multiple of 5 below 100"},
-                                          {"vbd", 'l', "km/h", "a multiple of 5 below 100"},
-                                          {"vcd", 'l', "km/h", "a multiple of 5 below 100"},
-                                          {"strisced", 'l', "", "0 to 9"}};
-constexpr valore_record v_cartello[] = {{"posizione", 'l', "m", ""}, {"testo", 't', "", "at most 32 767 bytes"}};
+constexpr valore_record v_pendenza[] = {{"posizione", 'l', messaggio::unita_metri, {}},
+                                        {"valore", 'l', messaggio::unita_per_mille, messaggio::intervallo_pendenza}};
+constexpr valore_record v_curva[] = {{"posizione", 'l', messaggio::unita_metri, {}},
+                                     {"lunghezza", 'l', messaggio::unita_metri, {}}};
+constexpr valore_record v_montagna[] = {{"inizio", 'l', messaggio::unita_metri, {}},
+                                        {"fine", 'l', messaggio::unita_metri, {}},
+                                        {"tipo", 'l', {}, messaggio::intervallo_codici_montagna}};
+constexpr valore_record v_indicatori[] = {{"posizione", 'l', messaggio::unita_metri, {}},
+                                          {"vas", 'l', messaggio::unita_kmh, {}},
+                                          {"vbs", 'l', messaggio::unita_kmh, {}},
+                                          {"vcs", 'l', messaggio::unita_kmh, {}},
+                                          {"strisces", 'l', {}, {}},
+                                          {"vad", 'l', messaggio::unita_kmh, messaggio::intervallo_5_sotto_100},
+                                          {"vbd", 'l', messaggio::unita_kmh, messaggio::intervallo_5_sotto_100},
+                                          {"vcd", 'l', messaggio::unita_kmh, messaggio::intervallo_5_sotto_100},
+                                          {"strisced", 'l', {}, messaggio::intervallo_0_9}};
+constexpr valore_record v_cartello[] = {{"posizione", 'l', messaggio::unita_metri, {}},
+                                        {"testo", 't', {}, messaggio::intervallo_testo}};
 
 // The general records, in the order they are tried on every key; every row
 // whose words the key holds runs (see lettura::leggi_record).

@@ -104,44 +104,49 @@ namespace {
 using T = lettura_treno;
 constexpr auto ic = maiuscole::ignorate;
 
-constexpr valore_record v_massa[] = {{"percentuale", 'l', "per cent", ""}};
-constexpr valore_record v_vetture[] = {{"numero", 'l', "", ""}};
-constexpr valore_record v_velocita[] = {{"posizione", 'l', "m", ""},
-                                        {"limite", 'l', "km/h", "a multiple of 5, 0 to 1275"}};
-constexpr valore_record v_aderenza[] = {{"posizione", 'l', "m", ""}, {"valore", 'l', "per cent", "0 to 255"}};
-constexpr valore_record v_orologio[] = {{"ore", 'h', "", ""}, {"minuti", 'h', "", ""}, {"secondi", 'h', "", ""}};
-constexpr valore_record v_sabbia[] = {{"valore", 'h', "", ""}};
-constexpr valore_record v_segnale[] = {{"posizione", 'l', "m", "at least 350"},
-                                       {"sx", 'l', "", "0 to 2"},
-                                       {"s1", 'l', "", "0 to 9"},
-                                       {"s2", 'l', "", "0 to 9"},
-                                       {"s3", 'l', "", "0 to 9"},
-                                       {"rapp", 'l', "", ""},
-                                       {"dx", 'l', "", "0 to 2"},
-                                       {"d1", 'l', "", "0 to 9"},
-                                       {"d2", 'l', "", "0 to 9"},
-                                       {"d3", 'l', "", "0 to 9"},
-                                       {"tempo", 'l', "", "0 to 255"}};
-constexpr valore_record v_rallentamento[] = {{"x", 'l', "m", ""},   {"v", 'l', "km/h", ""}, {"l", 'l', "m", ""},
-                                             {"f_tt", 'l', "", ""}, {"f_ta", 'l', "", ""},  {"d_v", 'l', "", ""}};
-constexpr valore_record v_abbattimento[] = {{"posizione", 'l', "m", ""}, {"valore", 'l', "", ""}};
-constexpr valore_record v_stazione[] = {{"posizione", 'l', "m", "a multiple of 50"},
-                                        {"tipo", 'b', "", ""},
-                                        {"lunghezza", 'l', "m", "a multiple of 100"},
-                                        {"primo_segno", 'b', "", ""},
-                                        {"secondo_segno", 'b', "", ""},
-                                        {"terzo_segno", 'b', "", ""},
-                                        {"primo_gruppo_1", 'h', "", ""},
-                                        {"primo_gruppo_2", 'h', "", ""},
-                                        {"primo_gruppo_3", 'b', "", ""},
-                                        {"secondo_gruppo_1", 'h', "", ""},
-                                        {"secondo_gruppo_2", 'h', "", ""},
-                                        {"secondo_gruppo_3", 'h', "", ""},
-                                        {"sosta", 'b', "s", ""},
-                                        {"ore", 'l', "", ""},
-                                        {"minuti", 'l', "", ""},
-                                        {"secondi", 'l', "", ""},
-                                        {"nome", 't', "", "to the end of the line"}};
+constexpr valore_record v_massa[] = {{"percentuale", 'l', messaggio::unita_per_cento, {}}};
+constexpr valore_record v_vetture[] = {{"numero", 'l', {}, {}}};
+constexpr valore_record v_velocita[] = {{"posizione", 'l', messaggio::unita_metri, {}},
+                                        {"limite", 'l', messaggio::unita_kmh, messaggio::intervallo_5_fino_1275}};
+constexpr valore_record v_aderenza[] = {{"posizione", 'l', messaggio::unita_metri, {}},
+                                        {"valore", 'l', messaggio::unita_per_cento, messaggio::intervallo_0_255}};
+constexpr valore_record v_orologio[] = {{"ore", 'h', {}, {}}, {"minuti", 'h', {}, {}}, {"secondi", 'h', {}, {}}};
+constexpr valore_record v_sabbia[] = {{"valore", 'h', {}, {}}};
+constexpr valore_record v_segnale[] = {{"posizione", 'l', messaggio::unita_metri, messaggio::intervallo_almeno_350},
+                                       {"sx", 'l', {}, messaggio::intervallo_0_2},
+                                       {"s1", 'l', {}, messaggio::intervallo_0_9},
+                                       {"s2", 'l', {}, messaggio::intervallo_0_9},
+                                       {"s3", 'l', {}, messaggio::intervallo_0_9},
+                                       {"rapp", 'l', {}, {}},
+                                       {"dx", 'l', {}, messaggio::intervallo_0_2},
+                                       {"d1", 'l', {}, messaggio::intervallo_0_9},
+                                       {"d2", 'l', {}, messaggio::intervallo_0_9},
+                                       {"d3", 'l', {}, messaggio::intervallo_0_9},
+                                       {"tempo", 'l', {}, messaggio::intervallo_0_255}};
+constexpr valore_record v_rallentamento[] = {{"x", 'l', messaggio::unita_metri, {}},
+                                             {"v", 'l', messaggio::unita_kmh, {}},
+                                             {"l", 'l', messaggio::unita_metri, {}},
+                                             {"f_tt", 'l', {}, {}},
+                                             {"f_ta", 'l', {}, {}},
+                                             {"d_v", 'l', {}, {}}};
+constexpr valore_record v_abbattimento[] = {{"posizione", 'l', messaggio::unita_metri, {}}, {"valore", 'l', {}, {}}};
+constexpr valore_record v_stazione[] = {{"posizione", 'l', messaggio::unita_metri, messaggio::intervallo_multiplo_50},
+                                        {"tipo", 'b', {}, {}},
+                                        {"lunghezza", 'l', messaggio::unita_metri, messaggio::intervallo_multiplo_100},
+                                        {"primo_segno", 'b', {}, {}},
+                                        {"secondo_segno", 'b', {}, {}},
+                                        {"terzo_segno", 'b', {}, {}},
+                                        {"primo_gruppo_1", 'h', {}, {}},
+                                        {"primo_gruppo_2", 'h', {}, {}},
+                                        {"primo_gruppo_3", 'b', {}, {}},
+                                        {"secondo_gruppo_1", 'h', {}, {}},
+                                        {"secondo_gruppo_2", 'h', {}, {}},
+                                        {"secondo_gruppo_3", 'h', {}, {}},
+                                        {"sosta", 'b', messaggio::unita_secondi, {}},
+                                        {"ore", 'l', {}, {}},
+                                        {"minuti", 'l', {}, {}},
+                                        {"secondi", 'l', {}, {}},
+                                        {"nome", 't', {}, messaggio::intervallo_fine_riga}};
 
 // The train records, in the order they are tried on every key; every row
 // whose words the key holds runs (see lettura::leggi_record).

@@ -1,6 +1,8 @@
 // What the file operations of every platform share.
 #include "platform/piattaforma.h"
 
+#include <cstdlib>
+
 namespace scenario {
 
 namespace {
@@ -22,6 +24,10 @@ static_assert(1 + segno_temporaneo.size() + 6 == lunghezza_in_piu_temporanei);
 static_assert(1 + segno_riserva.size() + 6 == lunghezza_in_piu_temporanei);
 
 }  // namespace
+
+lingua lingua_ambiente() {
+  return lingua_da(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"), lingua_interfaccia());
+}
 
 bool e_temporaneo_di(std::string_view candidato, std::string_view nome) {
   return nome_con_segno(candidato, nome, segno_temporaneo);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/guasti.h"
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 
 namespace scenario {
@@ -27,6 +28,21 @@ namespace scenario {
 // with its report, instead of ending the process without a word and leaving
 // its temporary file and the folder's lock file behind.
 void prepara_processo();
+
+// The language of the tools for the person running them: from LC_ALL,
+// LC_MESSAGES and LANG (lingua_da); when none of them is set, on Windows the
+// user's interface language, elsewhere English.
+lingua lingua_ambiente();
+// The user's interface language as the system gives it: on Windows Italian
+// when its primary language is Italian, English for any other; English on
+// the other platforms, whose language is the locale's variables.
+lingua lingua_interfaccia();
+// Italian for a Windows language identifier whose primary language (its low
+// ten bits) is Italian, 0x10 (0x0410 Italy, 0x0810 Switzerland), English for
+// any other.
+constexpr lingua lingua_di_identificatore(std::uint16_t langid) {
+  return (langid & 0x3FF) == 0x10 ? lingua::italiano : lingua::inglese;
+}
 
 // The folder that holds the running executable, as the operating system
 // reports it (not the current folder, not argv[0]).

@@ -110,6 +110,8 @@ std::string nome_di(const std::string& percorso) {
 
 }  // namespace
 
+lingua lingua_interfaccia() { return lingua::inglese; }
+
 void prepara_processo() {
   // A write past the limit fails with EFBIG once the signal is ignored.
   ::signal(SIGXFSZ, SIG_IGN);

@@ -142,6 +142,8 @@ std::string sei_caratteri() {
 
 }  // namespace
 
+lingua lingua_interfaccia() { return lingua_di_identificatore(GetUserDefaultUILanguage()); }
+
 void prepara_processo() {
   // A write past a quota already fails with its error here.
 }

@@ -261,9 +261,10 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
     problemi_omessi o = c.omessi[static_cast<std::size_t>(f)];
     o.aggiungi(controllo.omessi(f).piu_grave, controllo.omessi(f).quanti);
     if (o.quanti == 0) continue;
-    d.aggiungi(
-        {livello_di(o.piu_grave), descrizione_di(f, q), 0, 0, std::nullopt,
-         testo(messaggio::problemi_non_mostrati, {std::to_string(o.quanti), std::to_string(problemi_per_file)})});
+    d.aggiungi({livello_di(o.piu_grave), descrizione_di(f, q), 0, 0, std::nullopt,
+                o.quanti == 1 ? testo(messaggio::problema_non_mostrato, {std::to_string(problemi_per_file)})
+                              : testo(messaggio::problemi_non_mostrati,
+                                      {std::to_string(o.quanti), std::to_string(problemi_per_file)})});
   }
   if (q.severo && d.avvisi() > 0 && uscita == uscita_pulita) uscita = uscita_con_stato;
   // The earlier run's files are named only where there are some.

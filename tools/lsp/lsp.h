@@ -41,6 +41,7 @@
 #include "description/lettore_campi.h"
 #include "lsp/lavoro.h"
 #include "platform/accesso_file.h"
+#include "platform/piattaforma.h"
 
 namespace scenario::compila::lsp {
 

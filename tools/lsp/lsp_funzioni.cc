@@ -120,12 +120,12 @@ std::string snippet(const forma_record& f) {
 }
 
 // "posizione (m), valore (per mille)".
-std::string nomi_valori(const forma_record& f) {
+std::string nomi_valori(const forma_record& f, lingua l) {
   std::string s;
   for (const valore_record& v : f.valori) {
     if (!s.empty()) s += ", ";
     s += v.nome;
-    if (!v.unita.empty()) s += " (" + std::string(v.unita) + ")";
+    if (v.unita) s += " (" + testo(*v.unita).in(l) + ")";
   }
   return s;
 }
@@ -256,11 +256,11 @@ std::optional<scheda_record> hover(const testo_file& d, posizione_lsp p, const f
     const std::string_view campo = i < r->quanti ? senza_spazi(letto->testo(letto->valore(*r, i))) : "";
     if (!campo.empty()) {
       t += testo_visibile(std::string(campo));
-      if (!v.unita.empty()) (t += ' ') += v.unita;
+      if (v.unita) (t += ' ') += testo(*v.unita).in(l);
     } else {
       t.append("*").append(testo(messaggio::lsp_non_scritto).in(l)).append("*");
     }
-    if (!v.intervallo.empty()) t += " (" + std::string(v.intervallo) + ")";
+    if (v.intervallo) t += " (" + testo(*v.intervallo).in(l) + ")";
     t += "\n";
   }
   const std::int32_t riga_file = p.riga + 1;
@@ -270,8 +270,7 @@ std::optional<scheda_record> hover(const testo_file& d, posizione_lsp p, const f
     for (const uso_celle& u : c.usi) {
       if (!celle) t.append("\n").append(testo(messaggio::lsp_celle).in(l)).append(":\n");
       celle = true;
-      // The plan's lines are in English, as compila --celle prints them.
-      t.append("- ").append(testo_uso(u).inglese()).append("\n");
+      t.append("- ").append(testo_uso(u).in(l)).append("\n");
     }
   }
   bool memorizzato = false;
@@ -284,7 +283,7 @@ std::optional<scheda_record> hover(const testo_file& d, posizione_lsp p, const f
   return scheda_record{std::move(t), tratto_di_campo(*letto, r->chiave)};
 }
 
-std::vector<voce_completamento> completamento(const testo_file& d, posizione_lsp p) {
+std::vector<voce_completamento> completamento(const testo_file& d, posizione_lsp p, lingua l) {
   std::vector<voce_completamento> voci;
   if (p.riga < 0 || static_cast<std::size_t>(p.riga) >= d.righe()) return voci;
   const std::size_t riga = static_cast<std::size_t>(p.riga);
@@ -298,18 +297,18 @@ std::vector<voce_completamento> completamento(const testo_file& d, posizione_lsp
   const std::optional<parte_file> parte = d.parte(riga);
   if (parte)
     for (const forma_record* f : forme_di(*parte))
-      voci.push_back({std::string(f->nome), genere_voce::record, nomi_valori(*f), snippet(*f), dove});
+      voci.push_back({std::string(f->nome), genere_voce::record, nomi_valori(*f, l), snippet(*f), dove});
   for (const testa_file& h : teste) {
     if (h.file != d.file() || (h.testa == "[generale]") == parte.has_value()) continue;
     const forma_record* f = h.record ? forma_di(*h.record) : nullptr;
     voci.push_back({std::string(h.testa), genere_voce::testa,
-                    f ? std::string(f->nome) + ": " + nomi_valori(*f) : std::string(),
+                    f ? std::string(f->nome) + ": " + nomi_valori(*f, l) : std::string(),
                     std::string(h.testa) + (f ? std::string(d.a_capo()) + snippet(*f) : std::string()), dove});
   }
   return voci;
 }
 
-std::vector<simbolo> simboli(const testo_file& d, const file_letto* letto) {
+std::vector<simbolo> simboli(const testo_file& d, const file_letto* letto, lingua l) {
   std::vector<simbolo> fuori;
   // The head whose records the lines are, up to its last line not empty.
   std::optional<simbolo> aperta;
@@ -342,8 +341,10 @@ std::vector<simbolo> simboli(const testo_file& d, const file_letto* letto) {
       (nome += ' ') += testo_visibile(r->campi.back());
     simbolo x{
         std::move(nome), {}, s->genere, tratto_in_riga(i, 0, d.riga(i).size()), tratto_in_riga(i, r->da, r->a), {}};
-    if (!r->campi.empty() && !r->campi[0].empty())
-      x.dettaglio = testo_visibile(r->campi[0]) + " " + std::string(r->forma->valori[0].unita);
+    if (!r->campi.empty() && !r->campi[0].empty()) {
+      x.dettaglio = testo_visibile(r->campi[0]);
+      if (const std::optional<messaggio> u = r->forma->valori[0].unita) (x.dettaglio += ' ') += testo(*u).in(l);
+    }
     if (aperta)
       aperta->figli.push_back(std::move(x));
     else

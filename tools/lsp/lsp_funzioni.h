@@ -122,8 +122,8 @@ struct voce_completamento {
 
 // Completion at `p`, in the key's field of a line: the records of the
 // line's part and the file's head lines, each inserted with its values'
-// names as a snippet; none elsewhere.
-std::vector<voce_completamento> completamento(const testo_file& d, posizione_lsp p);
+// names as a snippet (their units in language `l`); none elsewhere.
+std::vector<voce_completamento> completamento(const testo_file& d, posizione_lsp p, lingua l = lingua::inglese);
 
 // What an outline entry stands for.
 enum class genere_simbolo : std::uint8_t {
@@ -151,8 +151,8 @@ struct simbolo {
 // The outline: the head lines, each holding its stations, signals,
 // slowdowns, boards, curves and gradients: the records as the compile read
 // them (`letto`, when it read this text), the other lines as the field
-// reader reads them alone.
-std::vector<simbolo> simboli(const testo_file& d, const file_letto* letto);
+// reader reads them alone. Units in language `l`.
+std::vector<simbolo> simboli(const testo_file& d, const file_letto* letto, lingua l = lingua::inglese);
 
 // What a code action does: mend one finding, or the whole file.
 enum class genere_azione : std::uint8_t { correzione, sorgente };

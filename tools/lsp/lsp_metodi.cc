@@ -170,14 +170,16 @@ void registra_funzioni(server_lsp& s) {
     const std::optional<contesto> c = contesto_di(s, p);
     if (!c) return risposta_rpc::di(json::array());
     json voci = json::array();
-    for (const voce_completamento& v : completamento(c->testo, q)) voci.push_back(voce_json(c->testo, v));
+    for (const voce_completamento& v : completamento(c->testo, q, s.lingua_messaggi()))
+      voci.push_back(voce_json(c->testo, v));
     return risposta_rpc::di(std::move(voci));
   });
   s.richiesta("textDocument/documentSymbol", [](server_lsp& s, const json& p) {
     const std::optional<contesto> c = contesto_di(s, p);
     if (!c) return risposta_rpc::di(json::array());
     json fuori = json::array();
-    for (const simbolo& x : simboli(c->testo, c->letto)) fuori.push_back(simbolo_json(c->testo, x));
+    for (const simbolo& x : simboli(c->testo, c->letto, s.lingua_messaggi()))
+      fuori.push_back(simbolo_json(c->testo, x));
     return risposta_rpc::di(std::move(fuori));
   });
   s.richiesta("textDocument/codeAction", [](server_lsp& s, const json& p) {

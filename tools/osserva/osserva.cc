@@ -94,7 +94,11 @@ int osserva(const opzioni& o, const dopo_compilazione& dopo) {
     if (r == osservatore_file::esito::interrotto) break;
     salvataggio = w->ultimo_evento();
   }
-  std::cerr << testo(messaggio::osserva_fine, {std::to_string(numero)}).in(l) << "\n" << std::flush;
+  std::cerr << (numero == 1 ? testo(messaggio::osserva_fine_una)
+                            : testo(messaggio::osserva_fine, {std::to_string(numero)}))
+                   .in(l)
+            << "\n"
+            << std::flush;
   return uscita_pulita;
 }
 

@@ -105,7 +105,8 @@ void stampa_esito(const esito_autore& e, const opzioni& o, std::ostream& out, st
   stampa_diagnostiche(e.diagnostiche, err, o.lingua);
   stampa_chiusura(e.diagnostiche, scritti_assoluti(e.scritti), o.lingua, err);
   if (o.celle && !o.json)
-    out << testo_piano(e.piano, [&, q = richiesta_di(o)](quale_file f) { return descrizione_di(f, q); });
+    out << testo_piano(
+        e.piano, [&, q = richiesta_di(o)](quale_file f) { return descrizione_di(f, q); }, o.lingua);
   else
     out << json_esito(e, o).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/messaggi.h"
+#include "platform/piattaforma.h"
 #include "riga_comando/pacchetto_autore.h"
 
 int main(int argc, char** argv) {

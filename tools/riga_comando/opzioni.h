@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/messaggi.h"
+#include "platform/piattaforma.h"
 #include "run/costruzione.h"
 
 namespace scenario::compila {
@@ -45,9 +46,6 @@ struct opzioni {
   bool aiuto = false;
   bool versione = false;
 };
-
-// The usage text of --help.
-extern const char* const testo_aiuto;
 
 // The language of the messages for these arguments, before they are read:
 // the last valid --lingua (or --lingua=) wherever it stands before "--",

@@ -26,6 +26,7 @@
 
 #include "base/messaggi.h"
 #include "description/codifica_1252.h"
+#include "platform/piattaforma.h"
 
 namespace scenario::compila {
 

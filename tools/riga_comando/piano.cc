@@ -22,14 +22,14 @@ const char* nome_metri(metri_uso m) {
 
 }  // namespace
 
-// The plan is told in English in either language of the tools, and the
-// JSON's "cosa" and "testo" keep those words for the readers of the file.
-std::string testo_piano(const std::vector<record_piano>& r, const nome_descrizione& nome) {
+// The plan's lines are told in the tools' language; the JSON's "cosa" and
+// "testo" keep the English words for the programs that read the file.
+std::string testo_piano(const std::vector<record_piano>& r, const nome_descrizione& nome, lingua l) {
   std::string o;
   for (const record_piano& x : r) {
     const std::string testa =
         nome(x.file).value_or("") + ":" + std::to_string(x.dove.riga) + ": " + da_1252_a_utf8(x.chiave) + ": ";
-    for (const uso_celle& u : x.usi) o += testa + testo_uso(u).inglese() + "\n";
+    for (const uso_celle& u : x.usi) o += testa + testo_uso(u).in(l) + "\n";
   }
   return o;
 }

@@ -15,8 +15,8 @@ namespace scenario::compila {
 // How the author names each description file.
 using nome_descrizione = std::function<std::optional<std::string>(quale_file)>;
 
-// "FILE:LINE: KEY: what, cell N, A to B m", one line per use.
-std::string testo_piano(const std::vector<record_piano>& r, const nome_descrizione& nome);
+// "FILE:LINE: KEY: what, cell N, A to B m", one line per use, in language `l`.
+std::string testo_piano(const std::vector<record_piano>& r, const nome_descrizione& nome, lingua l);
 
 // [{"file", "riga", "colonna", "chiave", "record", "usi": [{"cosa", "da_cella",
 // "a_cella", "da_metri", "a_metri", "metri", "passata"}, ...]}, ...]; a
