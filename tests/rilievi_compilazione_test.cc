@@ -722,5 +722,89 @@ TEST(RilieviCompilazione, QuotedTextShowsTabsAndControlBytes) {
   EXPECT_EQ(testo_visibile(""), "");
 }
 
+// A warning about a value stands on that value and says what is stored and
+// what to write; a status whose detail says how to mend it gets no remedy
+// about another matter. Each in both languages.
+TEST(RilieviCompilazione, WarningsOnAValueSayWhatIsStoredAndHowToMendIt) {
+  const std::string it = "it";
+  const caso casi[] = {
+      {"a limit not a multiple of 5, on the limit",
+       L,
+       treno("velocita, 0, 72\r\n"),
+       {{"warning", nt, 2, 14, {},
+         "speed limit 72 km/h is not a multiple of 5: it is stored in units of 5 km/h, as 70 km/h; write 70 (or the "
+         "multiple of 5 you mean)"}},
+       {},
+       0},
+      {"the same in Italian",
+       L,
+       treno("velocita, 0, 72\r\n"),
+       {{"warning", nt, 2, 14, {},
+         "il limite di velocità 72 km/h non è multiplo di 5: viene memorizzato in unità di 5 km/h, come 70 km/h; "
+         "scrivete 70 (o il multiplo di 5 che intendete)"}},
+       {"--lingua", it},
+       0},
+      {"a signal kind out of range, on the kind",
+       L,
+       treno("velocita, 0, 60\r\nsegnale, 1050, 12,0,0,0,0,0,0,0,0,0\r\n"),
+       {{"warning", nt, 3, 16, {},
+         "the signal kinds sx 12 and dx 0 are not both 0 to 2: with rapp 0 they are stored together as 36, so the "
+         "signal the simulator shows is sx 2, dx 0 and rapp 3, not the one written; give sx and dx from 0 to 2"}},
+       {},
+       0},
+      {"a tab before a value is named",
+       L,
+       treno("velocita, 0,\t60\r\n"),
+       {{"warning", nt, 2, 13, {},
+         "il valore 2 di \"velocita\" comincia con una tabulazione (\"\\t60\"), che un campo numerico non salta: "
+         "viene letto come 0; separate i valori con una virgola e spazi, non con tabulazioni"}},
+       {"--lingua", it},
+       0},
+      {"a station time written with a colon",
+       L,
+       treno("velocita, 0, 60\r\nstazione, 1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 7:19,0,0, A\r\n"),
+       {{"warning", nt, 3, 50, {},
+         "value 14 of \"stazione\" reads \"7:19\" as 7: a time is written as three values, hours, minutes and "
+         "seconds, each after a comma (\"7, 19, 0\")"}},
+       {},
+       0},
+      {"a board at 0 m: at its record, with where to move it",
+       G + "cartello_indicatore, 0, (F)\r\n[fine]\r\n",
+       treno(""),
+       {{"error", nl, 4, 1, {},
+         "Errore n. 1250 (an object stands on cell 1, whose first value is reserved): the indication board at 0 m "
+         "lands on cell 1; move the object that lands on cell 1 (a board near position 0) further along the route, "
+         "to 100 m or later"}},
+       {},
+       2},
+      {"a curve key without class: no remedy about the plan's length",
+       G + "curvad, 100, 50\r\n[fine]\r\n",
+       treno(""),
+       {{"error", nl, 4, 1, 103,
+         "\"curvad\": la chiave di curva \"curvad\" non ha la cifra della classe da 1 a 6, quindi la curva non ha "
+         "curvatura; scrivete la classe nella chiave (\"curvad3\") (stato 103, chiave di curva senza la cifra della "
+         "classe, o pianta troppo lunga)"}},
+       {"--lingua", it}},
+      {"two stations swapped: no remedy about the distance",
+       L,
+       treno("stazione, 2000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 14,6,0, B\r\n" + A),
+       {{"error", nt, 3, 1, 22,
+         "\"stazione\" at 1000 m: station \"A\" at 1000 m comes after station \"B\" at 2000 m in the file but not "
+         "along the route: give the stations in route order (status 22, stations less than 350 m apart)"}}},
+      {"no [generale]: its own cause, not a missing length record",
+       "lunghezza percorso, 5000\r\n",
+       treno(""),
+       {{"error", nl, 1, 21, 102,
+         "no \"[generale]\" section in the line description file (status 102); begin the line description file with "
+         "a \"[generale]\" line"},
+        {"error", "", 0, 0, {},
+         "no compiled file: the line description file has no \"[generale]\" line, so its route length is never read "
+         "and no track is made (status 102)"}},
+       {},
+       2},
+  };
+  for (const caso& c : casi) verifica(c);
+}
+
 }  // namespace
 }  // namespace scenario::test

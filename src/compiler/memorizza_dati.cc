@@ -257,6 +257,13 @@ problema& lettura::avvisa(messaggio regola, testo_autore testo) {
   return scenario::avvisa(c_, f_, dove_, regola, std::move(testo));
 }
 
+problema& lettura::avvisa_valore(std::size_t i, messaggio regola, testo_autore testo) {
+  punto_file dove = dove_;
+  if (a_ && i < letti_.letti && i < campi_.valori.size() && campi_.valori[i].dove.riga == dove_.riga)
+    dove = campi_.valori[i].dove;
+  return scenario::avvisa(c_, f_, dove, regola, std::move(testo));
+}
+
 problema& lettura::errore(messaggio regola, testo_autore testo) {
   return segnala_errore(c_, f_, dove_, regola, std::move(testo));
 }

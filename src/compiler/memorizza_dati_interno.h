@@ -236,6 +236,9 @@ class lettura {
   // A warning, or an error of the compile's own, at the record's key.
   problema& avvisa(messaggio regola, testo_autore testo);
   problema& errore(messaggio regola, testo_autore testo);
+  // A warning about value `i` of the record (from 0), on that value when
+  // the fields are kept, else at the key.
+  problema& avvisa_valore(std::size_t i, messaggio regola, testo_autore testo);
 
  private:
   const valore_record& prossimo() const {

@@ -43,6 +43,20 @@ void fine_dei_campi(esito_autore& e, const richiesta_autore& q) {
   }
 }
 
+// Why a compile left no track, from the status it recorded.
+messaggio senza_binario(std::int32_t stato) {
+  switch (stato) {
+    case codice::lunghezza_eccessiva:
+      return messaggio::nessun_binario_lunghezza;
+    case codice::manca_file_linea:
+      return messaggio::nessun_binario_file_linea;
+    case codice::manca_generale:
+      return messaggio::nessun_binario_generale;
+    default:
+      return messaggio::nessun_binario;
+  }
+}
+
 // The request refused before any compile: its one error.
 esito_autore rifiutata(testo_autore m) {
   esito_autore e;
@@ -123,7 +137,11 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
     // A failure that stopped the run: no track to finish, a file that
     // cannot be written. The statuses recorded before it come first.
     if (e->fermata->numero == guasto_percorso_assente)
-      fermata = {livello::errore, std::nullopt, 0, 0, std::nullopt, testo(messaggio::nessun_binario)};
+      fermata = {livello::errore, std::nullopt, 0, 0, std::nullopt, testo(senza_binario(stato.codice_errore))};
+    else if (e->fermata->genere == genere_guasto::fuori_tabella && c.m.percorso.esiste())
+      // The finishing pass met a track too short for it: the internal
+      // index is no words of the author's.
+      fermata = {livello::errore, std::nullopt, 0, 0, std::nullopt, testo(messaggio::fermata_fuori_binario)};
     else
       fermata = {
           livello::errore,
@@ -142,12 +160,15 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
                                testo(messaggio::finitura, {scenario::testo_autore(descrizione_errore(numero))});
     diagnostica x{livello::errore, std::nullopt, 0, 0, std::nullopt, {}};
     if (const auto a = c.autori_celle.find(1); a != c.autori_celle.end()) {
-      m += testo(messaggio::finitura_oggetto, {a->second.cosa}) + messo_da(a->second, nome);
+      // The error stands at the record that put the object there, so its
+      // place is not said again.
+      m += testo(messaggio::finitura_oggetto, {a->second.cosa});
       x.collegato = altro_di(a->second, nome);
       x.file = nome(a->second.dove.file);
       x.riga = a->second.dove.riga;
       x.colonna = a->second.dove.colonna;
     }
+    if (const testo_autore r = rimedio_errore(numero); !r.empty()) m += testo(messaggio::rimedio, {r});
     x.messaggio = std::move(m);
     fermata = std::move(x);
     uscita = uscita_fatale;
