@@ -154,8 +154,8 @@ TEST(RilieviCompilazione, EveryStatusOfThePostPassAtItsRecord) {
        treno("rallentamento, 3000, 130, 1000, 0,0,0\r\nsegnale, 1450" + S + "segnale, 1400" + S + "segnale, 1350" + S),
        {{"error", nt, 3, 1, 11,
          "\"segnale\" at 1450 m: no cell for the point the track needs just before this signal, which stands within "
-         "1 km before the advance mark of the slowdown at 3000 m: cells 29 and 28 hold other objects, neither of "
-         "them an \"abbattimento\" point (the \"rallentamento\" record at Rc_77-.txt:2:1) (status 11, no cell for a "
+         "1 km before the advance mark of the slowdown at 3000 m: cells 29 and 28 hold objects, or \"abbattimento\" "
+         "points without a value, that cannot be lowered to 180 (the \"rallentamento\" record at Rc_77-.txt:2:1) (status 11, no cell for a "
          "point before a signal near a slowdown's advance cell); free one of the two cells just before the signal"}}},
       {"12, 11 and 13 of two slowdowns, all kept, each at its own",
        L,
@@ -172,8 +172,8 @@ TEST(RilieviCompilazione, EveryStatusOfThePostPassAtItsRecord) {
          "objects standing in the cells before the slowdown's start"},
         {"error", nt, 3, 1, 11,
          "\"segnale\" at 2750 m: no cell for the point the track needs just before this signal, which stands within "
-         "1 km before the advance mark of the slowdown at 4500 m: cells 55 and 54 hold other objects, neither of "
-         "them an \"abbattimento\" point (the \"rallentamento\" record at Rc_77-.txt:6:1) (status 11, no cell for a "
+         "1 km before the advance mark of the slowdown at 4500 m: cells 55 and 54 hold objects, or \"abbattimento\" "
+         "points without a value, that cannot be lowered to 180 (the \"rallentamento\" record at Rc_77-.txt:6:1) (status 11, no cell for a "
          "point before a signal near a slowdown's advance cell); free one of the two cells just before the signal"},
         {"error", nt, 6, 1, 13,
          "\"rallentamento\" at 4500 m: no free cell at or next to cell 99 (4950 m), inside the slowdown, for the "
@@ -210,7 +210,7 @@ TEST(RilieviCompilazione, EveryStatusOfThePostPassAtItsRecord) {
          1,
          {},
          "Errore n. 1250 (an object stands on cell 1, whose first value is reserved): the indication board at 0 m "
-         "lands on cell 1, put there by the \"cartello_indicatore\" record at Rc_linea.txt:4:1"}},
+         "lands on cell 1; move the \"cartello_indicatore\" record to 100 m or later"}},
        {},
        2},
   };
@@ -731,7 +731,11 @@ TEST(RilieviCompilazione, WarningsOnAValueSayWhatIsStoredAndHowToMendIt) {
       {"a limit not a multiple of 5, on the limit",
        L,
        treno("velocita, 0, 72\r\n"),
-       {{"warning", nt, 2, 14, {},
+       {{"warning",
+         nt,
+         2,
+         14,
+         {},
          "speed limit 72 km/h is not a multiple of 5: it is stored in units of 5 km/h, as 70 km/h; write 70 (or the "
          "multiple of 5 you mean)"}},
        {},
@@ -739,23 +743,35 @@ TEST(RilieviCompilazione, WarningsOnAValueSayWhatIsStoredAndHowToMendIt) {
       {"the same in Italian",
        L,
        treno("velocita, 0, 72\r\n"),
-       {{"warning", nt, 2, 14, {},
+       {{"warning",
+         nt,
+         2,
+         14,
+         {},
          "il limite di velocità 72 km/h non è multiplo di 5: viene memorizzato in unità di 5 km/h, come 70 km/h; "
          "scrivete 70 (o il multiplo di 5 che intendete)"}},
        {"--lingua", it},
        0},
-      {"a signal kind out of range, on the kind",
+      {"a signal code above 9, on the code",
        L,
-       treno("velocita, 0, 60\r\nsegnale, 1050, 12,0,0,0,0,0,0,0,0,0\r\n"),
-       {{"warning", nt, 3, 16, {},
-         "the signal kinds sx 12 and dx 0 are not both 0 to 2: with rapp 0 they are stored together as 36, so the "
-         "signal the simulator shows is sx 2, dx 0 and rapp 3, not the one written; give sx and dx from 0 to 2"}},
+       treno("velocita, 0, 60\r\nsegnale, 1050, 0,12,0,0,0,0,0,0,0,0\r\n"),
+       {{"warning",
+         nt,
+         3,
+         18,
+         {},
+         "the signal codes s1 12 and d1 0 are not both 0 to 9: the pair is stored as one number, 10 × s1 + d1 = "
+         "120, which reads back as s1 12 and d1 0, not as two one-digit codes; give s1 and d1 from 0 to 9"}},
        {},
        0},
       {"a tab before a value is named",
        L,
        treno("velocita, 0,\t60\r\n"),
-       {{"warning", nt, 2, 13, {},
+       {{"warning",
+         nt,
+         2,
+         13,
+         {},
          "il valore 2 di \"velocita\" comincia con una tabulazione (\"\\t60\"), che un campo numerico non salta: "
          "viene letto come 0; separate i valori con una virgola e spazi, non con tabulazioni"}},
        {"--lingua", it},
@@ -763,7 +779,11 @@ TEST(RilieviCompilazione, WarningsOnAValueSayWhatIsStoredAndHowToMendIt) {
       {"a station time written with a colon",
        L,
        treno("velocita, 0, 60\r\nstazione, 1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 7:19,0,0, A\r\n"),
-       {{"warning", nt, 3, 50, {},
+       {{"warning",
+         nt,
+         3,
+         50,
+         {},
          "value 14 of \"stazione\" reads \"7:19\" as 7: a time is written as three values, hours, minutes and "
          "seconds, each after a comma (\"7, 19, 0\")"}},
        {},
@@ -771,11 +791,14 @@ TEST(RilieviCompilazione, WarningsOnAValueSayWhatIsStoredAndHowToMendIt) {
       {"a board at 0 m: at its record, with where to move it",
        G + "cartello_indicatore, 0, (F)\r\n[fine]\r\n",
        treno(""),
-       {{"error", nl, 4, 1, {},
-         "Errore n. 1250 (an object stands on cell 1, whose first value is reserved): the indication board at 0 m "
-         "lands on cell 1; move the object that lands on cell 1 (a board near position 0) further along the route, "
-         "to 100 m or later"}},
-       {},
+       {{"error",
+         nl,
+         4,
+         1,
+         {},
+         "Errore n. 1250 (un oggetto si trova sulla cella 1, il cui primo valore è riservato): il cartello "
+         "indicatore a 0 m cade sulla cella 1; spostate il record \"cartello_indicatore\" a 100 m o oltre"}},
+       {"--lingua", it},
        2},
       {"a curve key without class: no remedy about the plan's length",
        G + "curvad, 100, 50\r\n[fine]\r\n",
@@ -797,7 +820,11 @@ TEST(RilieviCompilazione, WarningsOnAValueSayWhatIsStoredAndHowToMendIt) {
        {{"error", nl, 1, 21, 102,
          "no \"[generale]\" section in the line description file (status 102); begin the line description file with "
          "a \"[generale]\" line"},
-        {"error", "", 0, 0, {},
+        {"error",
+         "",
+         0,
+         0,
+         {},
          "no compiled file: the line description file has no \"[generale]\" line, so its route length is never read "
          "and no track is made (status 102)"}},
        {},

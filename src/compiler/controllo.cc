@@ -289,8 +289,7 @@ void controllo_descrizioni::valore_letto(const forma_record& f, std::size_t i, c
       if (c.starts_with('\t'))
         trova(l.ultimo(), messaggio::numero_con_tab, {n, nome_record(f, dove_), vis(c), n_(v[i])});
       else if (orario)
-        trova(l.ultimo(), messaggio::numero_come_orario,
-              {n, nome_record(f, dove_), vis(c), n_(v[i]), come_orario(c)});
+        trova(l.ultimo(), messaggio::numero_come_orario, {n, nome_record(f, dove_), vis(c), n_(v[i]), come_orario(c)});
       else
         trova(l.ultimo(),
               c.find('.') != std::string_view::npos || c.find(',') != std::string_view::npos

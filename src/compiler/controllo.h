@@ -53,8 +53,8 @@ class controllo_descrizioni final : public ascoltatore_lettura {
   template <typename P>
   void sconosciuta(const std::string& k, std::span<const P> proprie, bool altre, messaggio dove_altre);
   void oltre_la_fine(std::string_view nome, std::int64_t p, std::int64_t margine);
-  void avviso_avvolto(std::size_t indice, messaggio cosa, std::int64_t v, std::int64_t min, std::int64_t max, std::int64_t memorizzato,
-                      const std::string& unita);
+  void avviso_avvolto(std::size_t indice, messaggio cosa, std::int64_t v, std::int64_t min, std::int64_t max,
+                      std::int64_t memorizzato, const std::string& unita);
   // The row that the key beginning the line at `p` names, when a value of
   // `f` is read from it (none: a line of values).
   const forma_record* chiave_a_inizio_riga(const forma_record& f, punto_file p) const;

@@ -297,11 +297,11 @@ dopo_record lettura_treno::record_velocita(const std::string&) {
   return r_.sul_percorso(&velocita::posizione, [&](const velocita& r) {
     non_cresce(ultima_velocita_, r.posizione, messaggio::velocita_non_cresce);
     if (r.limite % passo_velocita != 0)
-      r_.avvisa_valore(1, messaggio::velocita_non_multipla,
-                       testo(messaggio::velocita_non_multipla,
-                             {std::to_string(r.limite),
-                              std::to_string(arrotonda(r.limite / static_cast<double>(passo_velocita)) *
-                                             passo_velocita)}));
+      r_.avvisa_valore(
+          1, messaggio::velocita_non_multipla,
+          testo(messaggio::velocita_non_multipla,
+                {std::to_string(r.limite),
+                 std::to_string(arrotonda(r.limite / static_cast<double>(passo_velocita)) * passo_velocita)}));
     const std::int64_t n = cella_di(r.posizione);
     if (n > 0) {
       // Stops at the last cell, tested before every write.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "compiler/celle.h"
 #include "compiler/controllo.h"
 #include "description/codifica_1252.h"
 #include "platform/piattaforma.h"
@@ -160,15 +161,18 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
                                testo(messaggio::finitura, {scenario::testo_autore(descrizione_errore(numero))});
     diagnostica x{livello::errore, std::nullopt, 0, 0, std::nullopt, {}};
     if (const auto a = c.autori_celle.find(1); a != c.autori_celle.end()) {
-      // The error stands at the record that put the object there, so its
-      // place is not said again.
       m += testo(messaggio::finitura_oggetto, {a->second.cosa});
+      // A record standing on cell 1 itself is the one the error stands at:
+      // where to move it says more than its own place again.
+      if (a->second.posizione && *a->second.posizione < metri_cella)
+        m += testo(messaggio::finitura_sposta, {altro_di(a->second, nome).record});
+      else
+        m += messo_da(a->second, nome);
       x.collegato = altro_di(a->second, nome);
       x.file = nome(a->second.dove.file);
       x.riga = a->second.dove.riga;
       x.colonna = a->second.dove.colonna;
     }
-    if (const testo_autore r = rimedio_errore(numero); !r.empty()) m += testo(messaggio::rimedio, {r});
     x.messaggio = std::move(m);
     fermata = std::move(x);
     uscita = uscita_fatale;
