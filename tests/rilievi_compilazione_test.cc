@@ -4,6 +4,7 @@
 // language, through the real executable.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -829,8 +830,81 @@ TEST(RilieviCompilazione, WarningsOnAValueSayWhatIsStoredAndHowToMendIt) {
          "and no track is made (status 102)"}},
        {},
        2},
+      {"a route too long: its own cause",
+       "[generale]\r\nlunghezza percorso, 2000000\r\n[pendenze]\r\n[fine]\r\n",
+       treno(""),
+       {{"error", nl, 2, 1, 1,
+         "\"lunghezza percorso\": lunghezza del percorso oltre 1 000 000 m (stato 1); date una "
+         "\"lunghezza percorso\" di al più 1000000"},
+        {"error",
+         "",
+         0,
+         0,
+         {},
+         "nessun file compilato: la lunghezza del percorso supera 1000000 m, quindi il binario non viene creato "
+         "(stato 1)"}},
+       {"--lingua", it},
+       2},
+      {"a track of one cell: no internal words",
+       "[generale]\r\nlunghezza percorso, -7000\r\n[pendenze]\r\n[fine]\r\n",
+       treno(""),
+       {{"error",
+         nl,
+         2,
+         1,
+         {},
+         "the route length -7000 m is negative and leaves no track to finish (it must be above -6975 m): the "
+         "compile fails and writes nothing"},
+        {"error", nl, 3, 1, 25,
+         "\"[pendenze]\": the record reaches a cell outside the track: a position or a stretch of it lies before the "
+         "route's start or past the track's end (cells 0 to 0, up to 0 m); the route is -7000 m long (line 2) "
+         "(status 25, the compile stopped at this record)"},
+        {"error",
+         "",
+         0,
+         0,
+         {},
+         "no compiled file: the track has only cell 0, and the finishing pass needs cell 1; give a route length "
+         "above -6975 m"}},
+       {},
+       2},
+      {"hyphen lines past the end of the general section: at the hyphen line, no record blamed",
+       "[generale]\r\nlunghezza percorso, 5000\r\n-----\r\n-----\r\n",
+       treno(""),
+       {{"error", nl, 4, 1, 25,
+         "the file ends after hyphen lines in its general section, which passes over them looking for a key and "
+         "reads past the file's end; remove the hyphen lines, or end the general section with the line "
+         "\"[pendenze]\" (status 25, the compile stopped at this record)"}}},
   };
   for (const caso& c : casi) verifica(c);
+}
+
+// A missing line file is the cause the run names for its missing track;
+// the page --html writes is one of the files written, last.
+TEST(RilieviCompilazione, TheRunNamesItsCauseAndTheFilesItWrote) {
+  {
+    cartella_temporanea dir;
+    scrivi(dir.file(nt), treno(""));
+    const risultato_processo r = esegui({COMPILA_EXE, nl, nt, "--treno", "77"}, dir.percorso());
+    const auto d = nlohmann::json::parse(r.out)["diagnostica"];
+    ASSERT_EQ(d.size(), 2u) << r.err;
+    EXPECT_EQ(d[0]["codice"], 101);
+    EXPECT_EQ(d[1]["file"], nullptr);
+    EXPECT_EQ(d[1]["messaggio"],
+              "no compiled file: the line description file is missing, so no track is made (status 101)");
+    EXPECT_EQ(r.stato, 2);
+  }
+  cartella_temporanea dir;
+  scrivi(dir.file(nl), L);
+  scrivi(dir.file(nt), treno("velocita, 0, 60\r\n"));
+  const risultato_processo r = esegui({COMPILA_EXE, nl, nt, "--treno", "77", "--html", "v.html"}, dir.percorso());
+  ASSERT_EQ(r.stato, 0) << r.err;
+  const auto f = nlohmann::json::parse(r.out)["files"];
+  ASSERT_EQ(f.size(), 4u) << r.out;
+  const std::string pagina = f.back();
+  EXPECT_EQ(std::filesystem::path(pagina).filename(), "v.html");
+  EXPECT_TRUE(std::filesystem::is_regular_file(pagina));
+  EXPECT_TRUE(r.err.ends_with(", " + pagina + "\n")) << r.err;
 }
 
 }  // namespace

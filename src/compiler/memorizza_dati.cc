@@ -123,8 +123,12 @@ void registra_guasto(compilazione& c, quale_file f, const lettore_campi& l, cons
   // at the field.
   const bool fuori = g.genere() == genere_guasto::fuori_tabella && c.m.percorso.esiste();
   problema a = annotato(codice::guasto_esecuzione, f, fuori ? c.dove_chiave : l.ultimo());
-  a.record = c.chiave_in_lettura;
-  a.dettaglio = spiega_guasto(c, g, l);
+  // Past the file's end while looking for a key: the hyphen lines the
+  // general section passes over without looking for the end, not the
+  // record before them.
+  const bool dopo_trattini = c.tra_record && g.genere() == genere_guasto::oltre_la_fine;
+  a.record = dopo_trattini ? std::string() : c.chiave_in_lettura;
+  a.dettaglio = dopo_trattini ? testo(messaggio::guasto_fine_dopo_trattini) : spiega_guasto(c, g, l);
   if (fuori) {
     a.dettaglio += lunghezza_percorso(c, f);
     a.collegato = c.record_lunghezza;

@@ -272,7 +272,9 @@ class lettura {
     righe_chiave memoria;
     for (;;) {
       saltate_.clear();
+      if (!solo_controllo_) c_.tra_record = true;
       const std::optional<std::string> chiave = prossima_chiave(l_, s.regola, a_ ? &saltate_ : nullptr);
+      if (!solo_controllo_) c_.tra_record = false;
       if (a_)
         for (const auto& [dove, saltata] : saltate_) a_->chiave_saltata(s.parte, dove, saltata);
       if (!chiave) return dopo_record::fine_lettura;
