@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica uno, 0, 160850, 2\r\n"
                       "[curve]\r\n[fine]\r\n",
                       T0,
-                      {{av, fl, 3, 1, "verso_progressiva",
+                      {{av, fl, 3, 42, "verso_progressiva",
                         "the direction code 2 of \"progressiva chilometrica uno\" is neither 0 nor 1: it is stored "
                         "as given, and only 1 adds 100 m to the progressive"}}},
         errore_autore{"profiles that do not start at 0 m",
@@ -270,9 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    "montagna, 2000, 2500, 2\r\nmontagna, 2600, 2700, 12\r\n"
                                    "montagna, 4800, 5500, 1\r\n"),
                       T0,
-                      {{av, fl, 4, 1, "codice_montagna_fuori",
+                      {{av, fl, 4, 23, "codice_montagna_fuori",
                         "the mountain code 5 is not 1, 2, 11 or 12: the stretch is stored with code 5"},
-                       {av, fl, 5, 1, "codice_montagna_fuori",
+                       {av, fl, 5, 23, "codice_montagna_fuori",
                         "the mountain code 25 is not 1, 2, 11 or 12: the stretch is stored with code 15, marked on "
                         "every fourth cell"},
                        {av, fl, 6, 1, "montagna_codice_3",

@@ -346,7 +346,7 @@ TEST(Diagnostica, TheCheckNamesWhatTheCompileTakesSilently) {
         {"warning",
          nt,
          4,
-         1,
+         53,
          {},
          "station \"C\": the time 14:75:00 has minutes or seconds above 59; it is stored as 15:15:00"}}},
       {"UTF-8",

@@ -492,7 +492,8 @@ void controllo_descrizioni::record_letto(const forma_record& f, const valori_let
       segnale(f, n);
       break;
     case verifica::orologio:
-      if (n[1] > 59 || n[2] > 59) trova(dove_, messaggio::orologio_oltre_59, {ore(n[0], n[1], n[2])});
+      if (n[1] > 59 || n[2] > 59)
+        trova(al_valore(n[1] > 59 ? 1 : 2), messaggio::orologio_oltre_59, {ore(n[0], n[1], n[2])});
       break;
     case verifica::stazione:
       stazione(n);
@@ -503,7 +504,7 @@ void controllo_descrizioni::record_letto(const forma_record& f, const valori_let
 
 void controllo_descrizioni::progressiva(const forma_record& f, const valori_letti& n) {
   progressive_[indice_progressiva(f.nome)] = progressiva_letta{n[0], dove_};
-  if (n[2] != 0 && n[2] != 1) trova(dove_, messaggio::verso_progressiva, {n_(n[2]), std::string(f.nome)});
+  if (n[2] != 0 && n[2] != 1) trova(al_valore(2), messaggio::verso_progressiva, {n_(n[2]), std::string(f.nome)});
 }
 
 // The compile orders the three progressives by their starts, in 32 bits,
@@ -591,7 +592,7 @@ void controllo_descrizioni::montagna(const valori_letti& n) {
           {n_(inizio), n_(inizio - montagna_prima_->first), luogo(montagna_prima_->second), n_(montagna_prima_->first),
            n_(tipo), segnato ? testo(messaggio::segni_mantenuti) : testo_autore{}});
   } else if (tipo != 1 && tipo != 2 && tipo != 11 && tipo != 12) {
-    trova(dove_, messaggio::codice_montagna_fuori,
+    trova(al_valore(2), messaggio::codice_montagna_fuori,
           {n_(tipo), n_(basso8(codice)), segnato ? testo(messaggio::con_segni) : testo_autore{}});
   }
   montagna_prima_.emplace(fine, dove_);
@@ -654,7 +655,8 @@ void controllo_descrizioni::stazione(const valori_letti& n) {
   const std::string nome = vis(senza_spazi_finali(n.testo));
   const std::int64_t h = n[13], m = n[14], s = n[15];
   const std::int64_t secondi = (h * 60 + m) * 60 + s;
-  if (m > 59 || s > 59) trova(dove_, messaggio::ora_stazione_oltre_59, {nome, ore(h, m, s), ore(secondi)});
+  if (m > 59 || s > 59)
+    trova(al_valore(m > 59 ? 14 : 15), messaggio::ora_stazione_oltre_59, {nome, ore(h, m, s), ore(secondi)});
   if (ora_prima_ && secondi < *ora_prima_)
     trova(dove_, messaggio::orari_indietro, {nome, ore(secondi), nome_prima_, ore(*ora_prima_)});
   ora_prima_ = secondi;
