@@ -198,7 +198,7 @@ TEST(Compila, WarningsWithTheirLinesAndSevero) {
        "Rt_linea.txt:5:1: warning: gradient at 1000 m"},
       {linea_minima(5000), treno_minimo("velocita, 0, 60\r\nvelocita, 0, 70\r\n"),
        "Rt_77-.txt:3:1: warning: speed limit at 0 m"},
-      {linea_minima(5000), treno_minimo("velocita, 0, 62\r\n"), "Rt_77-.txt:2:1: warning: speed limit 62 km/h"},
+      {linea_minima(5000), treno_minimo("velocita, 0, 62\r\n"), "Rt_77-.txt:2:14: warning: speed limit 62 km/h"},
       {linea_minima(5000), treno_minimo("aderenza, 0, 50\r\naderenza, 900, 60\r\naderenza, 800, 70\r\n"),
        "Rt_77-.txt:4:1: warning: adhesion at 800 m"},
       {linea_minima(5000), treno_minimo("segnale, 400, 1,0,0,0,0,0,0,0,0,0\r\nsegnale, 349, 1,0,0,0,0,0,0,0,0,0\r\n"),
@@ -358,12 +358,12 @@ TEST(Compila, FinishingNumbersAndPackageModesInBothLanguages) {
       {{"LC_ALL=C", COMPILA_EXE, "Rt_linea.txt", "Rt_77-.txt"},
        2,
        "Rt_linea.txt:4:1: error: Errore n. 1250 (an object stands on cell 1, whose first value is reserved): the "
-       "indication board at 0 m lands on cell 1, put there by the \"cartello_indicatore\" record at Rt_linea.txt:4:1"},
+       "indication board at 0 m lands on cell 1; move the \"cartello_indicatore\" record to 100 m or later"},
       {{"LC_ALL=C", COMPILA_EXE, "--lingua", "it", "Rt_linea.txt", "Rt_77-.txt"},
        2,
        "Rt_linea.txt:4:1: errore: Errore n. 1250 (un oggetto si trova sulla cella 1, il cui primo valore \xC3\xA8 "
-       "riservato): il cartello indicatore a 0 m cade sulla cella 1, che viene dal record \"cartello_indicatore\" in "
-       "Rt_linea.txt:4:1"},
+       "riservato): il cartello indicatore a 0 m cade sulla cella 1; spostate il record \"cartello_indicatore\" a "
+       "100 m o oltre"},
       {{"LC_ALL=C", COMPILA_EXE, "--pacchetto-nomi", a.dir.percorso()},
        1,
        a.dir.file("Rt_77_note.txt") + ": error: missing: a package has three crew documents, Rt_77_note.txt, "
@@ -462,16 +462,17 @@ TEST(Compila, DiagnosticsInTheJsonResultAndOnStandardError) {
   EXPECT_EQ(chiavi, (std::vector<std::string>{"codice_errore", "posizione_errore", "errore", "files", "diagnostica"}));
   EXPECT_EQ(j["codice_errore"], 8);
   EXPECT_EQ(j["posizione_errore"], 1025);
-  const auto atteso = nlohmann::ordered_json::parse(R"([
+  const auto atteso = nlohmann::ordered_json::parse(R"j([
     {"livello": "error", "file": "Rt_77-.txt", "riga": 3, "colonna": 1, "codice": 8,
      "regola": null, "messaggio": "\"stazione\" at 1025 m: station position not a multiple of 50 (status 8); give the station a position that is a multiple of 50"},
-    {"livello": "warning", "file": "Rt_77-.txt", "riga": 2, "colonna": 1, "codice": null,
-     "regola": "velocita_non_multipla", "messaggio": "speed limit 62 km/h is not a multiple of 5: it is stored in fifths"}])");
+    {"livello": "warning", "file": "Rt_77-.txt", "riga": 2, "colonna": 14, "codice": null,
+     "regola": "velocita_non_multipla", "messaggio": "speed limit 62 km/h is not a multiple of 5: it is stored in units of 5 km/h, as 60 km/h; write 60 (or the multiple of 5 you mean)"}])j");
   EXPECT_EQ(j["diagnostica"], atteso);
   EXPECT_EQ(r.err,
             "Rt_77-.txt:3:1: error: \"stazione\" at 1025 m: station position not a multiple of 50 (status 8); "
             "give the station a position that is a multiple of 50\n"
-            "Rt_77-.txt:2:1: warning: speed limit 62 km/h is not a multiple of 5: it is stored in fifths\n"
+            "Rt_77-.txt:2:14: warning: speed limit 62 km/h is not a multiple of 5: it is stored in units of 5 km/h, "
+            "as 60 km/h; write 60 (or the multiple of 5 you mean)\n"
             "compila: note: no compiled file written\n"
             "1 error, 1 warning\n")
       << "no earlier run's files in the folder, so none is spoken of";

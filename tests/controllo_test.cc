@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica uno, 0, 160850, 2\r\n"
                       "[curve]\r\n[fine]\r\n",
                       T0,
-                      {{av, fl, 3, 1, "verso_progressiva",
+                      {{av, fl, 3, 42, "verso_progressiva",
                         "the direction code 2 of \"progressiva chilometrica uno\" is neither 0 nor 1: it is stored "
                         "as given, and only 1 adds 100 m to the progressive"}}},
         errore_autore{"profiles that do not start at 0 m",
@@ -270,9 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    "montagna, 2000, 2500, 2\r\nmontagna, 2600, 2700, 12\r\n"
                                    "montagna, 4800, 5500, 1\r\n"),
                       T0,
-                      {{av, fl, 4, 1, "codice_montagna_fuori",
+                      {{av, fl, 4, 23, "codice_montagna_fuori",
                         "the mountain code 5 is not 1, 2, 11 or 12: the stretch is stored with code 5"},
-                       {av, fl, 5, 1, "codice_montagna_fuori",
+                       {av, fl, 5, 23, "codice_montagna_fuori",
                         "the mountain code 25 is not 1, 2, 11 or 12: the stretch is stored with code 15, marked on "
                         "every fourth cell"},
                        {av, fl, 6, 1, "montagna_codice_3",
@@ -338,28 +338,30 @@ INSTANTIATE_TEST_SUITE_P(
             "signal kinds and codes",
             L0,
             treno_con_profili("segnale, 1000, 3,0,0,0,1,0,0,0,0,0\r\nsegnale, 2000, 1,12,0,0,0,0,0,0,-1,0\r\n"),
-            {{av, ft, 4, 1, "tipi_segnale_fuori",
-              "the signal kinds sx 3 and dx 0 are not both 0 to 2: with rapp 1 they are stored as 19, "
-              "which reads back as sx 3, dx 0 and rapp 1"},
-             {av, ft, 5, 1, "codici_segnale_fuori",
-              "the signal codes s1 12 and d1 0 are not both 0 to 9: they are stored as 120, which reads "
-              "back as s1 12 and d1 0"},
-             {av, ft, 5, 1, "codici_segnale_fuori",
-              "the signal codes s3 0 and d3 -1 are not both 0 to 9: they are stored as -1, which reads back "
-              "as s3 -1 and d3 9"}}},
+            {{av, ft, 4, 16, "tipi_segnale_fuori",
+              "the signal kinds sx 3 and dx 0 are not both 0 to 2: with rapp 1 they are stored together as 19, "
+              "which reads back as sx 3, dx 0 and rapp 1; give sx and dx from 0 to 2"},
+             {av, ft, 5, 18, "codici_segnale_fuori",
+              "the signal codes s1 12 and d1 0 are not both 0 to 9: the pair is stored as one number, 10 × s1 + "
+              "d1 = 120, which reads back as s1 12 and d1 0, not as two one-digit codes; give s1 and d1 from 0 to "
+              "9"},
+             {av, ft, 5, 33, "codici_segnale_fuori",
+              "the signal codes s3 0 and d3 -1 are not both 0 to 9: the pair is stored as one number, 10 × s3 + "
+              "d3 = -1, which reads back as s3 -1 and d3 9, not as two one-digit codes; give s3 and d3 from 0 to "
+              "9"}}},
         errore_autore{"board speeds and stripes",
                       linea_minima(5000, "indicatori_vmax, 1000, 60,60,60,3, 62,100,-5, 12\r\n"),
                       T0,
-                      {{av, fl, 4, 1, "velocita_cartello_fuori",
+                      {{av, fl, 4, 36, "velocita_cartello_fuori",
                         "the right-hand speed vad 62 km/h is not a multiple of 5 from 0 to 95: with the left-hand "
                         "speed vas 60 km/h it is stored as 1212, which reads back as vas 60 km/h and vad 60 km/h"},
-                       {av, fl, 4, 1, "velocita_cartello_fuori",
+                       {av, fl, 4, 39, "velocita_cartello_fuori",
                         "the right-hand speed vbd 100 km/h is not a multiple of 5 from 0 to 95: with the left-hand "
                         "speed vbs 60 km/h it is stored as 1220, which reads back as vbs 61 km/h and vbd 0 km/h"},
-                       {av, fl, 4, 1, "velocita_cartello_fuori",
+                       {av, fl, 4, 43, "velocita_cartello_fuori",
                         "the right-hand speed vcd -5 km/h is not a multiple of 5 from 0 to 95: with the left-hand "
                         "speed vcs 60 km/h it is stored as 1199, which reads back as vcs 59 km/h and vcd 95 km/h"},
-                       {av, fl, 4, 1, "strisce_fuori",
+                       {av, fl, 4, 47, "strisce_fuori",
                         "the stripe count strisced 12 is not a single digit from 0 to 9: with strisces 3 it is "
                         "stored as 42, which reads back as strisces 4 and strisced 2"}}},
         errore_autore{"records before [generale]",

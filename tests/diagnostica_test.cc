@@ -248,27 +248,27 @@ TEST(Diagnostica, TheCheckNamesWhatTheCompileTakesSilently) {
        {{"warning",
          nl,
          4,
-         1,
+         16,
          {},
          "the gradient 200 per mille does not fit: it must lie between -100 and 155, and is stored wrapped as -56 "
          "per mille"},
         {"warning",
          nt,
          2,
-         1,
+         14,
          {},
          "the adhesion 300 % does not fit: it must lie between 0 and 255, and is stored wrapped as 44 %"},
         {"warning",
          nt,
          3,
-         1,
+         22,
          {},
          "the slowdown's speed 40000 km/h does not fit: it must lie between -32768 and 32767, and is stored "
          "wrapped as -25536 km/h"},
         {"warning",
          nt,
          4,
-         1,
+         34,
          {},
          "the signal's time 300 does not fit: it must lie between 0 and 255, and is stored wrapped as 44"}}},
       {"text cut by a comma",
@@ -346,7 +346,7 @@ TEST(Diagnostica, TheCheckNamesWhatTheCompileTakesSilently) {
         {"warning",
          nt,
          4,
-         1,
+         53,
          {},
          "station \"C\": the time 14:75:00 has minutes or seconds above 59; it is stored as 15:15:00"}}},
       {"UTF-8",
@@ -485,8 +485,7 @@ TEST(Diagnostica, EveryStatusAtItsRecordRootCauseFirst) {
        treno_minimo(stazione(1000, "A") + stazione(500, "B", 9)),
        {{"error", nt, 3, 1, 22,
          "\"stazione\" at 500 m: station \"B\" at 500 m comes after station \"A\" at 1000 m in the file but not "
-         "along the route: give the stations in route order (status 22, stations less than 350 m apart); move the "
-         "station so its zone begins at least 350 m after the previous one ends"}}},
+         "along the route: give the stations in route order (status 22, stations less than 350 m apart)"}}},
       {"missing train file",
        linea_minima(5000, "pendenza, 12950, 3\r\n"),
        "",
@@ -540,6 +539,7 @@ TEST(Diagnostica, TheCheckSpeaksEnglishAndItalian) {
     int riga;
     const char* regola;
     const char *inglese, *italiano;
+    int colonna = 1;  // where the value the warning is about begins
   };
   const std::string T0 = treno_minimo("velocita, 0, 80\r\naderenza, 0, 30\r\n");
   const caso casi[] = {
@@ -553,7 +553,8 @@ TEST(Diagnostica, TheCheckSpeaksEnglishAndItalian) {
        "the gradient 200 per mille does not fit: it must lie between -100 and 155, and is stored wrapped as -56 per "
        "mille",
        "la pendenza 200 per mille non è rappresentabile: deve stare fra -100 e 155, e si memorizza come -56 per "
-       "mille"},
+       "mille",
+       16},
       {"no speed record at 0 m", linea_minima(5000), treno_minimo("velocita, 1000, 80\r\naderenza, 0, 30\r\n"), 2,
        "senza_primo_a_zero",
        "the first \"velocita\" record is at 1000 m and none is at 0 m: the cells before it, up to 1000 m, get the "
@@ -576,10 +577,11 @@ TEST(Diagnostica, TheCheckSpeaksEnglishAndItalian) {
       EXPECT_EQ(d[0]["livello"], "warning");
       EXPECT_EQ(d[0]["file"], file);
       EXPECT_EQ(d[0]["riga"], c.riga);
-      EXPECT_EQ(d[0]["colonna"], 1);
+      EXPECT_EQ(d[0]["colonna"], c.colonna);
       EXPECT_EQ(d[0]["regola"], c.regola);
       EXPECT_EQ(d[0]["messaggio"], atteso);
-      EXPECT_TRUE(r.err.starts_with(file + ":" + std::to_string(c.riga) + ":1: " + etichetta + ": " + atteso + "\n"))
+      EXPECT_TRUE(r.err.starts_with(file + ":" + std::to_string(c.riga) + ":" + std::to_string(c.colonna) + ": " +
+                                    etichetta + ": " + atteso + "\n"))
           << r.err;
     }
   }

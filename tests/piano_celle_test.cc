@@ -253,6 +253,37 @@ TEST(PianoCelle, TheCompiledTrackHoldsThePlannedCells) {
   EXPECT_EQ(punti, (std::vector<std::int64_t>{20, 43, 50, 56, 69, 77, 84}));
 }
 
+// A fill record at or behind the one before begins where the compile
+// begins it: one cell after the cell it still writes with the earlier
+// value; the records after it at their own cells.
+TEST(PianoCelle, AFillRecordRepeatedBeginsWhereTheCompileBeginsIt) {
+  piano_celle piano;
+  const compilato c = compila_ascoltando(
+      "[generale]\r\nlunghezza percorso, 5000\r\n[pendenze]\r\npendenza, 0, 1\r\npendenza, 500, 2\r\n"
+      "pendenza, 500, 3\r\npendenza, 1000, 4\r\n[fine]\r\n",
+      "[generale]\r\nvelocita, 0, 60\r\nvelocita, 100, 65\r\nvelocita, 100, 70\r\nvelocita, 300, 75\r\n"
+      "aderenza, 0, 10\r\naderenza, 200, 20\r\naderenza, 150, 30\r\naderenza, 400, 40\r\n[fine]\r\n",
+      &piano);
+  const percorso& p = c.m.percorso;
+  std::vector<std::int64_t> pendenze, velocita, aderenze;
+  for (const auto& [r, u] : tutti_gli_usi(piano)) {
+    // Each record's value from its first cell; the cell before holds another.
+    if (u->genere == genere_uso::pendenza) {
+      pendenze.push_back(u->da_cella);
+      EXPECT_EQ(p(u->da_cella).pendenza, 100 + pendenze.size()) << u->da_cella;
+    } else if (u->genere == genere_uso::velocita) {
+      velocita.push_back(u->da_cella);
+      EXPECT_EQ(p(u->da_cella).limite_velocita, 11 + velocita.size()) << u->da_cella;
+    } else if (u->genere == genere_uso::aderenza) {
+      aderenze.push_back(u->da_cella);
+      EXPECT_EQ(p(u->da_cella).aderenza, 10 * aderenze.size()) << u->da_cella;
+    }
+  }
+  EXPECT_EQ(pendenze, (std::vector<std::int64_t>{0, 10, 11, 20}));
+  EXPECT_EQ(velocita, (std::vector<std::int64_t>{0, 2, 3, 6}));
+  EXPECT_EQ(aderenze, (std::vector<std::int64_t>{0, 4, 5, 8}));
+}
+
 // The planner beside the check: the compiled bytes, the statuses and the
 // check's findings are those of the check alone.
 TEST(PianoCelle, BesideTheCheckChangesNothing) {

@@ -4,6 +4,7 @@
 // language, through the real executable.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -154,8 +155,8 @@ TEST(RilieviCompilazione, EveryStatusOfThePostPassAtItsRecord) {
        treno("rallentamento, 3000, 130, 1000, 0,0,0\r\nsegnale, 1450" + S + "segnale, 1400" + S + "segnale, 1350" + S),
        {{"error", nt, 3, 1, 11,
          "\"segnale\" at 1450 m: no cell for the point the track needs just before this signal, which stands within "
-         "1 km before the advance mark of the slowdown at 3000 m: cells 29 and 28 hold other objects, neither of "
-         "them an \"abbattimento\" point (the \"rallentamento\" record at Rc_77-.txt:2:1) (status 11, no cell for a "
+         "1 km before the advance mark of the slowdown at 3000 m: cells 29 and 28 hold objects, or \"abbattimento\" "
+         "points without a value, that cannot be lowered to 180 (the \"rallentamento\" record at Rc_77-.txt:2:1) (status 11, no cell for a "
          "point before a signal near a slowdown's advance cell); free one of the two cells just before the signal"}}},
       {"12, 11 and 13 of two slowdowns, all kept, each at its own",
        L,
@@ -172,8 +173,8 @@ TEST(RilieviCompilazione, EveryStatusOfThePostPassAtItsRecord) {
          "objects standing in the cells before the slowdown's start"},
         {"error", nt, 3, 1, 11,
          "\"segnale\" at 2750 m: no cell for the point the track needs just before this signal, which stands within "
-         "1 km before the advance mark of the slowdown at 4500 m: cells 55 and 54 hold other objects, neither of "
-         "them an \"abbattimento\" point (the \"rallentamento\" record at Rc_77-.txt:6:1) (status 11, no cell for a "
+         "1 km before the advance mark of the slowdown at 4500 m: cells 55 and 54 hold objects, or \"abbattimento\" "
+         "points without a value, that cannot be lowered to 180 (the \"rallentamento\" record at Rc_77-.txt:6:1) (status 11, no cell for a "
          "point before a signal near a slowdown's advance cell); free one of the two cells just before the signal"},
         {"error", nt, 6, 1, 13,
          "\"rallentamento\" at 4500 m: no free cell at or next to cell 99 (4950 m), inside the slowdown, for the "
@@ -210,7 +211,7 @@ TEST(RilieviCompilazione, EveryStatusOfThePostPassAtItsRecord) {
          1,
          {},
          "Errore n. 1250 (an object stands on cell 1, whose first value is reserved): the indication board at 0 m "
-         "lands on cell 1, put there by the \"cartello_indicatore\" record at Rc_linea.txt:4:1"}},
+         "lands on cell 1; move the \"cartello_indicatore\" record to 100 m or later"}},
        {},
        2},
   };
@@ -720,6 +721,201 @@ TEST(RilieviCompilazione, QuotedTextShowsTabsAndControlBytes) {
   EXPECT_EQ(testo_visibile("a\tb\x01\x7F"), "a\\tb\\x01\\x7F");
   EXPECT_EQ(testo_visibile("Citt\xE0"), "Citt\xC3\xA0");
   EXPECT_EQ(testo_visibile(""), "");
+}
+
+// A warning about a value stands on that value and says what is stored and
+// what to write; a status whose detail says how to mend it gets no remedy
+// about another matter. Each in both languages.
+TEST(RilieviCompilazione, WarningsOnAValueSayWhatIsStoredAndHowToMendIt) {
+  const std::string it = "it";
+  const caso casi[] = {
+      {"a limit not a multiple of 5, on the limit",
+       L,
+       treno("velocita, 0, 72\r\n"),
+       {{"warning",
+         nt,
+         2,
+         14,
+         {},
+         "speed limit 72 km/h is not a multiple of 5: it is stored in units of 5 km/h, as 70 km/h; write 70 (or the "
+         "multiple of 5 you mean)"}},
+       {},
+       0},
+      {"the same in Italian",
+       L,
+       treno("velocita, 0, 72\r\n"),
+       {{"warning",
+         nt,
+         2,
+         14,
+         {},
+         "il limite di velocità 72 km/h non è multiplo di 5: viene memorizzato in unità di 5 km/h, come 70 km/h; "
+         "scrivete 70 (o il multiplo di 5 che intendete)"}},
+       {"--lingua", it},
+       0},
+      {"a signal code above 9, on the code",
+       L,
+       treno("velocita, 0, 60\r\nsegnale, 1050, 0,12,0,0,0,0,0,0,0,0\r\n"),
+       {{"warning",
+         nt,
+         3,
+         18,
+         {},
+         "the signal codes s1 12 and d1 0 are not both 0 to 9: the pair is stored as one number, 10 × s1 + d1 = "
+         "120, which reads back as s1 12 and d1 0, not as two one-digit codes; give s1 and d1 from 0 to 9"}},
+       {},
+       0},
+      {"the clock's minutes above 59, on the minutes",
+       L,
+       treno("orologio, 14, 75, 0\r\nvelocita, 0, 60\r\n"),
+       {{"warning",
+         nt,
+         2,
+         15,
+         {},
+         "l'orologio 14:75:00 ha minuti o secondi oltre 59: i suoi tre valori vengono memorizzati come scritti"}},
+       {"--lingua", it},
+       0},
+      {"a tab before a value is named",
+       L,
+       treno("velocita, 0,\t60\r\n"),
+       {{"warning",
+         nt,
+         2,
+         13,
+         {},
+         "il valore 2 di \"velocita\" comincia con una tabulazione (\"\\t60\"), che un campo numerico non salta: "
+         "viene letto come 0; separate i valori con una virgola e spazi, non con tabulazioni"}},
+       {"--lingua", it},
+       0},
+      {"a station time written with a colon",
+       L,
+       treno("velocita, 0, 60\r\nstazione, 1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 7:19,0,0, A\r\n"),
+       {{"warning",
+         nt,
+         3,
+         50,
+         {},
+         "value 14 of \"stazione\" reads \"7:19\" as 7: a time is written as three values, hours, minutes and "
+         "seconds, each after a comma (\"7, 19, 0\")"}},
+       {},
+       0},
+      {"a board at 0 m: at its record, with where to move it",
+       G + "cartello_indicatore, 0, (F)\r\n[fine]\r\n",
+       treno(""),
+       {{"error",
+         nl,
+         4,
+         1,
+         {},
+         "Errore n. 1250 (un oggetto si trova sulla cella 1, il cui primo valore è riservato): il cartello "
+         "indicatore a 0 m cade sulla cella 1; spostate il record \"cartello_indicatore\" a 100 m o oltre"}},
+       {"--lingua", it},
+       2},
+      {"a curve key without class: no remedy about the plan's length",
+       G + "curvad, 100, 50\r\n[fine]\r\n",
+       treno(""),
+       {{"error", nl, 4, 1, 103,
+         "\"curvad\": la chiave di curva \"curvad\" non ha la cifra della classe da 1 a 6, quindi la curva non ha "
+         "curvatura; scrivete la classe nella chiave (\"curvad3\") (stato 103, chiave di curva senza la cifra della "
+         "classe, o pianta troppo lunga)"}},
+       {"--lingua", it}},
+      {"two stations swapped: no remedy about the distance",
+       L,
+       treno("stazione, 2000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 14,6,0, B\r\n" + A),
+       {{"error", nt, 3, 1, 22,
+         "\"stazione\" at 1000 m: station \"A\" at 1000 m comes after station \"B\" at 2000 m in the file but not "
+         "along the route: give the stations in route order (status 22, stations less than 350 m apart)"}}},
+      {"no [generale]: its own cause, not a missing length record",
+       "lunghezza percorso, 5000\r\n",
+       treno(""),
+       {{"error", nl, 1, 21, 102,
+         "no \"[generale]\" section in the line description file (status 102); begin the line description file with "
+         "a \"[generale]\" line"},
+        {"error",
+         "",
+         0,
+         0,
+         {},
+         "no compiled file: the line description file has no \"[generale]\" line, so its route length is never read "
+         "and no track is made (status 102)"}},
+       {},
+       2},
+      {"a route too long: its own cause",
+       "[generale]\r\nlunghezza percorso, 2000000\r\n[pendenze]\r\n[fine]\r\n",
+       treno(""),
+       {{"error", nl, 2, 1, 1,
+         "\"lunghezza percorso\": lunghezza del percorso oltre 1 000 000 m (stato 1); date una "
+         "\"lunghezza percorso\" di al più 1000000"},
+        {"error",
+         "",
+         0,
+         0,
+         {},
+         "nessun file compilato: la lunghezza del percorso supera 1000000 m, quindi il binario non viene creato "
+         "(stato 1)"}},
+       {"--lingua", it},
+       2},
+      {"a track of one cell: no internal words",
+       "[generale]\r\nlunghezza percorso, -7000\r\n[pendenze]\r\n[fine]\r\n",
+       treno(""),
+       {{"error",
+         nl,
+         2,
+         1,
+         {},
+         "the route length -7000 m is negative and leaves no track to finish (it must be above -6975 m): the "
+         "compile fails and writes nothing"},
+        {"error", nl, 3, 1, 25,
+         "\"[pendenze]\": the record reaches a cell outside the track: a position or a stretch of it lies before the "
+         "route's start or past the track's end (cells 0 to 0, up to 0 m); the route is -7000 m long (line 2) "
+         "(status 25, the compile stopped at this record)"},
+        {"error",
+         "",
+         0,
+         0,
+         {},
+         "no compiled file: the track has only cell 0, and the finishing pass needs cell 1; give a route length "
+         "above -6975 m"}},
+       {},
+       2},
+      {"hyphen lines past the end of the general section: at the hyphen line, no record blamed",
+       "[generale]\r\nlunghezza percorso, 5000\r\n-----\r\n-----\r\n",
+       treno(""),
+       {{"error", nl, 4, 1, 25,
+         "the file ends after hyphen lines in its general section, which passes over them looking for a key and "
+         "reads past the file's end; remove the hyphen lines, or end the general section with the line "
+         "\"[pendenze]\" (status 25, the compile stopped at this record)"}}},
+  };
+  for (const caso& c : casi) verifica(c);
+}
+
+// A missing line file is the cause the run names for its missing track;
+// the page --html writes is one of the files written, last.
+TEST(RilieviCompilazione, TheRunNamesItsCauseAndTheFilesItWrote) {
+  {
+    cartella_temporanea dir;
+    scrivi(dir.file(nt), treno(""));
+    const risultato_processo r = esegui({COMPILA_EXE, nl, nt, "--treno", "77"}, dir.percorso());
+    const auto d = nlohmann::json::parse(r.out)["diagnostica"];
+    ASSERT_EQ(d.size(), 2u) << r.err;
+    EXPECT_EQ(d[0]["codice"], 101);
+    EXPECT_EQ(d[1]["file"], nullptr);
+    EXPECT_EQ(d[1]["messaggio"],
+              "no compiled file: the line description file is missing, so no track is made (status 101)");
+    EXPECT_EQ(r.stato, 2);
+  }
+  cartella_temporanea dir;
+  scrivi(dir.file(nl), L);
+  scrivi(dir.file(nt), treno("velocita, 0, 60\r\n"));
+  const risultato_processo r = esegui({COMPILA_EXE, nl, nt, "--treno", "77", "--html", "v.html"}, dir.percorso());
+  ASSERT_EQ(r.stato, 0) << r.err;
+  const auto f = nlohmann::json::parse(r.out)["files"];
+  ASSERT_EQ(f.size(), 4u) << r.out;
+  const std::string pagina = f.back();
+  EXPECT_EQ(std::filesystem::path(pagina).filename(), "v.html");
+  EXPECT_TRUE(std::filesystem::is_regular_file(pagina));
+  EXPECT_TRUE(r.err.ends_with(", " + pagina + "\n")) << r.err;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 #ifdef _WIN32
@@ -123,10 +124,18 @@ int servi_lsp(const opzioni& o) {
 }
 
 int compila_descrizioni(const opzioni& o) {
-  const esito_autore e = compila_autore(richiesta_di(o), file_su_disco());
+  esito_autore e = compila_autore(richiesta_di(o), file_su_disco());
+  // The page is written first, so that the files written name it; its
+  // error, if any, is told after the compile's diagnostics.
+  std::ostringstream errore_pagina;
+  const bool pagina = !o.html || scrivi_pagina(o, e, errore_pagina);
+  if (o.html && pagina) e.scritti.push_back(*o.html);
   stampa_esito(e, o, std::cout, std::cerr);
   // The page asked for and not written stops the command.
-  if (o.html && !scrivi_pagina(o, e, std::cerr)) return uscita_fatale;
+  if (!pagina) {
+    std::cerr << errore_pagina.str() << std::flush;
+    return uscita_fatale;
+  }
   return e.uscita;
 }
 

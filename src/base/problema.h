@@ -69,6 +69,8 @@ struct problema {
   // The detail names the other record and its line in its own words, so
   // nothing is added to it.
   bool collegato_detto = false;
+  // The detail says how to mend it, so the status's own remedy is not added.
+  bool rimedio_detto = false;
   // The replacement that mends it, where the check has one.
   std::optional<scenario::correzione> correzione;
 };

@@ -252,6 +252,24 @@ void controllo_descrizioni::file_finito(quale_file f) {
   if (f == quale_file::treno && generale_) profili_alla_fine();
 }
 
+namespace {
+
+// "7:19" as the three values a time is written as: "7, 19, 0".
+std::string come_orario(std::string_view c) {
+  std::string r;
+  int parti = 0;
+  for (std::size_t da = 0; da <= c.size() && parti < 3; ++parti) {
+    const std::size_t a = std::min(c.find(':', da), c.size());
+    if (parti > 0) r += ", ";
+    r += vis(senza_spazi_finali(std::string(c.substr(da, a - da))));
+    da = a + 1;
+  }
+  for (; parti < 3; ++parti) r += ", 0";
+  return r;
+}
+
+}  // namespace
+
 // What the compile would take silently in the value's field itself.
 void controllo_descrizioni::valore_letto(const forma_record& f, std::size_t i, const valori_letti& v,
                                          const lettore_campi& l) {
@@ -265,12 +283,20 @@ void controllo_descrizioni::valore_letto(const forma_record& f, std::size_t i, c
   } else {
     const std::string_view c = l.campo();
     const bool solo_cifre = numero_scritto(c) || c.empty() || c == "-" || c == "+";
-    if (!solo_cifre && l.ultimo().riga == dove_.riga)
-      trova(l.ultimo(),
-            c.find('.') != std::string_view::npos || c.find(',') != std::string_view::npos
-                ? messaggio::numero_con_decimali
-                : messaggio::numero_con_lettere,
-            {n, nome_record(f, dove_), vis(c), n_(v[i])});
+    if (!solo_cifre && l.ultimo().riga == dove_.riga) {
+      const bool orario = (f.controllo == verifica::stazione || f.controllo == verifica::orologio) &&
+                          c.find(':') != std::string_view::npos;
+      if (c.starts_with('\t'))
+        trova(l.ultimo(), messaggio::numero_con_tab, {n, nome_record(f, dove_), vis(c), n_(v[i])});
+      else if (orario)
+        trova(l.ultimo(), messaggio::numero_come_orario, {n, nome_record(f, dove_), vis(c), n_(v[i]), come_orario(c)});
+      else
+        trova(l.ultimo(),
+              c.find('.') != std::string_view::npos || c.find(',') != std::string_view::npos
+                  ? messaggio::numero_con_decimali
+                  : messaggio::numero_con_lettere,
+              {n, nome_record(f, dove_), vis(c), n_(v[i])});
+    }
     // A number ends at a space: what follows it before the field's comma
     // or the line's end is read as the next field.
     const std::size_t da = scostamento(l.ultimo()) + c.size();
@@ -354,10 +380,10 @@ void controllo_descrizioni::oltre_la_fine(std::string_view nome, std::int64_t p,
   trova(dove_, messaggio::oltre_fine_percorso, {std::string(nome), n_(p), n_(*lunghezza_), n_(coda_percorso)});
 }
 
-void controllo_descrizioni::avviso_avvolto(messaggio cosa, std::int64_t v, std::int64_t min, std::int64_t max,
-                                           std::int64_t memorizzato, const std::string& unita) {
+void controllo_descrizioni::avviso_avvolto(std::size_t indice, messaggio cosa, std::int64_t v, std::int64_t min,
+                                           std::int64_t max, std::int64_t memorizzato, const std::string& unita) {
   if (v >= min && v <= max) return;
-  trova(dove_, messaggio::valore_avvolto, {testo(cosa), n_(v), unita, n_(min), n_(max), n_(memorizzato)});
+  trova(al_valore(indice), messaggio::valore_avvolto, {testo(cosa), n_(v), unita, n_(min), n_(max), n_(memorizzato)});
 }
 
 // The line as a whole once the record's values are read: read out of step,
@@ -400,8 +426,16 @@ void controllo_descrizioni::campi_dopo(const forma_record& f, const valori_letti
 }
 
 // The line as a whole, then what the record's row says the check looks at.
-void controllo_descrizioni::record_letto(const forma_record& f, const valori_letti& n, const campi_record&,
+punto_file controllo_descrizioni::al_valore(std::size_t i) const {
+  if (!campi_ || i >= valori_campi_ || i >= campi_->valori.size()) return dove_;
+  const punto_file p = campi_->valori[i].dove;
+  return p.riga == dove_.riga && p.colonna > 0 ? p : dove_;
+}
+
+void controllo_descrizioni::record_letto(const forma_record& f, const valori_letti& n, const campi_record& campi,
                                          const lettore_campi& l) {
+  campi_ = &campi;
+  valori_campi_ = n.letti;
   if (primo_della_chiave_) {
     // A second record of the same key reads the fields after the first's.
     in_piu_.reset();
@@ -437,14 +471,14 @@ void controllo_descrizioni::record_letto(const forma_record& f, const valori_let
       break;
     }
     case verifica::pendenza:
-      avviso_avvolto(messaggio::cosa_pendenza, n[1], -scarto_pendenza, 255 - scarto_pendenza,
+      avviso_avvolto(1, messaggio::cosa_pendenza, n[1], -scarto_pendenza, 255 - scarto_pendenza,
                      basso8(n[1] + scarto_pendenza) - scarto_pendenza, " per mille");
       break;
     case verifica::aderenza:
-      avviso_avvolto(messaggio::cosa_aderenza, n[1], 0, 255, basso8(n[1]), " %");
+      avviso_avvolto(1, messaggio::cosa_aderenza, n[1], 0, 255, basso8(n[1]), " %");
       break;
     case verifica::rallentamento: {
-      avviso_avvolto(messaggio::cosa_velocita_rallentamento, n[1], INT16_MIN, INT16_MAX, basso16(n[1]), " km/h");
+      avviso_avvolto(1, messaggio::cosa_velocita_rallentamento, n[1], INT16_MIN, INT16_MAX, basso16(n[1]), " km/h");
       const std::int64_t x = n[0], fine = n[0] + n[2];
       if (lunghezza_ && sul_binario(x, margine_record) && x <= *lunghezza_ && fine > *lunghezza_ &&
           cella_oggetto(fine) <= ultima_cella(*lunghezza_))
@@ -452,23 +486,25 @@ void controllo_descrizioni::record_letto(const forma_record& f, const valori_let
       break;
     }
     case verifica::abbattimento:
-      if (n[1] > 0) avviso_avvolto(messaggio::cosa_valore_punto, n[1], 1, INT16_MAX, basso16(n[1]), "");
+      if (n[1] > 0) avviso_avvolto(1, messaggio::cosa_valore_punto, n[1], 1, INT16_MAX, basso16(n[1]), "");
       break;
     case verifica::segnale:
       segnale(f, n);
       break;
     case verifica::orologio:
-      if (n[1] > 59 || n[2] > 59) trova(dove_, messaggio::orologio_oltre_59, {ore(n[0], n[1], n[2])});
+      if (n[1] > 59 || n[2] > 59)
+        trova(al_valore(n[1] > 59 ? 1 : 2), messaggio::orologio_oltre_59, {ore(n[0], n[1], n[2])});
       break;
     case verifica::stazione:
       stazione(n);
       break;
   }
+  campi_ = nullptr;
 }
 
 void controllo_descrizioni::progressiva(const forma_record& f, const valori_letti& n) {
   progressive_[indice_progressiva(f.nome)] = progressiva_letta{n[0], dove_};
-  if (n[2] != 0 && n[2] != 1) trova(dove_, messaggio::verso_progressiva, {n_(n[2]), std::string(f.nome)});
+  if (n[2] != 0 && n[2] != 1) trova(al_valore(2), messaggio::verso_progressiva, {n_(n[2]), std::string(f.nome)});
 }
 
 // The compile orders the three progressives by their starts, in 32 bits,
@@ -556,7 +592,7 @@ void controllo_descrizioni::montagna(const valori_letti& n) {
           {n_(inizio), n_(inizio - montagna_prima_->first), luogo(montagna_prima_->second), n_(montagna_prima_->first),
            n_(tipo), segnato ? testo(messaggio::segni_mantenuti) : testo_autore{}});
   } else if (tipo != 1 && tipo != 2 && tipo != 11 && tipo != 12) {
-    trova(dove_, messaggio::codice_montagna_fuori,
+    trova(al_valore(2), messaggio::codice_montagna_fuori,
           {n_(tipo), n_(basso8(codice)), segnato ? testo(messaggio::con_segni) : testo_autore{}});
   }
   montagna_prima_.emplace(fine, dove_);
@@ -578,13 +614,13 @@ void controllo_descrizioni::indicatori(const forma_record& f, const valori_letti
         arrotonda(static_cast<double>(destra) / passo_velocita + static_cast<double>(sinistra) * peso_sinistra);
     // One that does not fit 16 bits stops the compile.
     if (v < INT16_MIN || v > INT16_MAX) continue;
-    trova(dove_, messaggio::velocita_cartello_fuori,
+    trova(al_valore(5 + r), messaggio::velocita_cartello_fuori,
           {std::string(f.valori[5 + r].nome), n_(destra), std::string(f.valori[1 + r].nome), n_(sinistra), n_(v),
            n_(quoziente(v, peso_sinistra)), n_(resto(v, peso_sinistra) * passo_velocita)});
   }
   if (n[8] < 0 || n[8] > 9) {
     const std::int64_t v = coppia(n[4], n[8]);
-    trova(dove_, messaggio::strisce_fuori,
+    trova(al_valore(8), messaggio::strisce_fuori,
           {n_(n[8]), n_(n[4]), n_(v), n_(quoziente(v, base_coppia)), n_(resto(v, base_coppia))});
   }
 }
@@ -594,14 +630,14 @@ void controllo_descrizioni::indicatori(const forma_record& f, const valori_letti
 void controllo_descrizioni::segnale(const forma_record& f, const valori_letti& n) {
   if (n[1] == 2) {
     const std::int64_t tempo = (n[10] >= 1 && n[10] <= 100) ? 101 : n[10];
-    avviso_avvolto(messaggio::cosa_tempo_segnale, tempo, 0, 255, basso8(tempo), "");
+    avviso_avvolto(10, messaggio::cosa_tempo_segnale, tempo, 0, 255, basso8(tempo), "");
   }
   if (!sul_binario(n[0], margine_record)) return;
   const std::int64_t sx = n[1], dx = n[6], rapp = n[5];
   if (sx < 0 || sx > 2 || dx < 0 || dx > 2) {
     const std::int64_t v = coppia(rapp, tipi_segnale(sx, dx));
     const std::int64_t tipi = resto(v, base_coppia);
-    trova(dove_, messaggio::tipi_segnale_fuori,
+    trova(al_valore(sx < 0 || sx > 2 ? 1 : 6), messaggio::tipi_segnale_fuori,
           {n_(sx), n_(dx), n_(rapp), n_(v), n_(quoziente(tipi, base_lati)), n_(resto(tipi, base_lati)),
            n_(quoziente(v, base_coppia))});
   }
@@ -609,7 +645,7 @@ void controllo_descrizioni::segnale(const forma_record& f, const valori_letti& n
     const std::int64_t s = n[2 + k], d = n[7 + k];
     if (s >= 0 && s <= 9 && d >= 0 && d <= 9) continue;
     const std::int64_t v = coppia(s, d);
-    trova(dove_, messaggio::codici_segnale_fuori,
+    trova(al_valore(s < 0 || s > 9 ? 2 + k : 7 + k), messaggio::codici_segnale_fuori,
           {std::string(f.valori[2 + k].nome), n_(s), std::string(f.valori[7 + k].nome), n_(d), n_(v),
            n_(quoziente(v, base_coppia)), n_(resto(v, base_coppia))});
   }
@@ -619,7 +655,8 @@ void controllo_descrizioni::stazione(const valori_letti& n) {
   const std::string nome = vis(senza_spazi_finali(n.testo));
   const std::int64_t h = n[13], m = n[14], s = n[15];
   const std::int64_t secondi = (h * 60 + m) * 60 + s;
-  if (m > 59 || s > 59) trova(dove_, messaggio::ora_stazione_oltre_59, {nome, ore(h, m, s), ore(secondi)});
+  if (m > 59 || s > 59)
+    trova(al_valore(m > 59 ? 14 : 15), messaggio::ora_stazione_oltre_59, {nome, ore(h, m, s), ore(secondi)});
   if (ora_prima_ && secondi < *ora_prima_)
     trova(dove_, messaggio::orari_indietro, {nome, ore(secondi), nome_prima_, ore(*ora_prima_)});
   ora_prima_ = secondi;

@@ -53,8 +53,8 @@ class controllo_descrizioni final : public ascoltatore_lettura {
   template <typename P>
   void sconosciuta(const std::string& k, std::span<const P> proprie, bool altre, messaggio dove_altre);
   void oltre_la_fine(std::string_view nome, std::int64_t p, std::int64_t margine);
-  void avviso_avvolto(messaggio cosa, std::int64_t v, std::int64_t min, std::int64_t max, std::int64_t memorizzato,
-                      const std::string& unita);
+  void avviso_avvolto(std::size_t indice, messaggio cosa, std::int64_t v, std::int64_t min, std::int64_t max,
+                      std::int64_t memorizzato, const std::string& unita);
   // The row that the key beginning the line at `p` names, when a value of
   // `f` is read from it (none: a line of values).
   const forma_record* chiave_a_inizio_riga(const forma_record& f, punto_file p) const;
@@ -100,6 +100,12 @@ class controllo_descrizioni final : public ascoltatore_lettura {
   // Where the record's key began; the first record read under it, and
   // whether two were.
   punto_file dove_{};
+  // The fields of the record being checked, while record_letto runs.
+  const campi_record* campi_ = nullptr;
+  std::size_t valori_campi_ = 0;
+  // Where value `i` of the record being checked begins: a finding about
+  // one value stands on it; the key when the value was not read.
+  punto_file al_valore(std::size_t i) const;
   const forma_record* primo_della_chiave_ = nullptr;
   bool due_della_chiave_ = false;
   // A line with more fields than its record takes, said once the next key

@@ -123,8 +123,12 @@ void registra_guasto(compilazione& c, quale_file f, const lettore_campi& l, cons
   // at the field.
   const bool fuori = g.genere() == genere_guasto::fuori_tabella && c.m.percorso.esiste();
   problema a = annotato(codice::guasto_esecuzione, f, fuori ? c.dove_chiave : l.ultimo());
-  a.record = c.chiave_in_lettura;
-  a.dettaglio = spiega_guasto(c, g, l);
+  // Past the file's end while looking for a key: the hyphen lines the
+  // general section passes over without looking for the end, not the
+  // record before them.
+  const bool dopo_trattini = c.tra_record && g.genere() == genere_guasto::oltre_la_fine;
+  a.record = dopo_trattini ? std::string() : c.chiave_in_lettura;
+  a.dettaglio = dopo_trattini ? testo(messaggio::guasto_fine_dopo_trattini) : spiega_guasto(c, g, l);
   if (fuori) {
     a.dettaglio += lunghezza_percorso(c, f);
     a.collegato = c.record_lunghezza;
@@ -255,6 +259,13 @@ void lettura::nota(std::int64_t cella, testo_autore cosa, std::int32_t posizione
 
 problema& lettura::avvisa(messaggio regola, testo_autore testo) {
   return scenario::avvisa(c_, f_, dove_, regola, std::move(testo));
+}
+
+problema& lettura::avvisa_valore(std::size_t i, messaggio regola, testo_autore testo) {
+  punto_file dove = dove_;
+  if (a_ && i < letti_.letti && i < campi_.valori.size() && campi_.valori[i].dove.riga == dove_.riga)
+    dove = campi_.valori[i].dove;
+  return scenario::avvisa(c_, f_, dove, regola, std::move(testo));
 }
 
 problema& lettura::errore(messaggio regola, testo_autore testo) {

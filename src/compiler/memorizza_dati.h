@@ -83,6 +83,9 @@ struct compilazione {
   std::string chiave_in_lettura;
   punto_file dove_chiave{};
   bool guasto_fissato = false;
+  // A key is being looked for, between records: a failure there belongs to
+  // no record.
+  bool tra_record = false;
   // The kilometre progressive records ("tre", "due", "uno") that the end of
   // the compile will find off the 50 m grid, as written.
   std::array<std::optional<problema>, 3> progressive_errate;

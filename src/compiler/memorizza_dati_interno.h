@@ -236,6 +236,9 @@ class lettura {
   // A warning, or an error of the compile's own, at the record's key.
   problema& avvisa(messaggio regola, testo_autore testo);
   problema& errore(messaggio regola, testo_autore testo);
+  // A warning about value `i` of the record (from 0), on that value when
+  // the fields are kept, else at the key.
+  problema& avvisa_valore(std::size_t i, messaggio regola, testo_autore testo);
 
  private:
   const valore_record& prossimo() const {
@@ -269,7 +272,9 @@ class lettura {
     righe_chiave memoria;
     for (;;) {
       saltate_.clear();
+      if (!solo_controllo_) c_.tra_record = true;
       const std::optional<std::string> chiave = prossima_chiave(l_, s.regola, a_ ? &saltate_ : nullptr);
+      if (!solo_controllo_) c_.tra_record = false;
       if (a_)
         for (const auto& [dove, saltata] : saltate_) a_->chiave_saltata(s.parte, dove, saltata);
       if (!chiave) return dopo_record::fine_lettura;

@@ -290,7 +290,12 @@ dopo_record lettura_linea::record_pendenza(const std::string&) {
 dopo_record lettura_linea::record_curva(const std::string& chiave) {
   return r_.sul_percorso(&curva::posizione, [&](const curva& r) {
     double curvatura = curvatura_di(chiave);
-    if (curvatura == 0.0) return r_.uscita(codice::curva_errata);
+    if (curvatura == 0.0) {
+      const dopo_record esito =
+          r_.uscita(codice::curva_errata, testo(messaggio::curva_senza_classe, {testo_visibile(chiave)}));
+      c_.problemi.back().rimedio_detto = true;
+      return esito;
+    }
     if (contiene_ic(chiave, "s")) curvatura = -curvatura;
     if (punto_piano_ > static_cast<std::int64_t>(r.posizione) + 1)
       r_.avvisa(messaggio::curva_indietro,

@@ -287,7 +287,11 @@ dopo_record lettura_treno::stazione(const std::string&) {
                 {testo_visibile(st.testo), std::to_string(st.valore_1), std::to_string(st.valore_2),
                  std::to_string(static_cast<std::int64_t>(st.valore_1) - prec.valore_2), testo_visibile(prec.testo),
                  std::to_string(prec.valore_1), std::to_string(prec.valore_2)});
-    return r_.uscita(codice::stazioni_vicine, posizione, std::move(d));
+    const dopo_record esito = r_.uscita(codice::stazioni_vicine, posizione, std::move(d));
+    // Out of order, the detail says what to change: the status's own
+    // remedy, about the distance, is another matter.
+    c_.problemi.back().rimedio_detto = posizione <= prec.valore_3;
+    return esito;
   }
   ++indice_stazione_;
   if (indice_stazione_ >= voce_cartello_) return r_.uscita(codice::troppe_stazioni);
@@ -298,7 +302,11 @@ dopo_record lettura_treno::record_velocita(const std::string&) {
   return r_.sul_percorso(&velocita::posizione, [&](const velocita& r) {
     non_cresce(ultima_velocita_, r.posizione, messaggio::velocita_non_cresce);
     if (r.limite % passo_velocita != 0)
-      r_.avvisa(messaggio::velocita_non_multipla, testo(messaggio::velocita_non_multipla, {std::to_string(r.limite)}));
+      r_.avvisa_valore(
+          1, messaggio::velocita_non_multipla,
+          testo(messaggio::velocita_non_multipla,
+                {std::to_string(r.limite),
+                 std::to_string(arrotonda(r.limite / static_cast<double>(passo_velocita)) * passo_velocita)}));
     const std::int64_t n = cella_di(r.posizione);
     if (n > 0) {
       // Stops at the last cell, tested before every write.

@@ -91,7 +91,18 @@ void piano_celle::file_aperto(quale_file f, std::string_view dati, const indice_
 void piano_celle::record_letto(const forma_record& r, const valori_letti& v, const campi_record& c,
                                const lettore_campi&) {
   std::vector<uso_celle> u;
-  // Where a value begins: its nearest cell boundary.
+  // Where a fill's value begins: the cell after those the record writes with
+  // the value before it, from the next cell not yet written up to the
+  // record's own (at least one); the speed fill stops at the last cell.
+  const auto riempimento = [&](genere_uso g, std::size_t k, bool fino_ultima) {
+    std::int64_t& c = riempita_.at(k);
+    const std::int64_t n = cella_di(v[0]);
+    if (n > 0) {
+      const std::int64_t dopo = std::max(c + 1, n);
+      c = fino_ultima && ultima_ ? std::max(c, std::min(dopo, *ultima_)) : dopo;
+    }
+    u.push_back(da_cella(g, c));
+  };
   const auto inizio = [&](genere_uso g) { u.push_back(da_cella(g, cella_di(v[0]))); };
   switch (r.genere) {
     case genere_record::lunghezza_percorso: {
@@ -102,13 +113,13 @@ void piano_celle::record_letto(const forma_record& r, const valori_letti& v, con
       break;
     }
     case genere_record::pendenza:
-      inizio(genere_uso::pendenza);
+      riempimento(genere_uso::pendenza, 0, false);
       break;
     case genere_record::velocita:
-      inizio(genere_uso::velocita);
+      riempimento(genere_uso::velocita, 1, true);
       break;
     case genere_record::aderenza:
-      inizio(genere_uso::aderenza);
+      riempimento(genere_uso::aderenza, 2, false);
       break;
     case genere_record::abbattimento:
       inizio(genere_uso::abbattimento);

@@ -88,6 +88,10 @@ class piano_celle final : public ascoltatore_parziale {
   std::optional<std::int64_t> ultima_;
   // The end of the mountain stretch before, in file order.
   std::optional<std::int64_t> fine_montagna_;
+  // The next cell the gradient, speed and adhesion fills write: each record
+  // writes at least one cell with the value before it, so a record at or
+  // behind the one before begins a cell later than its own.
+  std::array<std::int64_t, 3> riempita_{};
 };
 
 // What lies on a use's cells, in both languages: "signal approach mark 2".

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "compiler/celle.h"
 #include "compiler/controllo.h"
 #include "description/codifica_1252.h"
 #include "platform/piattaforma.h"
@@ -40,6 +41,20 @@ void fine_dei_campi(esito_autore& e, const richiesta_autore& q) {
     const file_letto* letto = file_di(e.letti, f);
     if (!letto) continue;
     if (const campo_file* c = letto->campo_a({d.riga, d.colonna})) d.colonna_fine = letto->colonna_dopo(*c);
+  }
+}
+
+// Why a compile left no track, from the status it recorded.
+messaggio senza_binario(std::int32_t stato) {
+  switch (stato) {
+    case codice::lunghezza_eccessiva:
+      return messaggio::nessun_binario_lunghezza;
+    case codice::manca_file_linea:
+      return messaggio::nessun_binario_file_linea;
+    case codice::manca_generale:
+      return messaggio::nessun_binario_generale;
+    default:
+      return messaggio::nessun_binario;
   }
 }
 
@@ -126,7 +141,11 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
     // A failure that stopped the run: no track to finish, a file that
     // cannot be written. The statuses recorded before it come first.
     if (e->fermata->numero == guasto_percorso_assente)
-      fermata = {livello::errore, std::nullopt, 0, 0, std::nullopt, testo(messaggio::nessun_binario)};
+      fermata = {livello::errore, std::nullopt, 0, 0, std::nullopt, testo(senza_binario(stato.codice_errore))};
+    else if (e->fermata->genere == genere_guasto::fuori_tabella && c.m.percorso.esiste())
+      // The finishing pass met a track too short for it: the internal
+      // index is no words of the author's.
+      fermata = {livello::errore, std::nullopt, 0, 0, std::nullopt, testo(messaggio::fermata_fuori_binario)};
     else
       fermata = {
           livello::errore,
@@ -145,7 +164,13 @@ esito_autore compila_autore(const richiesta_autore& q, accesso_file& file) {
                                testo(messaggio::finitura, {scenario::testo_autore(descrizione_errore(numero))});
     diagnostica x{livello::errore, std::nullopt, 0, 0, std::nullopt, {}};
     if (const auto a = c.autori_celle.find(1); a != c.autori_celle.end()) {
-      m += testo(messaggio::finitura_oggetto, {a->second.cosa}) + messo_da(a->second, nome);
+      m += testo(messaggio::finitura_oggetto, {a->second.cosa});
+      // A record standing on cell 1 itself is the one the error stands at:
+      // where to move it says more than its own place again.
+      if (a->second.posizione && *a->second.posizione < metri_cella)
+        m += testo(messaggio::finitura_sposta, {altro_di(a->second, nome).record});
+      else
+        m += messo_da(a->second, nome);
       x.collegato = altro_di(a->second, nome);
       x.file = nome(a->second.dove.file);
       x.riga = a->second.dove.riga;

@@ -95,7 +95,8 @@ diagnostica di_stato(const compilazione& c, const problema& a, const percorso_de
   // A run-time failure's own words say what to change; the table's
   // sentence is for the failures that have none.
   const testo_autore r = rimedio(numero);
-  if (!r.empty() && !(numero == codice::guasto_esecuzione && con_dettaglio)) m += testo(messaggio::rimedio, {r});
+  if (!r.empty() && !a.rimedio_detto && !(numero == codice::guasto_esecuzione && con_dettaglio))
+    m += testo(messaggio::rimedio, {r});
   diagnostica x{livello::errore, nome(a.dove.file), a.dove.riga, a.dove.colonna, numero, m};
   // An occupied cell's other record is the one that put its object there.
   if (a.cella)
