@@ -272,7 +272,7 @@ TEST(vista_viva, una_richiesta_ha_limiti_di_tempo_e_di_testa) {
 // The answers given without a socket (what the fuzz target asks) are the
 // socket's, byte for byte: the same bounds, checks, handlers and pipelining.
 TEST(vista_viva, senza_presa_risponde_come_con_la_presa) {
-  vista_viva v(compila::limiti_vista{.attesa_s = 1, .inattivo_s = 1});
+  vista_viva v(compila::limiti_vista{.attesa_s = 1, .inattivo_s = 1, .battito_ms = 10});
   const auto porta = aperta(v);
   ASSERT_TRUE(porta);
   v.aggiorna(fallita());
@@ -297,6 +297,12 @@ TEST(vista_viva, senza_presa_risponde_come_con_la_presa) {
     EXPECT_FALSE(r.empty()) << k;
     EXPECT_EQ(r, chiedi_a_pezzi(*porta, {k}, {})) << k;
   }
+  // An event stream, which the client ends after a few writes, tells the
+  // compile there is.
+  const std::string flusso = v.rispondi("GET /eventi HTTP/1.1\r\n" + host + "\r\n", *porta);
+  EXPECT_TRUE(flusso.starts_with("HTTP/1.1 200 ")) << flusso;
+  EXPECT_NE(flusso.find("Content-Type: text/event-stream"), std::string::npos) << flusso;
+  EXPECT_NE(flusso.find("event: compila\ndata: 1\n\n"), std::string::npos) << flusso;
 }
 
 TEST(vista_viva, ogni_flusso_e_detto_di_ogni_compilazione) {

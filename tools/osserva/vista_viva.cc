@@ -269,6 +269,11 @@ class server_vista : public httplib::Server {
   // The port it listens at, which a request's Host and Origin must name.
   std::int32_t porta = 0;
   bool servi(httplib::Stream& f, bool chiudi, bool& chiusa) { return process_request(f, chiudi, chiusa, nullptr); }
+  // The library takes a server with no listening socket to be shutting
+  // down, and ends its event streams at once. One that answers without a
+  // socket never listens: it is marked as listening (at a socket it never
+  // uses), and its streams run until their client or the viewer ends them.
+  void senza_presa() { svr_sock_ = 0; }
 
  private:
   bool process_and_close_socket(socket_t s) override {
@@ -739,6 +744,7 @@ std::string vista_viva::rispondi(std::string_view ricevuto, std::int32_t porta) 
   if (!s_->in_memoria) {
     s_->in_memoria = std::make_unique<server_vista>();
     s_->prepara(*s_->in_memoria);
+    s_->in_memoria->senza_presa();
   }
   s_->in_memoria->porta = porta;
   connessione c;
