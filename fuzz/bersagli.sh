@@ -1,12 +1,14 @@
 # What each fuzz target is run with, for the scripts that run them (sourced):
 # `opzioni_di TARGET` sets `opzioni` (libFuzzer's options: the bounds of an
-# input, its time and memory, the dictionary) and `ingressi` (the kept
-# corpus and the seeds, read but not written).
+# input, its time and memory, the dictionary), `ingressi` (the kept
+# corpus and the seeds, read but not written) and `riduzione` (the options
+# with which fuzz/riduci.sh minimises its kept corpus).
 opzioni_di() {
   local qui_b
   qui_b="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
   local build_b="${FUZZ_BUILD:-$qui_b/../build/fuzz}"
   opzioni=(-timeout=20 -rss_limit_mb=2048)
+  riduzione=()
   case "$1" in
   compila)
     opzioni+=(-max_len=65536 -dict="$qui_b/descrizioni.dict")
@@ -15,6 +17,10 @@ opzioni_di() {
   ispeziona)
     opzioni+=(-max_len=65536)
     ingressi=("$qui_b/corpus_ispeziona" "$qui_b/semi_ispeziona")
+    # Long inputs, nearly each of which runs some loop a number of times of
+    # its own: kept for the edges they reach, the corpus is a tenth of the
+    # size.
+    riduzione=(-use_counters=0)
     ;;
   lsp)
     # Messages a few hundred kilobytes long (deep nesting, long documents),
@@ -24,6 +30,8 @@ opzioni_di() {
     cat "$qui_b/protocollo_lsp.dict" "$qui_b/descrizioni.dict" >"$build_b/lsp.dict"
     opzioni+=(-max_len=524288 -len_control=10 -dict="$build_b/lsp.dict")
     ingressi=("$qui_b/corpus_lsp" "$qui_b/semi_lsp")
+    # Kept for the edges they reach, as the inspector's.
+    riduzione=(-use_counters=0)
     ;;
   http)
     opzioni+=(-max_len=131072 -dict="$qui_b/http.dict")

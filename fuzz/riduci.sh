@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Minimises a target's grown corpus into its kept corpus (libFuzzer's
-# -merge=1 with the target's O2 build; the compile's, fuzz_compila_o2, builds
-# the plan grid as the input asks): first JOBS pieces in parallel (default
-# 8), then their union together with what the kept corpus already holds.
+# -merge=1 with the target's O2 build and the options of fuzz/bersagli.sh;
+# the compile's, fuzz_compila_o2, builds the plan grid as the input asks):
+# first JOBS pieces in parallel (default 8), then their union together with
+# what the kept corpus already holds.
 # Grown: build/fuzz/corpus (the compile's, of fuzz/parallelo.sh) or
 # build/fuzz/corpus_TARGET (of fuzz/esegui.sh), and
 # build/fuzz/campagna/TARGET (of fuzz/campagna.sh). Kept: fuzz/corpus (the
@@ -31,7 +32,8 @@ for c in "${cresciuti[@]}"; do
     [ -f "$f" ] || continue
     d="$lavoro/in$((n % pezzi))"
     mkdir -p "$d"
-    ln "$f" "$d/" 2>/dev/null || cp "$f" "$d/"
+    # A file the fuzzer has just replaced is skipped.
+    ln "$f" "$d/" 2>/dev/null || cp "$f" "$d/" 2>/dev/null || true
     n=$((n + 1))
   done
 done
@@ -39,12 +41,12 @@ pid=()
 for i in $(seq 0 $((pezzi - 1))); do
   [ -d "$lavoro/in$i" ] || continue
   mkdir -p "$lavoro/out$i"
-  "$eseguibile" -merge=1 "${opzioni[@]}" "$lavoro/out$i" "$lavoro/in$i" >"$lavoro/log$i" 2>&1 &
+  "$eseguibile" -merge=1 "${opzioni[@]}" ${riduzione[@]+"${riduzione[@]}"} "$lavoro/out$i" "$lavoro/in$i" >"$lavoro/log$i" 2>&1 &
   pid+=($!)
 done
 for p in "${pid[@]}"; do wait "$p"; done
 mkdir -p "$lavoro/nuovo"
-"$eseguibile" -merge=1 "${opzioni[@]}" "$lavoro/nuovo" "$tenuto" "$lavoro"/out* >"$lavoro/log" 2>&1
+"$eseguibile" -merge=1 "${opzioni[@]}" ${riduzione[@]+"${riduzione[@]}"} "$lavoro/nuovo" "$tenuto" "$lavoro"/out* >"$lavoro/log" 2>&1
 rm -rf "$tenuto"
 mv "$lavoro/nuovo" "$tenuto"
 echo "kept: $(ls "$tenuto" | wc -l) inputs, $(du -sh "$tenuto" | cut -f1)"
