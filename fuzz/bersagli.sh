@@ -13,6 +13,8 @@ opzioni_di() {
   compila)
     opzioni+=(-max_len=65536 -dict="$qui_b/descrizioni.dict")
     ingressi=("$qui_b/corpus" "$qui_b/semi")
+    # Kept for the edges they reach, as the inspector's: 7 MB otherwise.
+    riduzione=(-use_counters=0)
     ;;
   ispeziona)
     opzioni+=(-max_len=65536)

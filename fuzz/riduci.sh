@@ -22,7 +22,7 @@ compila) tenuto="$qui/corpus" cresciuti=("$build/corpus") ;;
 esac
 cresciuti+=("$build/campagna/$bersaglio")
 eseguibile="$build/fuzz_${bersaglio}_o2"
-lavoro="$build/riduci"
+lavoro="$build/riduci_$bersaglio"
 rm -rf "$lavoro"
 mkdir -p "$lavoro" "$tenuto"
 n=0
