@@ -14,10 +14,14 @@
 #                    read, built as fuzz_compila;
 #   fuzz_lsp         compila's language server: its message reader and
 #                    dispatcher, and the compile they run, built as
-#                    fuzz_compila.
-# The compile's jobs share one corpus, so what the traced jobs find feeds the
-# fast ones. With an argument, builds only that one ("asan", "o2", "sg",
-# "ispeziona" or "lsp").
+#                    fuzz_compila;
+#   fuzz_http        the live viewer's server on one connection's bytes,
+#                    without a socket, built as fuzz_compila;
+#   fuzz_ispeziona_o2, fuzz_lsp_o2, fuzz_http_o2
+#                    those three built as fuzz_compila_o2.
+# The jobs of one target share one corpus, so what the traced jobs find
+# feeds the fast ones. With an argument, builds only that one ("asan", "o2",
+# "sg", "ispeziona", "lsp", "http", "ispeziona_o2", "lsp_o2" or "http_o2").
 set -euo pipefail
 qui="$(cd "$(dirname "$0")" && pwd)"
 radice="$qui/.."
@@ -29,6 +33,10 @@ sorgenti_lsp=("$qui/fuzz_lsp.cc"
   $(ls "$radice"/tools/lsp/*.cc)
   "${libreria[@]}")
 sorgenti_ispeziona=("$qui/fuzz_ispeziona.cc" $(ls "$radice"/tools/ispeziona/*.cc) "${libreria[@]}")
+sorgenti_http=("$qui/fuzz_http.cc" "$radice/tools/osserva/vista_viva.cc" $(ls "$radice"/tools/ispeziona/*.cc)
+  "${libreria[@]}")
+# The live server's HTTP library, and its threads.
+con_http=(-isystem "$radice/third_party/cpp-httplib" -pthread)
 # The viewer page's style and scripts, as the build embeds them.
 incorporati="$build/incorporati"
 mkdir -p "$incorporati/ispeziona"
@@ -43,16 +51,21 @@ comuni=(-std=c++20 -g -ffp-contract=off -fno-sanitize-recover=undefined -I "$rad
 # route and tells the fuzzer nothing, so none of the builds traces them.
 senza_tracce='fuzz_compila.cc|fuzz_ispeziona.cc|fuzz_lsp.cc|leggi_compilati.cc|modello.cc|scrittore.cc'
 
+# At most FUZZ_JOBS compiles at once (default: one per processor), so that
+# building every target together stays within a shared machine's share.
+lavori="${FUZZ_JOBS:-$(nproc)}"
+
 # costruisci NAME FLAGS...: every source (of `sorgenti`, or of the array
-# named by $fonti) to an object in parallel, then the link.
+# named by $fonti) to an object, at most $lavori at once, then the link.
 costruisci() {
   local nome="$1"
   shift
   local -n elenco="${fonti:-sorgenti}"
   local obj="$build/obj_$nome"
   mkdir -p "$obj"
-  local pid=() oggetti=() s o
+  local oggetti=() s o fallito=0
   for s in "${elenco[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$lavori" ]; do wait -n || fallito=1; done
     o="$obj/$(basename "$(dirname "$s")")_$(basename "$s" .cc).o"
     oggetti+=("$o")
     if [[ "$(basename "$s")" =~ ^($senza_tracce)$ ]]; then
@@ -60,9 +73,9 @@ costruisci() {
     else
       clang++ "${comuni[@]}" "$@" -c "$s" -o "$o" &
     fi
-    pid+=($!)
   done
-  for p in "${pid[@]}"; do wait "$p"; done
+  while [ -n "$(jobs -rp)" ]; do wait -n || fallito=1; done
+  [ "$fallito" = 0 ]
   clang++ "$@" "${oggetti[@]}" -o "$build/$nome"
 }
 
@@ -86,8 +99,30 @@ if [ "$quale" = tutti ] || [ "$quale" = lsp ]; then
   fonti=sorgenti_lsp costruisci fuzz_lsp -O1 -fsanitize=fuzzer,address,undefined -DPACCHETTO_VERSIONE='"fuzz"' &
   e=$!
 fi
+if [ "$quale" = tutti ] || [ "$quale" = ispeziona_o2 ]; then
+  fonti=sorgenti_ispeziona costruisci fuzz_ispeziona_o2 -O2 -fsanitize=fuzzer,undefined -fno-sanitize-coverage=trace-cmp &
+  f=$!
+fi
+if [ "$quale" = tutti ] || [ "$quale" = lsp_o2 ]; then
+  fonti=sorgenti_lsp costruisci fuzz_lsp_o2 -O2 -fsanitize=fuzzer,undefined -fno-sanitize-coverage=trace-cmp \
+    -DPACCHETTO_VERSIONE='"fuzz"' &
+  g=$!
+fi
 [ -z "${a:-}" ] || wait "$a"
 [ -z "${b:-}" ] || wait "$b"
 [ -z "${c:-}" ] || wait "$c"
 [ -z "${d:-}" ] || wait "$d"
+if [ "$quale" = tutti ] || [ "$quale" = http ]; then
+  fonti=sorgenti_http costruisci fuzz_http -O1 -fsanitize=fuzzer,address,undefined "${con_http[@]}" &
+  h=$!
+fi
+if [ "$quale" = tutti ] || [ "$quale" = http_o2 ]; then
+  fonti=sorgenti_http costruisci fuzz_http_o2 -O2 -fsanitize=fuzzer,undefined -fno-sanitize-coverage=trace-cmp \
+    "${con_http[@]}" &
+  i=$!
+fi
 [ -z "${e:-}" ] || wait "$e"
+[ -z "${f:-}" ] || wait "$f"
+[ -z "${g:-}" ] || wait "$g"
+[ -z "${h:-}" ] || wait "$h"
+[ -z "${i:-}" ] || wait "$i"

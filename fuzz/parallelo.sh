@@ -10,6 +10,7 @@
 #   fuzz/parallelo.sh [SECONDS] [ASAN] [O2] [SG]
 set -euo pipefail
 qui="$(cd "$(dirname "$0")" && pwd)"
+source "$qui/bersagli.sh"
 radice="$qui/.."
 secondi="${1:-3600}"
 asan="${2:-2}"
@@ -38,14 +39,4 @@ for n in $(seq 1 "$o2"); do lavoro "o2_$n" fuzz_compila_o2 & pid+=($!); done
 for n in $(seq 1 "$sg"); do lavoro "sg$n" fuzz_compila_sg & pid+=($!); done
 for p in "${pid[@]}"; do wait "$p"; done
 
-# The last progress line of every run: executions, coverage, features.
-totale=0
-for f in "$build"/log/*.log; do
-  riga=$(grep -a -E '^#[0-9]+' "$f" | tail -1 || true)
-  n=$(echo "$riga" | sed -E 's/^#([0-9]+).*/\1/')
-  [ -n "$n" ] || n=0
-  totale=$((totale + n))
-  echo "$(basename "$f"): $riga"
-done
-echo "executions in all: $totale"
-ls "$qui/trovati" 2>/dev/null | sed 's/^/found: /' || true
+riepilogo "$build"/log/*.log

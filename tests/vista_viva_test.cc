@@ -269,6 +269,42 @@ TEST(vista_viva, una_richiesta_ha_limiti_di_tempo_e_di_testa) {
   EXPECT_NE(due.find("HTTP/1.1 200 ", 1), std::string::npos) << due.substr(0, 80);
 }
 
+// The answers given without a socket (what the fuzz target asks) are the
+// socket's, byte for byte: the same bounds, checks, handlers and pipelining.
+TEST(vista_viva, senza_presa_risponde_come_con_la_presa) {
+  vista_viva v(compila::limiti_vista{.attesa_s = 1, .inattivo_s = 1, .battito_ms = 10});
+  const auto porta = aperta(v);
+  ASSERT_TRUE(porta);
+  v.aggiorna(fallita());
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(*porta) + "\r\n";
+  const std::string dati = "GET /dati HTTP/1.1\r\n" + host;
+  std::string molte = dati;
+  for (int i = 0; i < 101; ++i) molte += "X-" + std::to_string(i) + ": x\r\n";
+  const std::vector<std::string> casi = {
+      dati + "Connection: close\r\n\r\n",
+      "HEAD / HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n",
+      dati + "\r\n" + "GET / HTTP/1.1\r\n" + host + "\r\n" + "DELETE /dati HTTP/1.1\r\n" + host +
+          "Connection: close\r\n\r\n",
+      dati + "Host: example.com\r\n\r\n",
+      dati + "Origin: http://example.com\r\n\r\n",
+      "POST /dati HTTP/1.1\r\n" + host + "Content-Length: 3\r\nConnection: close\r\n\r\nabc",
+      molte + "\r\n",
+      dati,
+      "GARBAGE\r\n\r\n",
+  };
+  for (const std::string& k : casi) {
+    const std::string r = v.rispondi(k, *porta);
+    EXPECT_FALSE(r.empty()) << k;
+    EXPECT_EQ(r, chiedi_a_pezzi(*porta, {k}, {})) << k;
+  }
+  // An event stream, which the client ends after a few writes, tells the
+  // compile there is.
+  const std::string flusso = v.rispondi("GET /eventi HTTP/1.1\r\n" + host + "\r\n", *porta);
+  EXPECT_TRUE(flusso.starts_with("HTTP/1.1 200 ")) << flusso;
+  EXPECT_NE(flusso.find("Content-Type: text/event-stream"), std::string::npos) << flusso;
+  EXPECT_NE(flusso.find("event: compila\ndata: 1\n\n"), std::string::npos) << flusso;
+}
+
 TEST(vista_viva, ogni_flusso_e_detto_di_ogni_compilazione) {
   vista_viva v(compila::limiti_vista{.flussi = 1});
   const auto porta = aperta(v);

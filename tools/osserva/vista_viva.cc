@@ -77,16 +77,21 @@ void chiudi_presa(socket_t s) {
 }
 
 // An answer the reception gives itself, with the headers of every answer,
-// before it closes the connection. Sent without waiting: a client that
-// does not read it loses it.
-void rispondi_e_chiudi(socket_t s, int stato) {
+// before it closes the connection.
+std::string risposta_di_chiusura(int stato) {
   const std::string corpo = std::string(httplib::detail::status_message(stato)) + "\n";
-  const std::string t = "HTTP/1.1 " + std::to_string(stato) + " " + httplib::detail::status_message(stato) +
-                        "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(corpo.size()) +
-                        "\r\nConnection: close\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
-                        "Referrer-Policy: no-referrer\r\nContent-Security-Policy: frame-ancestors 'none'\r\n"
-                        "X-Frame-Options: DENY\r\n\r\n" +
-                        corpo;
+  return "HTTP/1.1 " + std::to_string(stato) + " " + httplib::detail::status_message(stato) +
+         "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(corpo.size()) +
+         "\r\nConnection: close\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
+         "Referrer-Policy: no-referrer\r\nContent-Security-Policy: frame-ancestors 'none'\r\n"
+         "X-Frame-Options: DENY\r\n\r\n" +
+         corpo;
+}
+
+// That answer, sent without waiting (a client that does not read it loses
+// it), and the connection closed.
+void rispondi_e_chiudi(socket_t s, int stato) {
+  const std::string t = risposta_di_chiusura(stato);
   httplib::detail::send_socket(s, t.data(), t.size(), senza_attesa | senza_segnale);
   chiudi_presa(s);
 }
@@ -148,11 +153,10 @@ class consegna_subito : public httplib::TaskQueue {
 
 // One request read whole by the reception, given to the library to parse
 // and answer: it reads from what was received and never waits on the
-// client; answers go to the socket, each write bounded in time.
+// client; answers go to `uscita` (the socket, each write bounded in time).
 class flusso_richiesta : public httplib::Stream {
  public:
-  flusso_richiesta(socket_t s, const std::string& letto, time_t scrittura_s)
-      : presa_(s, 0, 0, scrittura_s, 0), letto_(letto) {}
+  flusso_richiesta(httplib::Stream& uscita, const std::string& letto) : presa_(uscita), letto_(letto) {}
   bool is_readable() const override { return usati_ < letto_.size(); }
   bool is_writable() const override { return presa_.is_writable(); }
   ssize_t read(char* p, size_t n) override {
@@ -169,9 +173,33 @@ class flusso_richiesta : public httplib::Stream {
   std::size_t usati() const { return usati_; }
 
  private:
-  httplib::detail::SocketStream presa_;
+  httplib::Stream& presa_;
   const std::string& letto_;
   std::size_t usati_ = 0;
+};
+
+// The answers of a connection served without a socket, kept in `scritto`,
+// to a client that takes at most `scritture` writes of an answer (an event
+// stream ends there, as when its page is closed) and reads nothing.
+class uscita_in_memoria : public httplib::Stream {
+ public:
+  uscita_in_memoria(std::string& scritto, std::size_t scritture) : scritto_(scritto), resta_(scritture) {}
+  bool is_readable() const override { return false; }
+  bool is_writable() const override { return resta_ > 0; }
+  ssize_t read(char*, size_t) override { return -1; }
+  ssize_t write(const char* p, size_t n) override {
+    if (resta_ == 0) return -1;
+    --resta_;
+    scritto_.append(p, n);
+    return static_cast<ssize_t>(n);
+  }
+  void get_remote_ip_and_port(std::string& ip, int& porta) const override { ip = "127.0.0.1", porta = 0; }
+  void get_local_ip_and_port(std::string& ip, int& porta) const override { ip = "127.0.0.1", porta = 0; }
+  socket_t socket() const override { return INVALID_SOCKET; }
+
+ private:
+  std::string& scritto_;
+  std::size_t resta_;
 };
 
 // Whether the bytes received are a whole request within the bounds.
@@ -247,7 +275,14 @@ struct connessione {
 class server_vista : public httplib::Server {
  public:
   std::function<void(socket_t, server_vista*)> accogli;
+  // The port it listens at, which a request's Host and Origin must name.
+  std::int32_t porta = 0;
   bool servi(httplib::Stream& f, bool chiudi, bool& chiusa) { return process_request(f, chiudi, chiusa, nullptr); }
+  // The library takes a server with no listening socket to be shutting
+  // down, and ends its event streams at once. One that answers without a
+  // socket never listens: it is marked as listening (at a socket it never
+  // uses), and its streams run until their client or the viewer ends them.
+  void senza_presa() { svr_sock_ = 0; }
 
   // Listens at the address, written as numbers (no name is looked up, so
   // no resolver is linked in), and the port (0: one the system picks): the
@@ -512,11 +547,13 @@ json metri_di(const json& d, const json& celle) {
 struct vista_viva::stato {
   limiti_vista limiti;
   lingua lingua_pagina = lingua::inglese;
-  std::int32_t porta = 0;
   std::vector<std::unique_ptr<server_vista>> server;
   std::vector<std::thread> fili;
   std::unique_ptr<coda_lavori> lavori;
   std::unique_ptr<portineria> ingresso;
+  // The server of the connections answered without a socket (rispondi).
+  std::unique_ptr<server_vista> in_memoria;
+  std::mutex m_memoria;
 
   // Every handler takes `m`, for a moment: the outcome of a compile is
   // made outside it (under `m_aggiorna`, which only aggiorna takes).
@@ -538,31 +575,40 @@ struct vista_viva::stato {
 
   // Whether `h` names this server: 127.0.0.1, localhost or [::1] at its
   // port, in any letter case.
-  bool nome_ammesso(std::string h) const {
+  static bool nome_ammesso(std::string h, std::int32_t porta) {
     std::transform(h.begin(), h.end(), h.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     const std::string p = ":" + std::to_string(porta);
     return h == "127.0.0.1" + p || h == "localhost" + p || h == "[::1]" + p;
   }
-  bool host_ammesso(const httplib::Request& q) const { return nome_ammesso(q.get_header_value("Host")); }
   // A page of this server's own, or none (a plain page load, a program):
   // any other origin is another site's page.
-  bool origine_ammessa(const httplib::Request& q) const {
+  static bool origine_ammessa(const httplib::Request& q, std::int32_t porta) {
     if (!q.has_header("Origin")) return true;
     const std::string o = q.get_header_value("Origin");
-    return o.starts_with("http://") && nome_ammesso(o.substr(7));
+    return o.starts_with("http://") && nome_ammesso(o.substr(7), porta);
+  }
+
+  // The request at the head of `c->letto`, whole, served to `uscita`; what
+  // it took is taken from `letto`. Returns whether the connection may then
+  // carry another.
+  bool servi_una(connessione& c, httplib::Stream& uscita) {
+    bool chiusa = false;
+    const bool ultima = c.ultima || ++c.richieste >= richieste_per_connessione || fine_in_corso();
+    flusso_richiesta f(uscita, c.letto);
+    const bool servita = c.server->servi(f, ultima, chiusa);
+    c.letto.erase(0, f.usati());
+    return servita && !chiusa && !ultima && !fine_in_corso();
   }
 
   // One request of `c` served by a worker; the connection then goes back
   // to the reception for its next request, or ends.
   void servi(std::unique_ptr<connessione> c) {
-    bool chiusa = false, servita = false;
-    const bool ultima = c->ultima || ++c->richieste >= richieste_per_connessione || fine_in_corso();
+    bool ancora = false;
     {
-      flusso_richiesta f(c->s, c->letto, limiti.attesa_s);
-      servita = c->server->servi(f, ultima, chiusa);
-      c->letto.erase(0, f.usati());
+      httplib::detail::SocketStream presa(c->s, 0, 0, limiti.attesa_s, 0);
+      ancora = servi_una(*c, presa);
     }
-    if (!servita || chiusa || ultima || fine_in_corso()) {
+    if (!ancora) {
       chiudi_presa(c->s);
       return;
     }
@@ -589,7 +635,7 @@ struct vista_viva::stato {
     s.set_payload_max_length(limiti.corpo);
     // A page elsewhere that reaches the port through a name of its own
     // (DNS rebinding) names its own host.
-    s.set_pre_routing_handler([this](const httplib::Request& q, httplib::Response& r) {
+    s.set_pre_routing_handler([&s](const httplib::Request& q, httplib::Response& r) {
       // At most one Host, with no control byte in it: a request with two
       // lets each reader take another (one with none is misdirected).
       const std::string h = q.get_header_value("Host");
@@ -599,13 +645,13 @@ struct vista_viva::stato {
         r.set_content("bad request: one Host header, with no control character\n", "text/plain");
         return httplib::Server::HandlerResponse::Handled;
       }
-      if (!host_ammesso(q)) {
+      if (!nome_ammesso(h, s.porta)) {
         r.status = 421;
         r.set_content("misdirected request: this server answers only to 127.0.0.1, localhost and [::1] at its port\n",
                       "text/plain");
         return httplib::Server::HandlerResponse::Handled;
       }
-      if (!origine_ammessa(q)) {
+      if (!origine_ammessa(q, s.porta)) {
         r.status = 403;
         r.set_content("forbidden: a page of another origin\n", "text/plain");
         return httplib::Server::HandlerResponse::Handled;
@@ -722,11 +768,12 @@ std::optional<std::int32_t> vista_viva::apri(std::int32_t porta, std::string& er
 #endif
     return std::nullopt;
   }
-  s_->porta = p;
+  v4->porta = p;
   s_->server.push_back(std::move(v4));
   // ::1 at the same port, where the system has it.
   auto v6 = std::make_unique<server_vista>();
   s_->prepara(*v6);
+  v6->porta = p;
   if (v6->ascolta(AF_INET6, "::1", p) > 0) s_->server.push_back(std::move(v6));
   stato* st = s_.get();
   st->lavori = std::make_unique<coda_lavori>(st->limiti.lavoratori);
@@ -741,6 +788,40 @@ std::optional<std::int32_t> vista_viva::apri(std::int32_t porta, std::string& er
   for (auto& s : st->server)
     while (!s->is_running() && orologio::now() < fino) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return p;
+}
+
+std::string vista_viva::rispondi(std::string_view ricevuto, std::int32_t porta) {
+  std::lock_guard lm(s_->m_memoria);
+  if (!s_->in_memoria) {
+    s_->in_memoria = std::make_unique<server_vista>();
+    s_->prepara(*s_->in_memoria);
+    s_->in_memoria->senza_presa();
+  }
+  s_->in_memoria->porta = porta;
+  connessione c;
+  c.server = s_->in_memoria.get();
+  c.letto = ricevuto;
+  std::string scritto;
+  // As the reception and the workers take turns on a socket: a request
+  // beyond the bounds is refused, one begun and never finished times out,
+  // a whole one is served and the next one follows if the connection is
+  // kept. The reception holds no more than the bound of a head and body.
+  for (;;) {
+    const esame_richiesta e =
+        esamina(std::string_view(c.letto).substr(0, s_->limiti.testa + s_->limiti.corpo), s_->limiti);
+    if (e.e == esame_richiesta::esito::troppo_grande) {
+      scritto += risposta_di_chiusura(431);
+      break;
+    }
+    if (e.e == esame_richiesta::esito::incompleta) {
+      if (!c.letto.empty()) scritto += risposta_di_chiusura(408);
+      break;
+    }
+    c.ultima = e.ultima;
+    uscita_in_memoria u(scritto, 4);
+    if (!s_->servi_una(c, u)) break;
+  }
+  return scritto;
 }
 
 std::int64_t vista_viva::versione() const {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,12 @@ class vista_viva {
   std::optional<std::int32_t> apri(std::int32_t porta, std::string& errore);
   // The compile's outcome: served from now on, and told to every open page.
   void aggiorna(const compilazione_vista& v);
+  // What the server at `porta` answers to `ricevuto`, the bytes a
+  // connection sends at once before it falls silent: each request in them
+  // in turn, through the same bounds, checks and handlers as on a socket,
+  // the answers' bytes as they would be written (the client taking at most
+  // four writes of each, so that an event stream ends), without a socket.
+  std::string rispondi(std::string_view ricevuto, std::int32_t porta);
   // How many compiles it has been given.
   std::int64_t versione() const;
   // Stops listening and ends every connection; called by the destructor.
