@@ -15,3 +15,13 @@ mkdir -p "$WINEPREFIX"
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 trap_wine() { wineserver -k 2>/dev/null || true; }
+# locale_utf8 LANG_COUNTRY FOLDER: the UTF-8 locale, made in FOLDER (and
+# LOCPATH set to it) when the system has not got it.
+locale_utf8() {
+  if ! locale -a 2>/dev/null | grep -qix "$1\.utf-\?8"; then
+    mkdir -p "$2/locali"
+    localedef -i "$1" -f UTF-8 "$2/locali/$1.UTF-8" >/dev/null 2>&1 ||
+      { echo "FAILED: no $1.UTF-8 locale and localedef cannot make it"; exit 1; }
+    export LOCPATH="$2/locali"
+  fi
+}

@@ -11,12 +11,7 @@ lavoro=$(mktemp -d); trap 'trap_wine; rm -rf "$lavoro"' EXIT
 # Wine speaks the language of the locale it is started in, and reads names
 # in that locale's charset: the French UTF-8 locale, made here when the
 # system has not got it.
-if ! locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8'; then
-  mkdir -p "$lavoro/locali"
-  localedef -i fr_FR -f UTF-8 "$lavoro/locali/fr_FR.UTF-8" >/dev/null 2>&1 ||
-    { echo "FAILED: no fr_FR.UTF-8 locale and localedef cannot make it"; exit 1; }
-  export LOCPATH="$lavoro/locali"
-fi
+locale_utf8 fr_FR "$lavoro"
 francese() { env LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 "$@"; }
 falliti=0
 confronta() {

@@ -10,12 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/comune.sh"
 compila_w="$1"; ispeziona_w="$2"
 lavoro=$(mktemp -d); trap 'trap_wine; rm -rf "$lavoro"' EXIT
-if ! locale -a 2>/dev/null | grep -qix 'it_IT\.utf-\?8'; then
-  mkdir -p "$lavoro/locali"
-  localedef -i it_IT -f UTF-8 "$lavoro/locali/it_IT.UTF-8" >/dev/null 2>&1 ||
-    { echo "FAILED: no it_IT.UTF-8 locale and localedef cannot make it"; exit 1; }
-  export LOCPATH="$lavoro/locali"
-fi
+locale_utf8 it_IT "$lavoro"
 cp "$compila_w" "$lavoro/compila.exe"; cp "$ispeziona_w" "$lavoro/ispeziona.exe"
 cd "$lavoro"
 # A fresh prefix is made by the first start, whose words would come first.
